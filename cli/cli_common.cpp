@@ -1,0 +1,41 @@
+#include "cli/cli_common.h"
+
+#include "geometry/number_text.h"
+
+namespace zole::cli {
+
+LatitudeText ParseLatitude(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (parts.size() > 3) throw BadInput{"--lat: expected D[,M[,S]], got '" + text + "'"};
+  static constexpr const char* kNames[] = {"degrees", "minutes", "seconds"};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const auto value = ParseNumber(parts[i]);
+    if (!value) throw BadInput{"--lat: " + std::string(kNames[i]) + " '" + parts[i] + "' is not a number"};
+    if (i > 0 && (*value < 0 || *value >= 60)) {
+      throw BadInput{"--lat: " + std::string(kNames[i]) + " must be at least 0 and below 60, got '" + parts[i] + "'"};
+    }
+    if (i == 0 && (*value < -90 || *value > 90)) {
+      throw BadInput{"--lat: degrees must lie between -90 and 90, got '" + parts[i] + "'"};
+    }
+  }
+  LatitudeText lat;
+  lat.degrees = parts[0];
+  if (parts.size() > 1) lat.minutes = parts[1];
+  if (parts.size() > 2) lat.seconds = parts[2];
+  return lat;
+}
+
+void AddLatitudeOption(CLI::App& app, std::string& latText) {
+  app.add_option("--lat", latText,
+                 "Site latitude (緯度) as degrees[,minutes[,seconds]], e.g. 35,41 for Tokyo")
+      ->default_val("36");
+}
+
+}  // namespace zole::cli

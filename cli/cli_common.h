@@ -1,0 +1,32 @@
+#pragma once
+// What the subcommands of zole-cli share: the exit codes and the latitude option.
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+namespace zole::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // the work itself failed (a file could not be written)
+inline constexpr int kExitBadInput = 2;  // bad options or an unreadable input
+
+// A user error: printed as one line on stderr, exit code 2.
+struct BadInput {
+  std::string message;
+};
+
+// Latitude as typed into the three boxes of the window (degrees, minutes, seconds).
+struct LatitudeText {
+  std::string degrees = "36";
+  std::string minutes = "0";
+  std::string seconds = "0";
+};
+
+// Parses "D[,M[,S]]"; throws BadInput for a part that is not a number or minutes or seconds
+// outside 0..60.
+LatitudeText ParseLatitude(const std::string& text);
+
+// Adds --lat to a subcommand; the text is parsed when the command runs.
+void AddLatitudeOption(CLI::App& app, std::string& latText);
+
+}  // namespace zole::cli

@@ -1,0 +1,13 @@
+#pragma once
+// Each subcommand registers itself on the application and returns the function that runs it.
+
+#include <CLI/CLI.hpp>
+#include <functional>
+
+namespace zole::cli {
+
+using Runner = std::function<int()>;
+
+Runner AddRatioTableCommand(CLI::App& app);
+
+}  // namespace zole::cli

@@ -1,0 +1,26 @@
+# Real DXF files written by other programs live beside the repository, not in it.
+find_path(ZOLE_FIXTURE_DIR NAMES dxf-real/SOURCES.md
+  PATHS ${PROJECT_SOURCE_DIR}/../shared/fixtures /work/shared/fixtures NO_DEFAULT_PATH)
+
+# zole_library(name SOURCES ... DEPENDS ...): one static library per source folder.
+# Includes are rooted at the repository, so code says #include "geometry/primitives.h".
+function(zole_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  add_library(zole::${name} ALIAS ${name})
+endfunction()
+
+# zole_test(name SOURCES ... DEPENDS ...): one GoogleTest executable per folder.
+function(zole_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZOLE_FIXTURE_DIR="${ZOLE_FIXTURE_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,108 @@
+#include "geometry/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace zole {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// from_chars rejects a leading '+', which users type.
+std::string_view DropPlus(std::string_view s) {
+  if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+  const std::string_view s = DropPlus(TrimBlanks(text));
+  if (s.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value,
+                                         std::chars_format::general);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> ParseInteger(std::string_view text) {
+  const std::string_view s = DropPlus(TrimBlanks(text));
+  if (s.empty()) return std::nullopt;
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+std::string NotANumberMessage(std::string_view text) {
+  return "'" + std::string(text) + "' is not a valid floating point value";
+}
+
+std::string FormatGeneral(double value) {
+  if (value == 0 || !std::isfinite(value)) return "0";
+  // Round to 15 significant digits first, then lay the digits out.
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const std::string sci(buf, r.ptr);  // e.g. "-1.23450000000000e-06"
+  const bool negative = sci.front() == '-';
+  const std::size_t ePos = sci.find('e');
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < ePos; ++i) {
+    if (sci[i] != '.') digits += sci[i];
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int exponent = std::atoi(sci.c_str() + ePos + 1);
+  std::string out = negative ? "-" : "";
+  const int n = static_cast<int>(digits.size());
+  if (exponent < -5 || exponent >= 15) {
+    out += digits.substr(0, 1);
+    if (n > 1) out += "." + digits.substr(1);
+    out += "E";
+    if (exponent < 0) out += "-";
+    out += std::to_string(exponent < 0 ? -exponent : exponent);
+  } else if (exponent < 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else if (n <= exponent + 1) {
+    out += digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+           digits.substr(static_cast<std::size_t>(exponent + 1));
+  }
+  return out;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  char buf[512];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return std::string(buf, r.ptr);
+}
+
+std::string FormatRoundedHalfAway(long double value, int decimals) {
+  long double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const long double scaled = value * scale;
+  const long long k = static_cast<long long>(scaled >= 0 ? scaled + 0.5L : scaled - 0.5L);
+  const unsigned long long mag = k < 0 ? static_cast<unsigned long long>(-k) : k;
+  const auto unit = static_cast<unsigned long long>(scale);
+  std::string s = k < 0 ? "-" : "";
+  s += std::to_string(mag / unit);
+  if (decimals > 0) {
+    std::string frac = std::to_string(mag % unit);
+    s += '.';
+    s += std::string(static_cast<std::size_t>(decimals) - frac.size(), '0') + frac;
+  }
+  return s;
+}
+
+}  // namespace zole

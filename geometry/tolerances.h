@@ -1,0 +1,12 @@
+#pragma once
+// The fixed tolerances of the geometry, in drawing units. They are part of the behaviour
+// (outlines, splitting and the DXF arbitrary-axis rule depend on their exact values).
+
+namespace zole::tol {
+
+inline constexpr double kPoint = 1e-5;          // point equality, axis-parallel tests, IsOnSegment
+inline constexpr double kIntersect = 1e-12;     // parallel test and lower parameter bound
+inline constexpr double kCollinear = 0.01;      // IsCollinear offset
+inline constexpr double kArbitraryAxis = 1.0 / 64.0;  // DXF arbitrary-axis reference choice
+
+}  // namespace zole::tol
