@@ -22,13 +22,16 @@ struct SunState {
   double CosDecl = 1;
 };
 
-// Equal-time evaluation mesh: 2000 x 2000 counters (8 MB), allocated by the first study
-// that needs it and kept for the rest of the run.
+// Equal-time evaluation mesh: 2000 x 2000 counters (16 MB), allocated by the first study
+// that needs it and kept for the rest of the run. A counter holds the number of samples a
+// cell lay in shadow; 32 bits so that no accepted time window can make it wrap (16-bit
+// counters wrapped after 65535 samples, an 18-hour window at 1-second steps).
 struct MeshCounts {
+  using Count = std::uint32_t;
   static constexpr int kSide = 2000;
-  std::vector<std::uint16_t> cells = std::vector<std::uint16_t>(kSide * kSide);
-  std::uint16_t& at(int x, int y) { return cells[static_cast<std::size_t>(y) * kSide + x]; }
-  std::uint16_t at(int x, int y) const { return cells[static_cast<std::size_t>(y) * kSide + x]; }
+  std::vector<Count> cells = std::vector<Count>(kSide * kSide);
+  Count& at(int x, int y) { return cells[static_cast<std::size_t>(y) * kSide + x]; }
+  Count at(int x, int y) const { return cells[static_cast<std::size_t>(y) * kSide + x]; }
 };
 
 inline constexpr std::array<std::int32_t, 4> MeshDivTbl{2000, 1600, 1200, 640};
