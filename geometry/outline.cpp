@@ -373,20 +373,23 @@ void RemoveDanglingLines(Workspace& ws) {
   CompactMarked(lines, ws.AryLine8);
 }
 
-std::optional<TAcadPoint> FindExtremePoint(const Workspace& ws, double dir) {
-  if (ws.AryLine.empty()) return std::nullopt;
+long double ProjectAlong(const TAcadPoint& p, double dir) {
   const TAcadPoint origin{};
   const long double turn = dir - kPiL / 2;
-  const auto projection = [&](const TAcadPoint& p) {
-    return PolarPoint(origin, static_cast<double>(AngleOf(origin, p) - turn), static_cast<double>(Distance2D(origin, p))).y;
-  };
+  return PolarPoint(origin, static_cast<double>(AngleOf(origin, p) - turn),
+                    static_cast<double>(Distance2D(origin, p)))
+      .y;
+}
+
+std::optional<TAcadPoint> FindExtremePoint(const Workspace& ws, double dir) {
+  if (ws.AryLine.empty()) return std::nullopt;
   TAcadPoint best = ws.AryLine.front().st;
-  long double bestValue = projection(best);
+  long double bestValue = ProjectAlong(best, dir);
   for (const TLineEnt& e : ws.AryLine) {
-    if (const long double v = projection(e.st); v >= bestValue) {
+    if (const long double v = ProjectAlong(e.st, dir); v >= bestValue) {
       best = e.st;
       bestValue = v;
-    } else if (const long double w = projection(e.ed); w >= bestValue) {
+    } else if (const long double w = ProjectAlong(e.ed, dir); w >= bestValue) {
       best = e.ed;
       bestValue = w;
     }

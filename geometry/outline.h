@@ -61,6 +61,10 @@ double TurnAngle(const TAcadPoint& a, const TAcadPoint& v, const TAcadPoint& b, 
 // The vertex of AryLine farthest along direction `dir`; ties go to the later point.
 std::optional<TAcadPoint> FindExtremePoint(const Workspace& ws, double dir);
 
+// How far p lies along direction `dir`, measured the way FindExtremePoint measures it: p is
+// turned about the drawing origin until `dir` points up, and its y is the answer.
+long double ProjectAlong(const TAcadPoint& p, double dir);
+
 // Sorts AryPoint by planar distance from ref, nearest first (exchange sort, stable as
 // specified: only strictly nearer points move forward).
 void SortPointsByDistance(Workspace& ws, const TAcadPoint& ref);
