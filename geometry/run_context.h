@@ -21,6 +21,8 @@ class RunContext {
   virtual bool running() const = 0;
   // A modal message with an OK button (caption empty = the application title).
   virtual void message(const std::string& text, const std::string& caption) = 0;
+  // A one-line status text of a long run (the window shows it in a label beside the bar).
+  virtual void status(const std::string& /*text*/) {}
 };
 
 // A context that runs to the end silently and collects messages; for tests and batch use.
@@ -35,6 +37,7 @@ class QuietRunContext : public RunContext {
   void message(const std::string& text, const std::string& caption) override {
     messages.push_back({text, caption});
   }
+  void status(const std::string& text) override { lastStatus = text; }
   void stop() { running_ = false; }
   long events() const { return events_; }
 
@@ -43,6 +46,7 @@ class QuietRunContext : public RunContext {
     std::string caption;
   };
   std::vector<Message> messages;
+  std::string lastStatus;
 
  private:
   int max_ = 0;
