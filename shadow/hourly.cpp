@@ -1,0 +1,199 @@
+#include "shadow/hourly.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/number_text.h"
+#include "geometry/outline.h"
+#include "geometry/primitives.h"
+#include "geometry/sun.h"
+
+namespace zole {
+
+namespace {
+
+constexpr double kSpanToRay = 1000;  // MaxSpan becomes the ray length of PointInOutline
+constexpr std::size_t kTraceableSegments = 3;
+
+TLineEnt Flat(const TAcadPoint& a, const TAcadPoint& b) {
+  TLineEnt e;
+  e.st = {a.x, a.y, 0};
+  e.ed = {b.x, b.y, 0};
+  return e;
+}
+
+// The shadow tip of a building point on the measuring plane; a point at or below the plane
+// is its own tip.
+TAcadPoint Tip(const TAcadPoint& p, double plane, const SunAt& sun, double dir) {
+  if (p.z <= plane) return p;
+  return ShadowTip(p, static_cast<double>(p.z - plane), sun.ratio, dir);
+}
+
+std::string Label(double hour, double azimuth, bool timeOnly) {
+  std::string text = FormatTimeHM(hour);
+  if (!timeOnly) {
+    text += ' ';
+    text += FormatFixed(azimuth * 180 / kPi, 2);
+    text += "%%d";  // the CAD's code for the degree sign
+  }
+  return text;
+}
+
+// The traced chain as polyline vertices: the first start, then every end but the last.
+std::vector<TAcadPoint> ChainVertices(const std::vector<TLineEnt>& chain) {
+  std::vector<TAcadPoint> v;
+  v.reserve(chain.size());
+  v.push_back(chain.front().st);
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) v.push_back(chain[i].ed);
+  return v;
+}
+
+void RemoveTracedGroup(Workspace& ws) {
+  RemoveInnerLines(ws);
+  RemoveDanglingLines(ws);
+  while (ws.AryLine2.size() > kTraceableSegments) {
+    const std::size_t before = ws.AryLine2.size();
+    RemoveDanglingLines(ws);
+    if (ws.AryLine2.size() == before) break;
+  }
+}
+
+}  // namespace
+
+bool ShadowOutline::dashed() const { return hour - std::trunc(hour) > 0; }
+
+std::optional<std::string> CheckHourlyParams(const HourlyParams& params) {
+  if (auto m = CheckInterval(params.step)) return m;
+  if (auto m = CheckTimeWindow(params.where)) return m;
+  const double steps = std::trunc((params.where.toHour - params.where.fromHour) / params.step) + 1;
+  if (!(steps <= static_cast<double>(std::numeric_limits<int>::max()))) {
+    return "時間間隔が小さすぎます（時刻の数が多すぎます）．";
+  }
+  if (auto m = CheckTextHeight(params.textHeight)) return m;
+  return CheckLayerName(params.layer);
+}
+
+StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& where, double hour,
+                             bool timeOnly) {
+  StepOutlines result;
+  const double plane = where.planeHeight;
+  ws.AryLine.clear();
+  for (const TLineEnt& e : ws.AryBuild) ws.AryLine.push_back(Flat(e.st, e.ed));
+  const SunAt sun = SunPosition(ws.sun, hour);
+  const double dir = ShadowDirection(ws.sun, sun.azimuth);
+  for (const TLineEnt& e : ws.AryBuild) {
+    ctx.processEvents();
+    if (!ctx.running()) {
+      ws.AryLine.clear();
+      result.stopped = true;
+      return result;
+    }
+    const TAcadPoint tipSt = Tip(e.st, plane, sun, dir);
+    const TAcadPoint tipEd = Tip(e.ed, plane, sun, dir);
+    ws.AryLine.push_back(Flat(tipSt, tipEd));
+    ws.AryLine.push_back(Flat(tipSt, e.st));
+    ws.AryLine.push_back(Flat(tipEd, e.ed));
+  }
+  MergeOverlapLines(ws, ctx, false);
+  GetMaxSpan(ws);
+  ws.MaxSpan *= kSpanToRay;
+  ws.AryLine2.clear();
+  SplitLinesAtCrossings(ws, ctx);
+  RemoveDuplicateLines(ws, ctx);
+
+  // Each pass traces the outermost outline of what is left, then removes everything inside
+  // it, so shadow groups that do not touch get an outline each.
+  for (;;) {
+    bool closed = false;
+    if (ctx.running()) {
+      GetMinCorner(ws);
+      ws.TracePrev = ws.MinCorner;
+      if (auto start = FindTraceStart(ws)) ws.TraceStart = *start;
+      ws.AryLine.clear();
+      closed = TraceOutline(ws, ctx, false);
+    }
+    if (!ctx.running()) {
+      result.stopped = true;
+      break;
+    }
+    if (!closed) {
+      if (ws.AryLine2.size() > kTraceableSegments) {
+        ctx.message(FormatTimeHMS(hour) + " 日影作成に失敗しました．", "");
+      }
+      break;
+    }
+    ShadowOutline outline;
+    outline.hour = hour;
+    outline.azimuth = sun.azimuth;
+    outline.vertices = ChainVertices(ws.AryLine);
+    outline.labelAt = *FindExtremePoint(ws, NorthRadians(where));
+    outline.label = Label(hour, sun.azimuth, timeOnly);
+    result.outlines.push_back(std::move(outline));
+    RemoveTracedGroup(ws);
+    if (ws.AryLine2.size() < kTraceableSegments) break;
+  }
+  return result;
+}
+
+HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext& ctx) {
+  HourlyResult result;
+  if (auto refusal = CheckHourlyParams(params)) {
+    result.refusal = *refusal;
+    return result;
+  }
+  if (ws.AryBuild.empty()) return result;
+  ws.ShowProgress = false;  // the outline operations must not drive the bar of this command
+  SetupShadowSun(ws.sun, params.where);
+  const double end = params.where.toHour;
+  double t = params.where.fromHour;
+  ctx.setMax(static_cast<int>(std::trunc((end - t) / params.step)) + 1);
+  ctx.setPosition(0);
+  while (t <= end) {
+    ctx.step();
+    if (!ctx.running()) {
+      ws.AryLine.clear();
+      result.stopped = true;
+      break;
+    }
+    ctx.processEvents();
+    StepOutlines step = TraceShadowStep(ws, ctx, params.where, t, params.timeOnly);
+    for (ShadowOutline& o : step.outlines) result.outlines.push_back(std::move(o));
+    if (step.stopped) {
+      result.stopped = true;
+      break;
+    }
+    t += params.step;
+  }
+  ctx.setPosition(ctx.max());
+  ctx.setPosition(0);
+  if (result.stopped) result.outlines.clear();
+  return result;
+}
+
+std::optional<Extent> GetZoleHani(Workspace& ws, const ShadowSite& where) {
+  if (ws.AryBuild.empty()) return std::nullopt;
+  SetupShadowSun(ws.sun, where);
+  const double plane = where.planeHeight;
+  Extent x;
+  x.xmin = x.xmax = static_cast<double>(ws.AryBuild.front().st.x);
+  x.ymin = x.ymax = static_cast<double>(ws.AryBuild.front().st.y);
+  const auto extend = [&x](const TAcadPoint& p) {
+    x.xmin = std::min(x.xmin, static_cast<double>(p.x));
+    x.xmax = std::max(x.xmax, static_cast<double>(p.x));
+    x.ymin = std::min(x.ymin, static_cast<double>(p.y));
+    x.ymax = std::max(x.ymax, static_cast<double>(p.y));
+  };
+  for (double t = where.fromHour; t <= where.toHour; t += 1) {
+    const SunAt sun = SunPosition(ws.sun, t);
+    const double dir = ShadowDirection(ws.sun, sun.azimuth);
+    for (const TLineEnt& e : ws.AryBuild) {
+      extend(e.st);
+      extend(e.ed);
+      if (e.st.z > plane) extend(Tip(e.st, plane, sun, dir));
+      if (e.ed.z > plane) extend(Tip(e.ed, plane, sun, dir));
+    }
+  }
+  return x;
+}
+
+}  // namespace zole

@@ -1,0 +1,62 @@
+#pragma once
+// The hourly shadow diagram (時刻日影図): for each time step the outline of the buildings'
+// shadow on the measuring plane, one closed outline per disjoint shadow group, each labelled
+// with the time at its vertex farthest toward true north.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/records.h"
+#include "geometry/run_context.h"
+#include "geometry/workspace.h"
+#include "shadow/study.h"
+
+namespace zole {
+
+struct HourlyParams {
+  ShadowSite where;
+  double step = 1.0;                  // Edit11, hours
+  std::string textHeight = "300.0";   // Edit38, written as typed
+  std::string layer = "ZOLE_JIKOKU";  // Edit27
+  bool timeOnly = true;               // CheckBox11: label without the azimuth
+};
+
+// One traced shadow outline of one time step.
+struct ShadowOutline {
+  double hour = 0;
+  double azimuth = 0;                // radians from south, positive toward west
+  std::vector<TAcadPoint> vertices;  // counter-clockwise; the polyline closes back to the first
+  TAcadPoint labelAt;                // the vertex farthest toward true north
+  std::string label;                 // "09:30" or "09:30 -35.12%%d"
+  bool dashed() const;               // half-hour outlines are drawn HIDDEN2
+};
+
+struct HourlyResult {
+  std::string refusal;  // the message when the parameters were refused; nothing was run
+  bool stopped = false;
+  std::vector<ShadowOutline> outlines;  // in drawing order
+};
+
+// The refusal message, or nothing when the diagram can run.
+std::optional<std::string> CheckHourlyParams(const HourlyParams& params);
+
+// The outlines of one time step (AryBuild in, the outline arrays as work space). A step whose
+// arrangement cannot be walked to a closed outline reports FormatTimeHMS(hour) + " 日影作成に
+// 失敗しました．" and keeps the outlines already traced. `stopped` is set when the run was
+// stopped in the middle.
+struct StepOutlines {
+  std::vector<ShadowOutline> outlines;
+  bool stopped = false;
+};
+StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& where, double hour,
+                             bool timeOnly);
+
+// DrawZoleLine: every step from the start hour while not past the end hour.
+HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext& ctx);
+
+// GetZoleHani: the rectangle of every building endpoint and every whole-hour shadow tip on the
+// measuring plane; nothing when there are no buildings. Sets up the sun state of `ws`.
+std::optional<Extent> GetZoleHani(Workspace& ws, const ShadowSite& where);
+
+}  // namespace zole

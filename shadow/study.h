@@ -1,0 +1,42 @@
+#pragma once
+// What every ground-shadow study takes (the site, the design day, the time window, the
+// measuring plane) and the checks a front end makes before it starts one. A check that fails
+// gives the message to show; the front end shows it before it disables anything.
+
+#include <optional>
+#include <string>
+
+#include "geometry/sun.h"
+#include "geometry/workspace.h"
+
+namespace zole {
+
+struct ShadowSite {
+  SiteParams site;                 // latitude (Edit3, Edit5, Edit23), true north (Edit12)
+  Season season = Season::Winter;  // RadioGroup1
+  double fromHour = 8;             // Edit2, solar time
+  double toHour = 16;              // Edit7
+  double planeHeight = 4000;       // measuring plane, drawing units (Edit4 x 1000)
+};
+
+// The rectangle of building endpoints and shadow tips, drawing units.
+struct Extent {
+  double xmin = 0;
+  double ymin = 0;
+  double xmax = 0;
+  double ymax = 0;
+};
+
+// Declination of the design day, then the site set-up.
+void SetupShadowSun(SunState& sun, const ShadowSite& where);
+
+// The true-north direction in radians, for labels placed toward north.
+double NorthRadians(const ShadowSite& where);
+
+// Refusals, each the message to show (caption: the application title).
+std::optional<std::string> CheckTimeWindow(const ShadowSite& where);
+std::optional<std::string> CheckInterval(double hours);
+std::optional<std::string> CheckLayerName(const std::string& layer);
+std::optional<std::string> CheckTextHeight(const std::string& typed);
+
+}  // namespace zole

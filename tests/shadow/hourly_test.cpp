@@ -1,0 +1,283 @@
+#include "shadow/hourly.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/outline.h"
+#include "geometry/primitives.h"
+#include "geometry/sun.h"
+#include "tests/shadow/test_buildings.h"
+
+namespace zole {
+namespace {
+
+using testing_buildings::Append;
+using testing_buildings::Box;
+
+double Cross(const TAcadPoint& o, const TAcadPoint& a, const TAcadPoint& b) {
+  return static_cast<double>((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x));
+}
+
+double Area(const std::vector<TAcadPoint>& v) {
+  double twice = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const TAcadPoint& a = v[i];
+    const TAcadPoint& b = v[(i + 1) % v.size()];
+    twice += static_cast<double>(a.x * b.y - b.x * a.y);
+  }
+  return twice / 2;
+}
+
+// Counter-clockwise convex hull (monotone chain).
+std::vector<TAcadPoint> Hull(std::vector<TAcadPoint> p) {
+  std::sort(p.begin(), p.end(), [](const TAcadPoint& a, const TAcadPoint& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::vector<TAcadPoint> h(2 * p.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+    h[k++] = p[i - 1];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
+// The shadow of a box on the plane is the convex hull of its footprint and the tips of its top
+// corners: an independent route to the traced outline.
+std::vector<TAcadPoint> BoxShadowHull(const SunState& sun, double hour, double x0, double y0, double x1,
+                                      double y1, double height, double plane) {
+  const SunAt at = SunPosition(sun, hour);
+  const double dir = ShadowDirection(sun, at.azimuth);
+  std::vector<TAcadPoint> pts;
+  for (const TAcadPoint& c : {TAcadPoint{x0, y0, 0}, TAcadPoint{x1, y0, 0}, TAcadPoint{x1, y1, 0}, TAcadPoint{x0, y1, 0}}) {
+    pts.push_back(c);
+    if (height > plane) pts.push_back(ShadowTip(c, height - plane, at.ratio, dir));
+  }
+  return Hull(pts);
+}
+
+HourlyParams Params(double from, double to, double step) {
+  HourlyParams p;
+  p.where.site = {36, 0, 0, 90};
+  p.where.fromHour = from;
+  p.where.toHour = to;
+  p.step = step;
+  return p;
+}
+
+// The label sits on the outline vertex farthest toward true north (later vertex on a tie).
+void ExpectLabelTowardNorth(const ShadowOutline& o, double northDeg) {
+  const double dir = northDeg * kPi / 180;
+  long double best = ProjectAlong(o.vertices.front(), dir);
+  for (const TAcadPoint& v : o.vertices) best = std::max(best, ProjectAlong(v, dir));
+  EXPECT_EQ(ProjectAlong(o.labelAt, dir), best);
+  EXPECT_TRUE(std::any_of(o.vertices.begin(), o.vertices.end(), [&](const TAcadPoint& v) { return v == o.labelAt; }));
+}
+
+TEST(DrawZoleLine, OneBoxGivesNineOutlinesThatAreItsShadowHulls) {
+  Workspace ws;
+  QuietRunContext ctx;
+  ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
+  const HourlyParams params = Params(8, 16, 1);
+  const HourlyResult r = DrawZoleLine(params, ws, ctx);
+  ASSERT_EQ(r.outlines.size(), 9u);
+  EXPECT_TRUE(ctx.messages.empty());
+  for (std::size_t i = 0; i < r.outlines.size(); ++i) {
+    const ShadowOutline& o = r.outlines[i];
+    SCOPED_TRACE(o.hour);
+    EXPECT_EQ(o.hour, 8.0 + static_cast<double>(i));
+    EXPECT_FALSE(o.dashed());
+    EXPECT_EQ(o.label, FormatTimeHM(o.hour));
+    ExpectLabelTowardNorth(o, 90);
+    const auto hull = BoxShadowHull(ws.sun, o.hour, 0, 0, 20000, 10000, 16000, 4000);
+    EXPECT_GT(Area(o.vertices), 0) << "counter-clockwise";
+    EXPECT_NEAR(Area(o.vertices), Area(hull), 1e-3 * Area(hull));
+    for (const TAcadPoint& v : o.vertices) {
+      const bool onHull = std::any_of(hull.begin(), hull.end(), [&](const TAcadPoint& c) {
+        return SamePoint2D(v, c, 1e-6);
+      }) || [&] {
+        for (std::size_t k = 0; k < hull.size(); ++k) {
+          if (IsOnSegment(v, hull[k], hull[(k + 1) % hull.size()])) return true;
+        }
+        return false;
+      }();
+      EXPECT_TRUE(onHull) << static_cast<double>(v.x) << "," << static_cast<double>(v.y);
+    }
+  }
+}
+
+struct StepCase {
+  const char* name;
+  double step;
+  std::size_t outlines;
+  std::size_t dashed;
+};
+
+TEST(DrawZoleLine, HalfHoursAreDashed) {
+  const StepCase cases[] = {
+      {"hourly", 1.0, 9, 0},
+      {"half hours", 0.5, 17, 8},
+      {"an interval that does not divide the window", 3.0, 3, 0},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace ws;
+    QuietRunContext ctx;
+    ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+    const HourlyResult r = DrawZoleLine(Params(8, 16, c.step), ws, ctx);
+    EXPECT_EQ(r.outlines.size(), c.outlines);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(r.outlines.begin(), r.outlines.end(),
+                                                     [](const ShadowOutline& o) { return o.dashed(); })),
+              c.dashed);
+    for (const ShadowOutline& o : r.outlines) EXPECT_EQ(o.dashed(), o.hour != std::floor(o.hour));
+  }
+}
+
+TEST(DrawZoleLine, BuildingsFarApartGetAnOutlineAndLabelEach) {
+  Workspace ws;
+  QuietRunContext ctx;
+  ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+  Append(ws.AryBuild, Box(200000, 0, 210000, 10000, 10000));
+  const HourlyResult r = DrawZoleLine(Params(12, 12, 1), ws, ctx);
+  ASSERT_EQ(r.outlines.size(), 2u);
+  // The westernmost group is traced first; each outline encloses only its own building.
+  EXPECT_LT(r.outlines[0].labelAt.x, 100000);
+  EXPECT_GT(r.outlines[1].labelAt.x, 100000);
+  for (const ShadowOutline& o : r.outlines) ExpectLabelTowardNorth(o, 90);
+}
+
+TEST(DrawZoleLine, ABuildingBelowThePlaneLeavesItsFootprint) {
+  Workspace ws;
+  QuietRunContext ctx;
+  ws.AryBuild = Box(0, 0, 10000, 5000, 3000);  // 3 m, under the 4 m plane
+  const HourlyResult r = DrawZoleLine(Params(10, 10, 1), ws, ctx);
+  ASSERT_EQ(r.outlines.size(), 1u);
+  EXPECT_NEAR(Area(r.outlines[0].vertices), 10000.0 * 5000.0, 1e-3);
+  for (const TAcadPoint& v : r.outlines[0].vertices) {
+    EXPECT_TRUE((v.x == 0 || v.x == 10000) && (v.y == 0 || v.y == 5000));
+  }
+}
+
+TEST(DrawZoleLine, LabelsCarryTheAzimuthUnlessTimeOnly) {
+  struct Case {
+    double hour;
+    bool timeOnly;
+    const char* label;
+  } cases[] = {{12, false, "12:00 0.00%%d"}, {12, true, "12:00"}, {9.5, true, "09:30"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Workspace ws;
+    QuietRunContext ctx;
+    ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+    HourlyParams p = Params(c.hour, c.hour, 1);
+    p.timeOnly = c.timeOnly;
+    const HourlyResult r = DrawZoleLine(p, ws, ctx);
+    ASSERT_EQ(r.outlines.size(), 1u);
+    EXPECT_EQ(r.outlines[0].label, c.label);
+  }
+  Workspace ws;
+  QuietRunContext ctx;
+  ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+  HourlyParams p = Params(9, 9, 1);
+  p.timeOnly = false;
+  const std::string label = DrawZoleLine(p, ws, ctx).outlines.at(0).label;
+  EXPECT_EQ(label.substr(0, 6), "09:00 ");
+  EXPECT_EQ(label.substr(6, 1), "-") << "morning azimuths are negative: " << label;
+}
+
+TEST(DrawZoleLine, RefusesBeforeRunning) {
+  struct Case {
+    const char* name;
+    HourlyParams params;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"zero interval", Params(8, 16, 0)});
+  cases.push_back({"negative interval", Params(8, 16, -1)});
+  cases.push_back({"start after end", Params(16, 8, 1)});
+  cases.push_back({"start after end by less than a step", Params(12.5, 12, 1)});
+  cases.push_back({"too many steps", Params(8, 16, 1e-9)});
+  HourlyParams layer = Params(8, 16, 1);
+  layer.layer = "ZOLE JIKOKU";
+  cases.push_back({"blank in the layer", layer});
+  HourlyParams lineBreak = Params(8, 16, 1);
+  lineBreak.layer = "A\r\n  0\r\nLINE";
+  cases.push_back({"line break in the layer", lineBreak});
+  HourlyParams text = Params(8, 16, 1);
+  text.textHeight = "300\r\n  0";
+  cases.push_back({"text height not a number", text});
+  HourlyParams polar = Params(8, 16, 1);
+  polar.where.site.latDeg = 75;  // winter sun below the horizon all day
+  cases.push_back({"polar night", polar});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace ws;
+    QuietRunContext ctx;
+    ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+    const HourlyResult r = DrawZoleLine(c.params, ws, ctx);
+    EXPECT_FALSE(r.refusal.empty());
+    EXPECT_EQ(r.refusal, CheckHourlyParams(c.params).value_or(""));
+    EXPECT_TRUE(r.outlines.empty());
+    EXPECT_EQ(ctx.events(), 0) << "nothing ran";
+  }
+}
+
+// A context whose stop button is pressed after a number of event rounds.
+class StopAfter : public QuietRunContext {
+ public:
+  explicit StopAfter(long rounds) : rounds_(rounds) {}
+  void processEvents() override {
+    QuietRunContext::processEvents();
+    if (events() >= rounds_) stop();
+  }
+
+ private:
+  long rounds_;
+};
+
+TEST(DrawZoleLine, AStoppedRunDrawsNothing) {
+  for (long rounds : {1L, 5L, 40L}) {
+    SCOPED_TRACE(rounds);
+    Workspace ws;
+    StopAfter ctx(rounds);
+    ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+    const HourlyResult r = DrawZoleLine(Params(8, 16, 1), ws, ctx);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.outlines.empty());
+    EXPECT_EQ(ctx.position(), 0);
+  }
+}
+
+TEST(GetZoleHani, HoldsTheBuildingsAndEveryWholeHourTip) {
+  Workspace ws;
+  ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+  ShadowSite where;
+  where.fromHour = 8;
+  where.toHour = 16;
+  const auto x = GetZoleHani(ws, where);
+  ASSERT_TRUE(x);
+  double xmin = 0, xmax = 10000, ymin = 0, ymax = 10000;
+  for (int h = 8; h <= 16; ++h) {
+    for (const TAcadPoint& p : BoxShadowHull(ws.sun, h, 0, 0, 10000, 10000, 10000, 4000)) {
+      xmin = std::min(xmin, static_cast<double>(p.x));
+      xmax = std::max(xmax, static_cast<double>(p.x));
+      ymin = std::min(ymin, static_cast<double>(p.y));
+      ymax = std::max(ymax, static_cast<double>(p.y));
+    }
+  }
+  EXPECT_DOUBLE_EQ(x->xmin, xmin);
+  EXPECT_DOUBLE_EQ(x->xmax, xmax);
+  EXPECT_DOUBLE_EQ(x->ymin, ymin);
+  EXPECT_DOUBLE_EQ(x->ymax, ymax);
+  ws.AryBuild.clear();
+  EXPECT_FALSE(GetZoleHani(ws, where));
+}
+
+}  // namespace
+}  // namespace zole
