@@ -1,0 +1,160 @@
+#include "shadow/equal_time.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/number_text.h"
+#include "shadow/hourly.h"
+
+namespace zole {
+
+namespace {
+
+constexpr int kCoarseSide = 480;
+constexpr double kCoarseStepMinutes = 2;
+constexpr double kWidenLow = 0.025;    // the extent grows by these shares before the coarse pass
+constexpr double kWidenHigh = 0.0244;
+constexpr int kMargin = 10;            // cells kept around the coarse area
+constexpr double kThresholdTolerance = 1e-5;
+constexpr int kTenth = 10;
+
+int FirstCheckedItem(const HourChecks& hours) {
+  for (int i = 0; i < kEqualTimeHours; ++i) {
+    if (hours[static_cast<std::size_t>(i)]) return i;
+  }
+  return -1;
+}
+
+// trunc(window x 60 / step) as a double, the K of both passes.
+double SampleSpan(const ShadowSite& where, double stepMinutes) {
+  return std::trunc((where.toHour - where.fromHour) * 60 / stepMinutes);
+}
+
+}  // namespace
+
+std::optional<std::string> CheckEqualTimeParams(const EqualTimeParams& params) {
+  if (auto m = CheckTimeWindow(params.where)) return m;
+  const int s = StepSecTbl[static_cast<std::size_t>(params.evaluation)];
+  const double minutes = (params.tenth ? std::max(s / kTenth, 1) : s) / 60.0;
+  if (!(SampleSpan(params.where, minutes) <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
+    return "評価する時刻の範囲が長すぎます（サンプル数が多すぎます）．";
+  }
+  if (params.smoothing < 2 || params.smoothing > 20) return "スムージング係数は 2 から 20 の間で指定してください．";
+  if (auto m = CheckTextHeight(params.textHeight)) return m;
+  return CheckLayerName(params.layer);
+}
+
+EqualTimeSampling SamplingOf(const EqualTimeParams& params) {
+  EqualTimeSampling s;
+  const auto e = static_cast<std::size_t>(params.evaluation);
+  s.divisions = MeshDivTbl[e];
+  s.stepSeconds = StepSecTbl[e];
+  if (params.tenth) s.stepSeconds = std::max(s.stepSeconds / kTenth, 1);
+  s.stepMinutes = s.stepSeconds / 60.0;
+  const auto k = static_cast<long long>(SampleSpan(params.where, s.stepMinutes));
+  for (long long i = 1; i < k; ++i) {
+    s.hours.push_back(params.where.fromHour + static_cast<double>(i) * s.stepMinutes / 60);
+  }
+  return s;
+}
+
+std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
+  MeshCounts& mesh = ws.Mesh();
+  std::fill(mesh.cells.begin(), mesh.cells.end(), 0);
+  std::optional<Extent> hani = GetZoleHani(ws, params.where);  // also the site set-up
+  if (!hani) return std::nullopt;
+  Extent x = *hani;
+  x.xmin -= (x.xmax - x.xmin) * kWidenLow;
+  x.ymin -= (x.ymax - x.ymin) * kWidenLow;
+  x.xmax += (x.xmax - x.xmin) * kWidenHigh;
+  x.ymax += (x.ymax - x.ymin) * kWidenHigh;
+
+  MeshFrame frame{kCoarseSide, x.xmin, x.ymin, std::max(x.xmax - x.xmin, x.ymax - x.ymin) / kCoarseSide};
+  const int first = FirstCheckedItem(params.hours);
+  const double shortest = EqualTimeHour(std::max(first, 0));
+  const auto k0 = static_cast<long long>(SampleSpan(params.where, kCoarseStepMinutes));
+  std::vector<double> hours;
+  for (long long k = 1; k < k0; ++k) hours.push_back(params.where.fromHour + 2.0 * static_cast<double>(k) / 60);
+  ctx.setMax(static_cast<int>(k0));
+  ctx.setPosition(0);
+  CountShadowPass(ws.AryBuild, ws.sun, frame, params.where.planeHeight, hours, mesh, ctx,
+                  CountPassOptions{false, false, params.threads});
+
+  const double threshold = shortest * 60 / kCoarseStepMinutes - kThresholdTolerance;
+  int colLo = kCoarseSide, colHi = -1, rowLo = kCoarseSide, rowHi = -1;
+  for (int row = 0; row < kCoarseSide; ++row) {
+    for (int col = 0; col < kCoarseSide; ++col) {
+      if (mesh.at(col, row) < threshold) continue;
+      colLo = std::min(colLo, col);
+      colHi = std::max(colHi, col);
+      rowLo = std::min(rowLo, row);
+      rowHi = std::max(rowHi, row);
+    }
+  }
+  const double c0 = frame.cell;
+  Extent t;
+  t.xmin = (colLo - kMargin) * c0 + x.xmin;
+  t.xmax = (colHi + kMargin) * c0 + x.xmin;
+  t.ymin = (kCoarseSide - rowHi - kMargin - 1) * c0 + x.ymin;
+  t.ymax = (kCoarseSide - rowLo + kMargin - 1) * c0 + x.ymin;
+  ctx.setPosition(0);
+  return t;
+}
+
+std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
+  const auto t = GetToujiHani(params, ws, ctx);
+  if (!t) return std::nullopt;
+  return std::max(t->xmax - t->xmin, t->ymax - t->ymin) / SamplingOf(params).divisions;
+}
+
+std::string MeshSizeText(double cell) { return "ﾒｯｼｭｻｲｽﾞ : " + FormatFixed(cell, 1); }
+
+EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
+  EqualTimeResult result;
+  if (auto refusal = CheckEqualTimeParams(params)) {
+    result.refusal = *refusal;
+    return result;
+  }
+  ws.ShowProgress = false;
+  const std::optional<Extent> area = GetToujiHani(params, ws, ctx);
+  if (!area) return result;
+  result.evaluated = true;
+  result.area = *area;
+  const auto started = std::chrono::steady_clock::now();
+  const EqualTimeSampling sampling = SamplingOf(params);
+  const int n = sampling.divisions;
+  result.frame = MeshFrame{n, area->xmin, area->ymin,
+                           std::max(area->ymax - area->ymin, area->xmax - area->xmin) / n};
+  result.samples = static_cast<int>(sampling.hours.size());
+  SetupShadowSun(ws.sun, params.where);
+
+  MeshCounts& mesh = ws.Mesh();
+  ctx.setMax(result.samples + 1);
+  ctx.setPosition(0);
+  if (!CountShadowPass(ws.AryBuild, ws.sun, result.frame, params.where.planeHeight, sampling.hours, mesh, ctx,
+                       CountPassOptions{true, true, params.threads})) {
+    result.stopped = true;
+    ctx.setPosition(0);
+    return result;
+  }
+  ctx.status("経過時間：" + ElapsedText(std::chrono::steady_clock::now() - started));
+
+  ContourSettings settings;
+  settings.hours = params.hours;
+  settings.fromHour = params.where.fromHour;
+  settings.toHour = params.where.toHour;
+  settings.stepMinutes = sampling.stepMinutes;
+  settings.smooth = params.smooth;
+  settings.smoothing = params.smoothing;
+  settings.northDeg = params.where.site.northDeg;
+  ContourResult traced = TraceToujiContours(mesh, result.frame, settings, ws.AryPoint, ctx, started);
+  ctx.setPosition(0);
+  result.elapsed = std::chrono::steady_clock::now() - started;
+  result.stopped = traced.stopped;
+  if (result.stopped) return result;
+  result.contours = std::move(traced.contours);
+  if (!result.contours.empty()) ctx.status("所要時間 : " + ElapsedText(result.elapsed));
+  return result;
+}
+
+}  // namespace zole

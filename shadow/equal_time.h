@@ -1,0 +1,78 @@
+#pragma once
+// The equal-time shadow diagram (等時間日影図): the shadow of every sample instant is painted
+// into an N x N mesh and counted; a coarse pass at 480 x 480 and 2-minute steps first bounds
+// the area worth evaluating. The counts then give the contours of equal shadow duration.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/run_context.h"
+#include "geometry/workspace.h"
+#include "shadow/contours.h"
+#include "shadow/shadow_map.h"
+#include "shadow/study.h"
+
+namespace zole {
+
+// RadioGroup5 "評価時間": the sample step and with it the mesh divisions.
+enum class EvaluationStep { Sec10 = 0, Sec30 = 1, Sec60 = 2 };
+
+struct EqualTimeParams {
+  ShadowSite where;
+  EvaluationStep evaluation = EvaluationStep::Sec30;
+  bool tenth = false;  // CheckBox2 "等時間の評価時間を 1/10 に": the step divided by ten
+  HourChecks hours = AllHours();
+  bool smooth = true;                // CheckBox8
+  int smoothing = 4;                 // UpDown5, 2 to 20
+  std::string textHeight = "300.0";  // Edit38, written as typed
+  std::string layer = "ZOLE_TOUJI";  // Edit28
+  int threads = 0;                   // counting threads; 0 = one per core
+
+  static HourChecks AllHours() {
+    HourChecks h;
+    h.fill(true);
+    return h;
+  }
+};
+
+// N, the sample step and the number of samples of a run.
+struct EqualTimeSampling {
+  int divisions = 0;          // N
+  int stepSeconds = 0;        // s
+  double stepMinutes = 0;     // m = s / 60
+  std::vector<double> hours;  // from + k m / 60 for k = 1 ... K-1
+};
+
+struct EqualTimeResult {
+  std::string refusal;     // the message when the parameters were refused; nothing ran
+  bool stopped = false;
+  bool evaluated = false;  // there were buildings to evaluate
+  Extent area;             // the evaluated rectangle (x0, y0, x1, y1)
+  MeshFrame frame;
+  int samples = 0;
+  std::vector<EqualTimeContour> contours;
+  std::chrono::steady_clock::duration elapsed{};
+};
+
+std::optional<std::string> CheckEqualTimeParams(const EqualTimeParams& params);
+
+// N, s, m and the sample hours. Assumes the parameters passed the check.
+EqualTimeSampling SamplingOf(const EqualTimeParams& params);
+
+// The coarse pass: the rectangle, ten cells wider than the area where the shortest checked
+// hour's shadow lasts, or an inverted rectangle when none does. Zeroes and uses the mesh.
+std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, RunContext& ctx);
+
+// The cell size the fine pass would use (the window's "ﾒｯｼｭｻｲｽﾞ" label), after the coarse pass.
+std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace& ws, RunContext& ctx);
+
+// "ﾒｯｼｭｻｲｽﾞ : 12.3"
+std::string MeshSizeText(double cell);
+
+// DrawToujikan5A: both passes and the contours (the counts in the mesh are lowered as the
+// contours are traced, so the mesh is not reusable after a run).
+EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, RunContext& ctx);
+
+}  // namespace zole

@@ -1,0 +1,174 @@
+#include "shadow/shadow_map.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "geometry/number_text.h"
+#include "geometry/sun.h"
+
+namespace zole {
+
+namespace {
+
+// A pixel coordinate from a drawing coordinate; values beyond the rasteriser's limit (and a
+// non-number, which only a degenerate sun could give) are held at the limit.
+std::int64_t PixelCoordinate(long double v) {
+  const auto limit = static_cast<long double>(kPixelLimit);
+  if (!(v > -limit)) return -kPixelLimit;
+  if (v > limit) return kPixelLimit;
+  return RoundHalfAway(v);
+}
+
+int ClampIndex(std::int64_t v, int side) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, 0, side - 1));
+}
+
+int DefaultThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(std::min(n, 16u));
+}
+
+}  // namespace
+
+Pixel MeshFrame::ToPixel(const TAcadPoint& p) const {
+  return {PixelCoordinate((p.x - x0) / cell), side - PixelCoordinate((p.y - y0) / cell)};
+}
+
+TAcadPoint MeshFrame::CellPoint(int row, int col) const {
+  return {(col + 0.5) * cell + x0, (side - row) * cell + y0, 0};
+}
+
+bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
+                   double plane, double hour, ShadowQuads& out) {
+  if (build.empty() || !(frame.cell > 0)) return false;
+  const SunAt at = SunPosition(sun, hour);
+  const double dir = ShadowDirection(sun, at.azimuth);
+  out.quads.clear();
+  const Pixel first = frame.ToPixel(build.front().st);
+  std::int64_t colLo = first.x, colHi = first.x, rowLo = first.y, rowHi = first.y;
+  for (const TLineEnt& e : build) {
+    if (!(e.st.z > plane && e.ed.z > plane)) continue;
+    const TAcadPoint tipSt = ShadowTip(e.st, static_cast<double>(e.st.z - plane), at.ratio, dir);
+    const TAcadPoint tipEd = ShadowTip(e.ed, static_cast<double>(e.ed.z - plane), at.ratio, dir);
+    const std::array<Pixel, 4> quad{frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(tipEd),
+                                    frame.ToPixel(tipSt)};
+    for (const Pixel& p : quad) {
+      colLo = std::min(colLo, p.x);
+      colHi = std::max(colHi, p.x);
+      rowLo = std::min(rowLo, p.y);
+      rowHi = std::max(rowHi, p.y);
+    }
+    out.quads.push_back(quad);
+  }
+  out.col0 = ClampIndex(colLo, frame.side);
+  out.col1 = ClampIndex(colHi, frame.side);
+  out.row0 = ClampIndex(rowLo, frame.side);
+  out.row1 = ClampIndex(rowHi, frame.side);
+  return true;
+}
+
+ShadowCounter::ShadowCounter(int side)
+    : side_(side),
+      raster_(side, side),
+      rows_(static_cast<std::size_t>(side)),
+      diff_(static_cast<std::size_t>(side) * static_cast<std::size_t>(side + 1)) {}
+
+void ShadowCounter::Insert(std::int32_t y, std::int32_t x0, std::int32_t x1) {
+  std::vector<Span>& row = rows_[static_cast<std::size_t>(y)];
+  if (row.empty()) touched_.push_back(y);
+  // Spans are kept sorted and apart by at least one pixel; touching ones are joined.
+  auto it = row.begin();
+  while (it != row.end() && it->x1 + 1 < x0) ++it;
+  if (it == row.end() || it->x0 > x1 + 1) {
+    row.insert(it, Span{x0, x1});
+    return;
+  }
+  it->x0 = std::min(it->x0, x0);
+  it->x1 = std::max(it->x1, x1);
+  auto last = it + 1;
+  while (last != row.end() && last->x0 <= it->x1 + 1) {
+    it->x1 = std::max(it->x1, last->x1);
+    ++last;
+  }
+  row.erase(it + 1, last);
+}
+
+void ShadowCounter::Add(const ShadowQuads& shadow) {
+  runs_.clear();
+  for (const auto& quad : shadow.quads) raster_.Polygon(quad, runs_);
+  for (const PixelRun& r : runs_) Insert(r.y, r.x0, r.x1);
+  const auto stride = static_cast<std::size_t>(side_ + 1);
+  for (const std::int32_t y : touched_) {
+    std::int32_t* row = diff_.data() + static_cast<std::size_t>(y) * stride;
+    for (const Span& s : rows_[static_cast<std::size_t>(y)]) {
+      ++row[s.x0];
+      --row[s.x1 + 1];
+    }
+    rows_[static_cast<std::size_t>(y)].clear();
+  }
+  touched_.clear();
+}
+
+void ShadowCounter::Merge(const ShadowCounter& other) {
+  for (std::size_t i = 0; i < diff_.size(); ++i) diff_[i] += other.diff_[i];
+}
+
+void ShadowCounter::AddTo(MeshCounts& mesh) const {
+  const auto stride = static_cast<std::size_t>(side_ + 1);
+  for (int y = 0; y < side_; ++y) {
+    const std::int32_t* row = diff_.data() + static_cast<std::size_t>(y) * stride;
+    std::int64_t running = 0;
+    for (int x = 0; x < side_; ++x) {
+      running += row[x];
+      mesh.at(x, y) += static_cast<MeshCounts::Count>(running);
+    }
+  }
+}
+
+bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
+                     double plane, std::span<const double> hours, MeshCounts& mesh, RunContext& ctx,
+                     const CountPassOptions& options) {
+  std::fill(mesh.cells.begin(), mesh.cells.end(), 0);
+  const int count = static_cast<int>(hours.size());
+  const int threads = std::clamp(options.threads > 0 ? options.threads : DefaultThreads(), 1,
+                                 std::max(count, 1));
+  std::vector<ShadowCounter> counters;
+  counters.reserve(static_cast<std::size_t>(threads));
+  for (int i = 0; i < threads; ++i) counters.emplace_back(frame.side);
+
+  std::atomic<int> next{0};
+  std::atomic<int> done{0};
+  std::atomic<bool> stop{false};
+  // Each worker takes the next sample until none is left or the run was stopped.
+  const auto work = [&](ShadowCounter& counter, auto&& afterSample) {
+    ShadowQuads shadow;
+    for (;;) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      const int k = next.fetch_add(1, std::memory_order_relaxed);
+      if (k >= count) return;
+      if (ShadowQuadsAt(build, sun, frame, plane, hours[static_cast<std::size_t>(k)], shadow)) counter.Add(shadow);
+      done.fetch_add(1, std::memory_order_relaxed);
+      afterSample(k);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) {
+    helpers.emplace_back([&, i] { work(counters[static_cast<std::size_t>(i)], [](int) {}); });
+  }
+  // The calling thread works too, and alone talks to the front end.
+  work(counters[0], [&](int k) {
+    if (options.showTime) ctx.status("時刻：" + FormatTimeHM(hours[static_cast<std::size_t>(k)]));
+    ctx.setPosition(std::min(done.load(std::memory_order_relaxed) + 1, ctx.max()));
+    ctx.processEvents();
+    if (options.stoppable && !ctx.running()) stop.store(true);
+  });
+  for (std::thread& t : helpers) t.join();
+  if (stop.load()) return false;
+  for (std::size_t i = 1; i < counters.size(); ++i) counters[0].Merge(counters[i]);
+  counters[0].AddTo(mesh);
+  return true;
+}
+
+}  // namespace zole

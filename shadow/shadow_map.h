@@ -1,0 +1,94 @@
+#pragma once
+// The shadow of one instant on the evaluation mesh, and the counting of many instants into
+// the mesh counters: the core of the equal-time diagrams.
+//
+// Counting gives exactly what painting each instant into a cleared 1-bit image and adding 1
+// to the counter of every black pixel gives (tests/shadow keeps that form as the oracle). It
+// gets there without an image: the rasteriser's runs of one instant are merged per row into
+// their union, each merged run adds +1 at its first column and -1 after its last in a
+// per-row difference array, and prefix sums over the rows give the counts at the end. Threads
+// take whole samples, each into its own difference array; the arrays are summed in a fixed
+// order (integer sums, so the order cannot change a count).
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "geometry/records.h"
+#include "geometry/run_context.h"
+#include "geometry/workspace.h"
+#include "shadow/raster.h"
+
+namespace zole {
+
+// The N x N cells of an evaluation: cell size c, origin (x0, y0); row 0 is the top (largest y),
+// column 0 the left.
+struct MeshFrame {
+  int side = 0;
+  double x0 = 0;
+  double y0 = 0;
+  double cell = 0;
+
+  // column RoundHalfAway((x - x0) / c), row N - RoundHalfAway((y - y0) / c).
+  Pixel ToPixel(const TAcadPoint& p) const;
+  // The drawing point of a traced cell: ((col + 0.5) c + x0, (N - row) c + y0).
+  TAcadPoint CellPoint(int row, int col) const;
+};
+
+// The shadow quadrilaterals of one instant in pixels (st, ed, tip(ed), tip(st) of every
+// building edge whose both ends lie strictly above the plane), and the painted rectangle.
+struct ShadowQuads {
+  std::vector<std::array<Pixel, 4>> quads;
+  int col0 = 0;  // painted rectangle, clamped to the image
+  int col1 = -1;
+  int row0 = 0;
+  int row1 = -1;
+};
+
+// PaintShadowMap without the image: false, and `out` untouched, without buildings or with a
+// cell size of 0 or below.
+bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
+                   double plane, double hour, ShadowQuads& out);
+
+// Adds instants into per-row difference arrays (one counter per thread).
+class ShadowCounter {
+ public:
+  explicit ShadowCounter(int side);
+  // Every pixel painted by at least one quadrilateral counts once.
+  void Add(const ShadowQuads& shadow);
+  // this += other, run by run.
+  void Merge(const ShadowCounter& other);
+  // The totals into the top-left side x side block of `mesh` (added to what it holds).
+  void AddTo(MeshCounts& mesh) const;
+
+ private:
+  struct Span {
+    std::int32_t x0;
+    std::int32_t x1;
+  };
+  void Insert(std::int32_t y, std::int32_t x0, std::int32_t x1);
+
+  int side_;
+  Rasteriser raster_;
+  std::vector<PixelRun> runs_;
+  std::vector<std::vector<Span>> rows_;  // the union of one instant, per row, sorted
+  std::vector<std::int32_t> touched_;
+  std::vector<std::int32_t> diff_;  // side rows of side + 1 entries
+};
+
+// One counting pass: zeroes the side x side block of `mesh`, then counts the shadow at each
+// of `hours`. Progress: the bar advances to k + 1 at sample k (0-based k + 1), events are
+// processed along the way, and with `stoppable` a stop request ends the pass early (the
+// result is then false and the counts are partial). `status` texts name the sample's time
+// when `showTime` is set. `threads` 0 means one per core.
+struct CountPassOptions {
+  bool stoppable = true;
+  bool showTime = false;
+  int threads = 0;
+};
+bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
+                     double plane, std::span<const double> hours, MeshCounts& mesh, RunContext& ctx,
+                     const CountPassOptions& options);
+
+}  // namespace zole
