@@ -80,7 +80,13 @@ std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws,
   CountShadowPass(ws.AryBuild, ws.sun, frame, params.where.planeHeight, hours, mesh, ctx,
                   CountPassOptions{false, false, params.threads});
 
-  const double threshold = shortest * 60 / kCoarseStepMinutes - kThresholdTolerance;
+  // The same threshold rule as the contours: an hour as long as the window counts every
+  // sample (without it an 8.0Hr diagram of an 8-hour window found no area and drew nothing).
+  ContourSettings coarse;
+  coarse.fromHour = params.where.fromHour;
+  coarse.toHour = params.where.toHour;
+  coarse.stepMinutes = kCoarseStepMinutes;
+  const double threshold = HourThreshold(shortest, coarse) - kThresholdTolerance;
   int colLo = kCoarseSide, colHi = -1, rowLo = kCoarseSide, rowHi = -1;
   for (int row = 0; row < kCoarseSide; ++row) {
     for (int col = 0; col < kCoarseSide; ++col) {
