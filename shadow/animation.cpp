@@ -1,0 +1,40 @@
+#include "shadow/animation.h"
+
+namespace zole {
+
+namespace {
+constexpr char kCancel = '\x03';  // Ctrl+C ends whatever command the CAD is in
+}  // namespace
+
+std::optional<std::string> CheckAnimationParams(const AnimationParams& params) {
+  if (auto m = CheckTimeWindow(params.where)) return m;
+  if (auto m = CheckTextHeight(params.textHeight)) return m;
+  return CheckLayerName(params.hourlyLayer);
+}
+
+std::vector<double> AnimationHours(const ShadowSite& where) {
+  std::vector<double> hours;
+  for (double t = where.fromHour; t <= where.toHour; t += kAnimationStep) hours.push_back(t);
+  return hours;
+}
+
+void StartAnimation(const AnimationParams& params, Workspace& ws) {
+  ws.ShowProgress = false;
+  SetupShadowSun(ws.sun, params.where);
+}
+
+StepOutlines AnimationFrame(const AnimationParams& params, Workspace& ws, RunContext& ctx, double hour) {
+  return TraceShadowStep(ws, ctx, params.where, hour, false);
+}
+
+std::vector<std::string> AnimationOpening(const std::string& hourlyLayer) {
+  return {"EXPERT 5 ", "-LAYER OFF " + hourlyLayer + "\r\r" + kCancel, std::string(1, kCancel) + "UNDO BE ",
+          "UNDO M "};
+}
+
+std::vector<std::string> AnimationClosing(const std::string& hourlyLayer) {
+  return {std::string(1, kCancel) + "UNDO B ", std::string(1, kCancel) + "UNDO E ",
+          "-LAYER ON " + hourlyLayer + "\r\r" + kCancel, "EXPERT 0 "};
+}
+
+}  // namespace zole
