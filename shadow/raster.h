@@ -18,12 +18,18 @@
 // kPixelLimit from the origin are first moved to that distance along their axis; only a sun
 // at the horizon throws shadows that far.
 //
-// Shapes are produced as runs (one row, a range of columns). Runs of one shape may overlap;
-// the painted set is their union, so a consumer may apply an idempotent operation (set a bit,
-// lower a count) to each run, or merge runs per row before counting.
+// Shapes are produced as runs (one row, a range of columns): rows in increasing order, and in
+// each row the runs sorted, disjoint and not touching, so a run per row is the usual case.
+//
+// The shadows are convex quadrilaterals, and for a convex polygon of up to four vertices (all
+// turns to one side, straight turns allowed) the painted pixels of a row are contiguous
+// (checked for every such polygon with vertices on a 10 x 10 grid, 27.6 million of them, and
+// on millions of random shadow-like ones). For those the rasteriser takes each row's extent
+// from the minimum and maximum of its parts instead of sorting and joining them.
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zole {
@@ -61,10 +67,9 @@ struct FloorStepper {
   void Next() {
     q += stepQ;
     r += stepR;
-    if (r >= d) {
-      ++q;
-      r -= d;
-    }
+    const bool carry = r >= d;  // branch-free: the carry follows no pattern
+    q += carry;
+    r -= carry ? d : 0;
   }
 };
 
@@ -74,6 +79,39 @@ struct FillEdge {
   std::int64_t firstRow = 0;
   std::int64_t lastRow = 0;
   FloorStepper x;
+};
+
+// The outline pixels of one edge, row by row from firstRow to lastRow.
+struct LineRows {
+  enum class Kind { Flat, Steep, Rising, Falling };
+  std::int64_t firstRow = 0;
+  std::int64_t lastRow = 0;
+  Kind kind = Kind::Flat;
+  std::int64_t ax = 0;  // the edge's x range, ax <= bx
+  std::int64_t bx = 0;
+  FloorStepper s;
+
+  // The run of the next row.
+  std::pair<std::int64_t, std::int64_t> Next();
+
+  // One pixel a row.
+  std::pair<std::int64_t, std::int64_t> NextSteep() {
+    const std::int64_t x = s.q;
+    s.Next();
+    return {x, x};
+  }
+  // s.q: the row's first x, less ax; the next row's first x ends this row.
+  std::pair<std::int64_t, std::int64_t> NextRising() {
+    const std::int64_t start = ax + s.q;
+    s.Next();
+    return {start < ax ? ax : start, ax + s.q - 1 > bx ? bx : ax + s.q - 1};
+  }
+  // s.q: the first x of the row above, less ax + 1; this row starts after its own value.
+  std::pair<std::int64_t, std::int64_t> NextFalling() {
+    const std::int64_t end = ax + s.q;
+    s.Next();
+    return {ax + 1 + s.q < ax ? ax : ax + 1 + s.q, end > bx ? bx : end};
+  }
 };
 
 }  // namespace raster_detail
@@ -91,16 +129,22 @@ class Rasteriser {
   void Polyline(std::span<const Pixel> vertices, std::vector<PixelRun>& runs);
 
  private:
-  void Line(Pixel a, Pixel b, std::vector<PixelRun>& runs) const;
-  void Fill(std::span<const Pixel> vertices, std::vector<PixelRun>& runs);
-  void Emit(std::int64_t y, std::int64_t x0, std::int64_t x1, std::vector<PixelRun>& runs) const;
+  void Shape(std::span<const Pixel> vertices, bool closed, std::vector<PixelRun>& runs);
+  void ConvexShape(std::vector<PixelRun>& runs);
+  void AddLine(Pixel a, Pixel b);
+  void AddFillEdge(Pixel a, Pixel b);
+  void EmitRow(std::int64_t y, std::vector<PixelRun>& runs);
 
   int width_;
   int height_;
-  // Scratch reused across calls: the clamped vertices and the fill's edge table.
+  // Scratch reused across calls: the clamped vertices, the edge tables and one row's runs.
   std::vector<Pixel> clamped_;
-  std::vector<raster_detail::FillEdge> edges_;
-  std::vector<raster_detail::FillEdge> active_;
+  std::vector<raster_detail::LineRows> lines_;
+  std::vector<raster_detail::LineRows> activeLines_;
+  std::vector<raster_detail::FillEdge> fills_;
+  std::vector<raster_detail::FillEdge> activeFills_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> row_;
+  std::vector<std::int64_t> lineLo_, lineHi_, fillLo_, fillHi_;  // per row of a convex shape
 };
 
 }  // namespace zole

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ __extension__ typedef __int128 Wide;
 // The painted pixels as rows of '#' and '.', row 0 first.
 std::vector<std::string> Picture(const std::vector<PixelRun>& runs, int width, int height) {
   std::vector<std::string> rows(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    const PixelRun& a = runs[i - 1];
+    const PixelRun& b = runs[i];
+    EXPECT_TRUE(a.y < b.y || (a.y == b.y && a.x1 + 1 < b.x0)) << "rows in order, runs apart";
+  }
   for (const PixelRun& r : runs) {
     EXPECT_GE(r.y, 0);
     EXPECT_LT(r.y, height);
@@ -145,6 +151,32 @@ TEST(Rasteriser, MatchesThePixelRuleOnRandomShapes) {
     }
     ASSERT_EQ(Picture(runs, width, height), Reference(v, polygon, width, height));
   }
+}
+
+// Shadows are thin convex trapezoids (an edge swept along the sun direction); the rasteriser
+// takes a quicker road for convex quadrilaterals, which must paint the same pixels.
+TEST(Rasteriser, ShadowTrapezoidsFollowThePixelRule) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> pos(-20, 60), len(0, 120), angle(0, 6.2832), edge(-12, 12);
+  int notFlat = 0;
+  for (int trial = 0; trial < 2000; ++trial) {
+    const double x = pos(rng), y = pos(rng), dx = edge(rng), dy = edge(rng), a = angle(rng);
+    const double l1 = len(rng), l2 = len(rng);
+    const std::vector<Pixel> v = {
+        {std::llround(x), std::llround(y)},
+        {std::llround(x + dx), std::llround(y + dy)},
+        {std::llround(x + dx + l2 * std::cos(a)), std::llround(y + dy + l2 * std::sin(a))},
+        {std::llround(x + l1 * std::cos(a)), std::llround(y + l1 * std::sin(a))},
+    };
+    const Wide c0 = Wide{v[1].x - v[0].x} * (v[2].y - v[0].y) - Wide{v[1].y - v[0].y} * (v[2].x - v[0].x);
+    notFlat += c0 != 0;
+    SCOPED_TRACE(testing::Message() << "trial " << trial);
+    Rasteriser r(40, 40);
+    std::vector<PixelRun> runs;
+    r.Polygon(v, runs);
+    ASSERT_EQ(Picture(runs, 40, 40), Reference(v, true, 40, 40));
+  }
+  EXPECT_GT(notFlat, 1500);
 }
 
 // Shadow tips of a low sun land far outside the image; the part inside must still follow the
