@@ -1,12 +1,22 @@
 #pragma once
 // Small DXF texts for the tests, written pair by pair.
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dxf/reader.h"
+
+namespace zole {
+
+inline void PrintTo(const TAcadPoint& p, std::ostream* os) {
+  *os << '(' << static_cast<double>(p.x) << ", " << static_cast<double>(p.y) << ", "
+      << static_cast<double>(p.z) << ')';
+}
+
+}  // namespace zole
 
 namespace zole::test {
 
