@@ -27,6 +27,10 @@ StepOutlines AnimationFrame(const AnimationParams& params, Workspace& ws, RunCon
   return TraceShadowStep(ws, ctx, params.where, hour, false);
 }
 
+ResultDrawing AnimationFrameDrawing(const StepOutlines& frame, const AnimationParams& params) {
+  return HourlyDrawing(frame.outlines, kAnimationLayer, params.textHeight, params.where.planeHeight);
+}
+
 std::vector<std::string> AnimationOpening(const std::string& hourlyLayer) {
   return {"EXPERT 5 ", "-LAYER OFF " + hourlyLayer + "\r\r" + kCancel, std::string(1, kCancel) + "UNDO BE ",
           "UNDO M "};

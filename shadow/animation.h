@@ -45,6 +45,9 @@ void StartAnimation(const AnimationParams& params, Workspace& ws);
 // The outlines of one step, always labelled with time and azimuth, on kAnimationLayer.
 StepOutlines AnimationFrame(const AnimationParams& params, Workspace& ws, RunContext& ctx, double hour);
 
+// The drawing of one frame: its outlines on kAnimationLayer.
+ResultDrawing AnimationFrameDrawing(const StepOutlines& frame, const AnimationParams& params);
+
 // The command texts before the first and after the last step (each one SendCommand).
 std::vector<std::string> AnimationOpening(const std::string& hourlyLayer);
 std::vector<std::string> AnimationClosing(const std::string& hourlyLayer);

@@ -163,4 +163,36 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Run
   return result;
 }
 
+ResultDrawing EqualTimeDrawing(const EqualTimeResult& result, const EqualTimeParams& params,
+                               const std::vector<std::string>& exportLines) {
+  ResultDrawing d = ResultDrawing::WithExportLtypes(exportLines);
+  const std::string height = TypedNumber(params.textHeight);
+  for (const EqualTimeContour& c : result.contours) {
+    PolylineForm line;
+    line.layer = params.layer;
+    line.color = c.colour;
+    line.closed = true;
+    line.elevation = params.where.planeHeight;
+    for (const TAcadPoint& p : c.points) line.vertices.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    d.Polyline(line);
+    d.Value(0, "TEXT");
+    d.Value(8, params.layer);
+    d.Value(62, std::to_string(c.colour));
+    d.Number(10, static_cast<double>(c.labelAt.x));
+    d.Number(20, static_cast<double>(c.labelAt.y));
+    d.Value(40, height);
+    d.Value(1, c.label);
+    d.Value(41, "0.8");
+  }
+  d.Value(0, "TEXT");
+  d.Value(8, params.layer);
+  d.Number(10, result.frame.x0);
+  d.Number(20, result.frame.y0);
+  d.Value(40, height);
+  d.Value(1, FormatFixed(result.frame.cell, 1) + " mm/mesh");
+  d.Value(41, "0.8");
+  d.End();
+  return d;
+}
+
 }  // namespace zole

@@ -10,6 +10,7 @@
 
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
+#include "dxf/writer.h"
 #include "shadow/contours.h"
 #include "shadow/shadow_map.h"
 #include "shadow/study.h"
@@ -74,5 +75,11 @@ std::string MeshSizeText(double cell);
 // DrawToujikan5A: both passes and the contours (the counts in the mesh are lowered as the
 // contours are traced, so the mesh is not reusable after a run).
 EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, RunContext& ctx);
+
+// The drawing of a run that produced contours: the line types of the last exported drawing,
+// every contour as a closed polyline in its hour's colour at the plane's height with its
+// label, and the mesh note ("12.3 mm/mesh") at the lower left corner of the evaluated area.
+ResultDrawing EqualTimeDrawing(const EqualTimeResult& result, const EqualTimeParams& params,
+                               const std::vector<std::string>& exportLines);
 
 }  // namespace zole

@@ -170,6 +170,32 @@ HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext&
   return result;
 }
 
+ResultDrawing HourlyDrawing(const std::vector<ShadowOutline>& outlines, const std::string& layer,
+                            const std::string& textHeight, double planeHeight) {
+  ResultDrawing d = ResultDrawing::WithHiddenLtype();
+  const std::string height = TypedNumber(textHeight);
+  for (const ShadowOutline& o : outlines) {
+    PolylineForm line;
+    line.layer = layer;
+    line.closed = true;
+    line.elevation = planeHeight;
+    line.hidden = o.dashed();
+    for (const TAcadPoint& v : o.vertices) line.vertices.push_back({static_cast<double>(v.x), static_cast<double>(v.y)});
+    d.Polyline(line);
+    // The label starts at the vertex: no alignment groups.
+    d.Value(0, "TEXT");
+    d.Value(8, layer);
+    d.Number(10, static_cast<double>(o.labelAt.x));
+    d.Number(20, static_cast<double>(o.labelAt.y));
+    d.Number(30, planeHeight);
+    d.Value(40, height);
+    d.Value(1, o.label);
+    d.Value(41, "0.8");
+  }
+  d.End();
+  return d;
+}
+
 std::optional<Extent> GetZoleHani(Workspace& ws, const ShadowSite& where) {
   if (ws.AryBuild.empty()) return std::nullopt;
   SetupShadowSun(ws.sun, where);

@@ -10,6 +10,7 @@
 #include "geometry/records.h"
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
+#include "dxf/writer.h"
 #include "shadow/study.h"
 
 namespace zole {
@@ -54,6 +55,11 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
 
 // DrawZoleLine: every step from the start hour while not past the end hour.
 HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext& ctx);
+
+// The drawing the window inserts: every outline as a closed polyline at the plane's height
+// (HIDDEN2 at fractional hours) with its label, on `layer`.
+ResultDrawing HourlyDrawing(const std::vector<ShadowOutline>& outlines, const std::string& layer,
+                            const std::string& textHeight, double planeHeight);
 
 // GetZoleHani: the rectangle of every building endpoint and every whole-hour shadow tip on the
 // measuring plane; nothing when there are no buildings. Sets up the sun state of `ws`.

@@ -71,4 +71,10 @@ std::optional<std::string> CheckTextHeight(const std::string& typed) {
   return std::nullopt;
 }
 
+std::string TypedNumber(const std::string& typed) {
+  const std::size_t first = typed.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+}
+
 }  // namespace zole

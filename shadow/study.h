@@ -39,4 +39,7 @@ std::optional<std::string> CheckInterval(double hours);
 std::optional<std::string> CheckLayerName(const std::string& layer);
 std::optional<std::string> CheckTextHeight(const std::string& typed);
 
+// A number box's text as the drawings write it ("as typed"), without the blanks around it.
+std::string TypedNumber(const std::string& typed);
+
 }  // namespace zole

@@ -1,0 +1,26 @@
+#pragma once
+// The shadow-ratio table as a drawing (影倍率表): whatever the ratio-table memo holds, cell by
+// cell, in a ruled grid of columns 8a wide and rows 2a high (a = the text height), which the
+// user places with a pick; it is inserted as the block ZOLEBAI from its own file.
+
+#include <string>
+#include <vector>
+
+#include "dxf/writer.h"
+
+namespace zole {
+
+inline constexpr char kRatioTableFile[] = "ZOLEBAI.dxf";
+inline constexpr char kRatioTableBlock[] = "ZOLEBAI";
+inline constexpr char kRatioTableInsertWord[] = "-iNSERt";
+inline constexpr double kRatioTableDefaultHeight = 300;
+
+// The text height a of the table: the number in the text-height box, 300 when it holds none.
+double RatioTableTextHeight(const std::string& typed);
+
+// memoLines: the memo's lines, cells separated by tabs (empty cells count). Texts go on
+// `layer`, grid lines on layer "0".
+ResultDrawing RatioTableDrawing(const std::vector<std::string>& memoLines, double textHeight,
+                                const std::string& layer);
+
+}  // namespace zole
