@@ -1,2 +1,2 @@
 zole_bench(bench_shadow SOURCES shadow_bench.cpp DEPENDS shadow)
-target_include_directories(bench_shadow PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(bench_shadow PRIVATE ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

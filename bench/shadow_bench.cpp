@@ -3,21 +3,30 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
-#include "tests/shadow/test_buildings.h"
+#include "shadow/building_file.h"
 
 namespace zole {
 namespace {
 
+// The planned building of examples/sample-site.dxf: the L-shaped main body, the lower wing and
+// the round stair tower.
 std::vector<TLineEnt> SampleSite() {
-  using namespace testing_buildings;
-  std::vector<TLineEnt> b = Prism({{5000, 4000, 0}, {25000, 4000, 0}, {25000, 12000, 0}, {13000, 12000, 0},
-                                   {13000, 22000, 0}, {5000, 22000, 0}},
-                                  16000);
-  Append(b, Box(25000, 4000, 33000, 10000, 7000));
-  Append(b, Tower(14500, 13500, 2500, 19500));
-  return b;
+  static const std::vector<TLineEnt> build = [] {
+    const BuildingFile f = ReadBuildingFile(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf",
+                                            {"計画建物", "計画建物_低層棟", "計画建物_階段室"});
+    if (!f.ok() || f.build.empty()) {
+      std::fprintf(stderr, "bench_shadow: %s\n", f.message.c_str());
+      std::exit(1);
+    }
+    return f.build;
+  }();
+  return build;
 }
 
 ShadowSite Tokyo() {

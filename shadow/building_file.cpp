@@ -1,0 +1,56 @@
+#include "shadow/building_file.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "dxf/segments.h"
+
+namespace zole {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+template <class Record>
+void KeepOn(std::vector<Record>& records, const std::vector<std::string>& layers) {
+  std::erase_if(records, [&](const Record& r) {
+    return std::none_of(layers.begin(), layers.end(), [&](const std::string& l) { return SameLayerName(r.layer, l); });
+  });
+}
+
+}  // namespace
+
+bool SameLayerName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers) {
+  KeepOn(drawing.DxfLines, layers);
+  KeepOn(drawing.DxfCircles, layers);
+  KeepOn(drawing.DxfArcs, layers);
+  KeepOn(drawing.DxfEllipses, layers);
+  KeepOn(drawing.DxfPolylines, layers);
+  std::unordered_set<std::int32_t> kept;
+  for (const TLwpBlk& p : drawing.DxfPolylines) kept.insert(p.ihand);
+  std::erase_if(drawing.DxfVertices, [&](const TLwpEle& v) { return !kept.contains(v.ihand); });
+}
+
+BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers) {
+  BuildingFile file;
+  DxfReadResult read = ReadDxfFile(path);
+  file.status = read.status;
+  if (read.status != DxfReadStatus::Ok) {
+    file.message = read.status == DxfReadStatus::Missing ? "no such file: " + path.string()
+                   : !read.message.empty()               ? read.message
+                                                         : "cannot read " + path.string() + " (" + read.error + ")";
+    return file;
+  }
+  file.drawing = read.drawing;
+  DxfDrawing buildings = std::move(read.drawing);
+  if (!layers.empty()) KeepLayers(buildings, layers);
+  file.build = ConvertToLines(buildings, kBuildingChordsPerTurn, true);
+  file.exportLines = ReadExportLines(path).value_or(std::vector<std::string>{});
+  return file;
+}
+
+}  // namespace zole

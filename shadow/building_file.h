@@ -1,0 +1,39 @@
+#pragma once
+// The buildings of a drawing file, for the front ends that start from a file rather than from
+// a selection in the CAD (zole-cli, the benchmarks): the file is read, optionally narrowed to
+// some layers, and converted the way an acquisition converts an export (64 chords per turn,
+// thick segments with their top and vertical edges).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dxf/drawing.h"
+#include "dxf/reader.h"
+#include "geometry/records.h"
+
+namespace zole {
+
+inline constexpr int kBuildingChordsPerTurn = 64;
+
+struct BuildingFile {
+  DxfReadStatus status = DxfReadStatus::Ok;
+  std::string message;                   // why the file could not be read, for the user
+  DxfDrawing drawing;                    // everything as read (pictures show it)
+  std::vector<TLineEnt> build;           // the building edges (AryBuild)
+  std::vector<std::string> exportLines;  // the file's lines (result drawings copy its line types)
+  bool ok() const { return status == DxfReadStatus::Ok; }
+};
+
+// `layers` empty: every entity is a building. Otherwise only entities on these layers (the
+// CAD's layer names compare without regard to ASCII case).
+BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers);
+
+// Keeps the lines, circles, arcs, polylines (with their vertices) and ellipses of the model
+// space that lie on one of `layers`.
+void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers);
+
+// Layer names as the CAD compares them.
+bool SameLayerName(const std::string& a, const std::string& b);
+
+}  // namespace zole
