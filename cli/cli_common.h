@@ -9,9 +9,15 @@ namespace zole::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // the work itself failed (a file could not be written)
 inline constexpr int kExitBadInput = 2;  // bad options or an unreadable input
+inline constexpr int kExitInterrupted = 130;  // stopped with Ctrl+C; nothing was written
 
 // A user error: printed as one line on stderr, exit code 2.
 struct BadInput {
+  std::string message;
+};
+
+// A result that could not be written: one line on stderr, exit code 1.
+struct WriteFailure {
   std::string message;
 };
 

@@ -9,5 +9,8 @@ namespace zole::cli {
 using Runner = std::function<int()>;
 
 Runner AddRatioTableCommand(CLI::App& app);
+Runner AddHourlyCommand(CLI::App& app);
+Runner AddEqualTimeCommand(CLI::App& app);
+Runner AddDemoCommand(CLI::App& app);
 
 }  // namespace zole::cli

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "zole-cli 0.1");
   std::vector<Runner> runners{
       AddRatioTableCommand(app),
+      AddHourlyCommand(app),
+      AddEqualTimeCommand(app),
+      AddDemoCommand(app),
   };
   try {
     app.parse(argc, argv);
@@ -29,6 +32,9 @@ int main(int argc, char** argv) {
   } catch (const BadInput& e) {
     std::cerr << "zole-cli: " << e.message << '\n';
     return kExitBadInput;
+  } catch (const WriteFailure& e) {
+    std::cerr << "zole-cli: " << e.message << '\n';
+    return kExitFailure;
   }
   return kExitFailure;
 }

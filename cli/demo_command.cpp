@@ -1,0 +1,123 @@
+#include <iostream>
+#include <memory>
+
+#include <unistd.h>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/run_context.h"
+#include "cli/study_options.h"
+#include "cli/study_pictures.h"
+#include "geometry/number_text.h"
+#include "shadow/equal_time.h"
+#include "shadow/hourly.h"
+#include "shadow/ratio_table.h"
+
+namespace zole::cli {
+
+std::string_view SampleSiteDxf();  // embedded examples/sample-site.dxf
+
+namespace {
+
+// The planned building of the sample site; the neighbours and the rest are context.
+const std::vector<std::string> kPlannedBuilding{"計画建物", "計画建物_低層棟", "計画建物_階段室"};
+constexpr int kLastDemoHour = 7;  // items 1.5Hr ... 5.0Hr
+
+ShadowSite Tokyo() {
+  ShadowSite w;
+  w.site = {35, 41, 0, 90};
+  w.season = Season::Winter;
+  w.fromHour = 8;
+  w.toHour = 16;
+  w.planeHeight = 4000;
+  return w;
+}
+
+// The embedded site as a file the reader can open; removed again when done.
+class TemporarySite {
+ public:
+  TemporarySite() : path_(std::filesystem::temp_directory_path() / ("zole-demo-site-" + std::to_string(::getpid()) + ".dxf")) {
+    WriteText(std::string(SampleSiteDxf()), path_);
+  }
+  ~TemporarySite() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  TemporarySite(const TemporarySite&) = delete;
+  TemporarySite& operator=(const TemporarySite&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+Runner AddDemoCommand(CLI::App& app) {
+  auto out = std::make_shared<std::string>("zole-demo");
+  CLI::App* sub = app.add_subcommand(
+      "demo",
+      "Run the hourly and the equal-time shadow diagram (1.5 h to 5 h) on the bundled sample site in Tokyo and "
+      "write their drawings and pictures and the shadow-ratio table");
+  sub->add_option("--out", *out, "Folder for the files [default: ./zole-demo]");
+  return [sub, out]() -> int {
+    if (!*sub) return -1;
+    const std::filesystem::path dir = *out;
+    BuildingFile site;
+    {
+      const TemporarySite file;
+      site = ReadBuildingFile(file.path(), kPlannedBuilding);
+    }
+    if (!site.ok() || site.build.empty()) throw WriteFailure{"the bundled sample site cannot be read: " + site.message};
+
+    HourlyParams hourly;
+    hourly.where = Tokyo();
+    HourlyResult hourlyResult;
+    EqualTimeParams equal;
+    equal.where = Tokyo();
+    for (int i = 0; i < kEqualTimeHours; ++i) equal.hours[static_cast<std::size_t>(i)] = i <= kLastDemoHour;
+    EqualTimeResult equalResult;
+    {
+      TerminalRunContext ctx("demo");
+      Workspace ws;
+      ws.AryBuild = site.build;
+      hourlyResult = DrawZoleLine(hourly, ws, ctx);
+      if (!hourlyResult.stopped) equalResult = DrawToujikan5A(equal, ws, ctx);
+    }
+    if (hourlyResult.stopped || equalResult.stopped || Interrupted()) {
+      std::cerr << "zole-cli: stopped; nothing written\n";
+      return kExitInterrupted;
+    }
+    const auto table = std::get<std::vector<std::string>>(ShadowRatioTable(RatioTableParams{"35", "41", "0"}));
+
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw WriteFailure{"cannot make " + dir.string() + ": " + ec.message()};
+    const PictureContext context{"sample-site.dxf", "35°41′0″"};
+    WriteText(std::string(SampleSiteDxf()), dir / "sample-site.dxf");
+    WriteDrawing(HourlyDrawing(hourlyResult.outlines, hourly.layer, hourly.textHeight, hourly.where.planeHeight),
+                 dir / "hourly.dxf");
+    WriteText(RenderSvg(HourlyPicture(site, hourly, hourlyResult, context)), dir / "hourly.svg");
+    WriteDrawing(EqualTimeDrawing(equalResult, equal, site.exportLines), dir / "equal-time.dxf");
+    WriteText(RenderSvg(EqualTimePicture(site, equal, equalResult, context)), dir / "equal-time.svg");
+    WriteDrawing(RatioTableDrawing(table, kRatioTableDefaultHeight, "ZOLE_TENKU"), dir / kRatioTableFile);
+    std::string text;
+    for (const std::string& line : table) text += line + "\n";
+    WriteText(text, dir / "ratio-table.txt");
+
+    std::cout << "Zole demo: the sample site in Tokyo (35°41′), winter solstice, 8:00 to 16:00, measuring plane 4 m\n"
+              << "  " << (dir / "sample-site.dxf").string() << "   the site (DXF 2000, code page 932)\n"
+              << "  " << (dir / "hourly.dxf").string() << "        hourly shadow diagram: " << hourlyResult.outlines.size()
+              << " outlines (DXF R12, as inserted into the CAD)\n"
+              << "  " << (dir / "hourly.svg").string() << "        its picture\n"
+              << "  " << (dir / "equal-time.dxf").string() << "    equal-time diagram: " << equalResult.contours.size()
+              << " contours, 1.5 h to 5.0 h, mesh " << FormatFixed(equalResult.frame.cell, 1) << " mm, "
+              << equalResult.samples << " samples\n"
+              << "  " << (dir / "equal-time.svg").string() << "    its picture\n"
+              << "  " << (dir / kRatioTableFile).string() << "       shadow-ratio table drawing\n"
+              << "  " << (dir / "ratio-table.txt").string() << "   the table as text\n";
+    return kExitOk;
+  };
+}
+
+}  // namespace zole::cli

@@ -1,0 +1,131 @@
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/run_context.h"
+#include "cli/study_options.h"
+#include "cli/study_pictures.h"
+#include "geometry/number_text.h"
+#include "shadow/equal_time.h"
+
+namespace zole::cli {
+
+namespace {
+
+HourChecks ParseHours(const std::vector<double>& hours) {
+  HourChecks checks{};
+  for (const double h : hours) {
+    bool found = false;
+    for (int i = 0; i < kEqualTimeHours; ++i) {
+      if (EqualTimeHour(i) == h) checks[static_cast<std::size_t>(i)] = found = true;
+    }
+    if (!found) throw BadInput{"--hours: " + FormatGeneral(h) + " is not one of 1.5, 2.0, ..., 8.0"};
+  }
+  return checks;
+}
+
+EvaluationStep StepOf(int seconds) {
+  switch (seconds) {
+    case 10: return EvaluationStep::Sec10;
+    case 30: return EvaluationStep::Sec30;
+    default: return EvaluationStep::Sec60;
+  }
+}
+
+}  // namespace
+
+Runner AddEqualTimeCommand(CLI::App& app) {
+  struct Options {
+    StudyOptions study;
+    std::vector<double> hours;
+    std::optional<int> stepSeconds;
+    bool tenth = false;
+    std::optional<int> smooth;
+    bool noSmooth = false;
+    int threads = 0;
+  };
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "equal-time",
+      "Equal-time shadow diagram (等時間日影図): contours of the ground in shadow for at least 1.5 to 8.0 hours, "
+      "evaluated on a mesh");
+  AddStudyOptions(*sub, o->study);
+  sub->add_option("--hours", o->hours, "Hours to draw, e.g. 2.5,4 (1.5 to 8.0 in halves) [default: all]")
+      ->delimiter(',');
+  sub->add_option("--step-seconds", o->stepSeconds, "Evaluation step (評価時間): 10, 30 or 60 seconds [default: 30]")
+      ->check(CLI::IsMember({10, 30, 60}));
+  sub->add_flag("--tenth", o->tenth, "Evaluate at a tenth of the step (等時間の評価時間を 1/10 に)");
+  auto* smooth = sub->add_option("--smooth", o->smooth, "Smoothing look-ahead, 2 to 20 (ｽﾑｰｼﾞﾝｸﾞ係数) [default: 4]")
+                     ->check(CLI::Range(2, 20));
+  sub->add_flag("--no-smooth", o->noSmooth, "Draw the contours as traced, cell by cell")->excludes(smooth);
+  sub->add_option("--threads", o->threads, "Counting threads [default: one per core]")->check(CLI::Range(1, 64));
+  return [sub, o]() -> int {
+    if (!*sub) return -1;
+    const StudySetup setup = ResolveStudy(o->study);
+    EqualTimeParams p;
+    p.where = setup.where;
+    p.textHeight = setup.textHeight;
+    p.threads = o->threads;
+    if (setup.settings) {
+      const SettingsFile& ini = *setup.settings;
+      for (int i = 0; i < kEqualTimeHours; ++i) {
+        p.hours[static_cast<std::size_t>(i)] = ini.Bool("Touji", "chk" + std::to_string(i)).value_or(true);
+      }
+      // An index the radio group does not have leaves it on its default item.
+      const long long e = ini.Integer("Touji", "kankaku2").value_or(1);
+      p.evaluation = e >= 0 && e <= 2 ? static_cast<EvaluationStep>(e) : EvaluationStep::Sec30;
+      p.smoothing = static_cast<int>(std::clamp(ini.Integer("Touji", "tyokusen").value_or(4), 2LL, 20LL));
+      p.smooth = ini.Bool("Touji", "tyokuchk").value_or(true);
+      p.layer = ini.Get("Layer", "Touji").value_or(p.layer);
+    }
+    if (!o->hours.empty()) p.hours = ParseHours(o->hours);
+    if (o->stepSeconds) p.evaluation = StepOf(*o->stepSeconds);
+    p.tenth = o->tenth;
+    if (o->smooth) {
+      p.smooth = true;
+      p.smoothing = *o->smooth;
+    }
+    if (o->noSmooth) p.smooth = false;
+    ThrowIfRefused(CheckEqualTimeParams(p));
+    const BuildingFile site = LoadBuildings(o->study);
+
+    Workspace ws;
+    ws.AryBuild = site.build;
+    const auto started = std::chrono::steady_clock::now();
+    EqualTimeResult r;
+    {
+      TerminalRunContext ctx("等時間日影図");
+      r = DrawToujikan5A(p, ws, ctx);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (r.stopped || Interrupted()) {
+      std::cerr << "zole-cli: stopped; nothing written\n";
+      return kExitInterrupted;
+    }
+    // The window inserts nothing when no contour came out; neither is a drawing written here.
+    if (!o->study.output.empty() && !r.contours.empty()) {
+      WriteDrawing(EqualTimeDrawing(r, p, site.exportLines), o->study.output);
+    }
+    if (!o->study.svg.empty()) {
+      const PictureContext context{std::filesystem::path(o->study.buildings).filename().string(), setup.latitudeText};
+      WriteText(RenderSvg(EqualTimePicture(site, p, r, context)), o->study.svg);
+    }
+    const EqualTimeSampling sampling = SamplingOf(p);
+    std::cout << "equal-time shadow diagram: mesh " << r.frame.side << " x " << r.frame.side << " cells of "
+              << FormatFixed(r.frame.cell, 1) << " mm, " << r.samples << " samples every " << sampling.stepSeconds
+              << " s, elapsed " << FormatFixed(seconds, 2) << " s\n";
+    for (const EqualTimeContour& c : r.contours) {
+      std::cout << "  " << c.label << "  colour " << c.colour << ", " << c.points.size() << " vertices\n";
+    }
+    if (r.contours.empty()) std::cout << "  no contour\n";
+    if (!o->study.output.empty()) {
+      std::cout << (r.contours.empty() ? "drawing: not written (no contour)\n" : "drawing: " + o->study.output + "\n");
+    }
+    if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
+    return kExitOk;
+  };
+}
+
+}  // namespace zole::cli

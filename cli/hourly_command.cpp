@@ -1,0 +1,76 @@
+#include <iostream>
+#include <memory>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/run_context.h"
+#include "cli/study_options.h"
+#include "cli/study_pictures.h"
+#include "geometry/number_text.h"
+#include "shadow/hourly.h"
+
+namespace zole::cli {
+
+Runner AddHourlyCommand(CLI::App& app) {
+  struct Options {
+    StudyOptions study;
+    std::optional<double> step;
+    bool timeOnly = false;
+  };
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "hourly",
+      "Hourly shadow diagram (時刻日影図): the outline of the buildings' shadow on the measuring plane at each "
+      "time step, labelled with the time (and the sun's azimuth)");
+  AddStudyOptions(*sub, o->study);
+  sub->add_option("--step", o->step, "Interval (時間間隔) in hours [default: 1]");
+  sub->add_flag("--time-only", o->timeOnly, "Label the outlines with the time only (時刻のみ記入)");
+  return [sub, o]() -> int {
+    if (!*sub) return -1;
+    const StudySetup setup = ResolveStudy(o->study);
+    HourlyParams p;
+    p.where = setup.where;
+    p.textHeight = setup.textHeight;
+    p.timeOnly = o->timeOnly;
+    p.step = 1.0;
+    if (setup.settings) {
+      p.step = setup.settings->Number("Jikoku", "kankaku").value_or(p.step);
+      p.layer = setup.settings->Get("Layer", "Jikoku").value_or(p.layer);
+      p.timeOnly = p.timeOnly || setup.settings->Bool("Hizolezu", "Jikokunomi").value_or(true);
+    }
+    if (o->step) p.step = *o->step;
+    ThrowIfRefused(CheckHourlyParams(p));
+    const BuildingFile site = LoadBuildings(o->study);
+
+    Workspace ws;
+    ws.AryBuild = site.build;
+    HourlyResult r;
+    {
+      TerminalRunContext ctx("時刻日影図");
+      r = DrawZoleLine(p, ws, ctx);
+    }
+    if (r.stopped || Interrupted()) {
+      std::cerr << "zole-cli: stopped; nothing written\n";
+      return kExitInterrupted;
+    }
+    if (!o->study.output.empty()) {
+      WriteDrawing(HourlyDrawing(r.outlines, p.layer, p.textHeight, p.where.planeHeight), o->study.output);
+    }
+    if (!o->study.svg.empty()) {
+      const PictureContext context{std::filesystem::path(o->study.buildings).filename().string(), setup.latitudeText};
+      WriteText(RenderSvg(HourlyPicture(site, p, r, context)), o->study.svg);
+    }
+    std::cout << "hourly shadow diagram: " << r.outlines.size() << " outlines, " << HourText(p.where.fromHour) << " to "
+              << HourText(p.where.toHour) << " every " << FormatGeneral(p.step) << " h, " << site.build.size()
+              << " building edges\n";
+    for (const ShadowOutline& outline : r.outlines) {
+      std::cout << "  " << FormatTimeHM(outline.hour) << "  " << outline.vertices.size() << " vertices"
+                << (outline.dashed() ? "  (HIDDEN2)" : "") << '\n';
+    }
+    if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
+    if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
+    return kExitOk;
+  };
+}
+
+}  // namespace zole::cli

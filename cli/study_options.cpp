@@ -1,0 +1,125 @@
+#include "cli/study_options.h"
+
+#include <fstream>
+
+#include "cli/cli_common.h"
+#include "geometry/number_text.h"
+
+namespace zole::cli {
+
+namespace {
+
+constexpr double kMetre = 1000;  // drawing units (millimetres)
+
+const std::map<std::string, Season> kSeasons{
+    {"winter", Season::Winter}, {"equinox", Season::Equinox}, {"summer", Season::Summer}};
+
+// The window keeps numbers as the text of their boxes; a bad one fails when a command runs.
+double SettingNumber(const SettingsFile& ini, std::string_view section, std::string_view key, double fallback) {
+  return ini.Number(section, key).value_or(fallback);
+}
+
+}  // namespace
+
+std::string SeasonName(Season season) {
+  switch (season) {
+    case Season::Winter: return "冬至";
+    case Season::Equinox: return "春秋分";
+    case Season::Summer: return "夏至";
+  }
+  return "";
+}
+
+void AddStudyOptions(CLI::App& sub, StudyOptions& o) {
+  sub.add_option("BUILDINGS", o.buildings, "The drawing with the buildings (DXF; lines, polylines and circles with a thickness)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  sub.add_option("--lat", o.lat, "Latitude (緯度) as degrees[,minutes[,seconds]] [default: 36]");
+  sub.add_option("--north", o.north, "True north (真北) in degrees, counter-clockwise from +x [default: 90 = up]");
+  sub.add_option("--season", o.season, "Design day (季節): winter, equinox or summer [default: winter]")
+      ->check(CLI::IsMember({"winter", "equinox", "summer"}));
+  sub.add_option("--from", o.from, "First hour, solar time [default: 8]");
+  sub.add_option("--to", o.to, "Last hour, solar time [default: 16]");
+  sub.add_option("--plane", o.plane, "Height of the measuring plane (測定面) in metres [default: 4]");
+  sub.add_option("--text-height", o.textHeight, "Text height of the labels in drawing units [default: 300.0]");
+  sub.add_option("--layer", o.layers, "Take buildings only from this layer (repeatable) [default: every layer]");
+  sub.add_option("--settings", o.settings, "Take every default from the window's settings file (Zole.ini)")
+      ->check(CLI::ExistingFile);
+  sub.add_option("-o,--output", o.output, "Write the drawing the window would insert to this DXF file");
+  sub.add_option("--svg", o.svg, "Write a picture of the buildings and the result to this SVG file");
+}
+
+StudySetup ResolveStudy(const StudyOptions& o) {
+  StudySetup s;
+  LatitudeText lat;
+  if (!o.settings.empty()) {
+    s.settings = SettingsFile::Load(o.settings);
+    const SettingsFile& ini = *s.settings;
+    lat.degrees = ini.Get("Common", "ido1").value_or(lat.degrees);
+    lat.minutes = ini.Get("Common", "ido2").value_or(lat.minutes);
+    lat.seconds = ini.Get("Common", "ido3").value_or(lat.seconds);
+    s.where.site.northDeg = SettingNumber(ini, "Common", "makita", s.where.site.northDeg);
+    s.where.planeHeight = SettingNumber(ini, "Common", "takasa", s.where.planeHeight / kMetre) * kMetre;
+    s.textHeight = ini.Get("Common", "takasa2").value_or(s.textHeight);
+    const long long season = ini.Integer("Common", "kisetsu").value_or(0);
+    if (season >= 0 && season <= 2) s.where.season = static_cast<Season>(season);
+    s.where.fromHour = SettingNumber(ini, "Jikoku", "kaishi", s.where.fromHour);
+    s.where.toHour = SettingNumber(ini, "Jikoku", "owari", s.where.toHour);
+  }
+  if (o.lat) lat = ParseLatitude(*o.lat);
+  for (auto [text, value] : {std::pair{&lat.degrees, &s.where.site.latDeg}, std::pair{&lat.minutes, &s.where.site.latMin},
+                             std::pair{&lat.seconds, &s.where.site.latSec}}) {
+    const auto v = ParseNumber(*text);
+    if (!v) throw BadInput{"latitude: " + NotANumberMessage(*text)};
+    *value = *v;
+  }
+  s.latitudeText = lat.degrees + "°" + lat.minutes + "′" + lat.seconds + "″";
+  if (o.north) s.where.site.northDeg = *o.north;
+  if (o.season) s.where.season = kSeasons.at(*o.season);
+  if (o.from) s.where.fromHour = *o.from;
+  if (o.to) s.where.toHour = *o.to;
+  if (o.plane) s.where.planeHeight = *o.plane * kMetre;
+  if (o.textHeight) s.textHeight = *o.textHeight;
+  return s;
+}
+
+BuildingFile LoadBuildings(const StudyOptions& o) {
+  BuildingFile f = ReadBuildingFile(o.buildings, o.layers);
+  if (!f.ok()) throw BadInput{f.message};
+  if (f.build.empty()) {
+    throw BadInput{o.buildings + ": no buildings" + (o.layers.empty() ? std::string() : " on the layers given")};
+  }
+  return f;
+}
+
+void ThrowIfRefused(const std::optional<std::string>& refusal) {
+  if (refusal) throw BadInput{*refusal};
+}
+
+void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& path) {
+  const SaveOutcome saved = SaveResultDrawing(drawing, path);
+  if (!saved.ok()) throw WriteFailure{saved.message};
+}
+
+void WriteText(const std::string& text, const std::filesystem::path& path) {
+  std::filesystem::path temp = path;
+  temp += ".zole-tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      throw WriteFailure{"cannot write " + path.string()};
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    throw WriteFailure{"cannot write " + path.string() + ": " + ec.message()};
+  }
+}
+
+}  // namespace zole::cli

@@ -1,0 +1,59 @@
+#pragma once
+// The options every study subcommand shares, how they meet the window's settings file
+// (defaults < --settings file < flags), and writing the results.
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/settings_file.h"
+#include "dxf/writer.h"
+#include "shadow/building_file.h"
+#include "shadow/study.h"
+
+namespace zole::cli {
+
+struct StudyOptions {
+  std::string buildings;  // BUILDINGS.dxf
+  std::optional<std::string> lat;
+  std::optional<double> north;
+  std::optional<std::string> season;
+  std::optional<double> from;
+  std::optional<double> to;
+  std::optional<double> plane;  // metres
+  std::optional<std::string> textHeight;
+  std::vector<std::string> layers;
+  std::string settings;
+  std::string output;  // -o OUT.dxf
+  std::string svg;     // --svg OUT.svg
+};
+
+// Adds BUILDINGS.dxf and the common options to a study subcommand.
+void AddStudyOptions(CLI::App& sub, StudyOptions& options);
+
+// The common settings after defaults, the settings file and the flags.
+struct StudySetup {
+  ShadowSite where;
+  std::string latitudeText;  // "35°41′0″" for titles
+  std::string textHeight = "300.0";
+  std::optional<SettingsFile> settings;
+};
+StudySetup ResolveStudy(const StudyOptions& options);
+
+// Reads the buildings; throws BadInput when the file cannot be read or holds no building.
+BuildingFile LoadBuildings(const StudyOptions& options);
+
+// A study's refusal as a one-line error (exit code 2).
+void ThrowIfRefused(const std::optional<std::string>& refusal);
+
+// Writes a result drawing (code page 932, through a temporary file); throws WriteFailure.
+void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& path);
+// Writes a UTF-8 text file through a temporary file; throws WriteFailure.
+void WriteText(const std::string& text, const std::filesystem::path& path);
+
+// The design day as the titles name it.
+std::string SeasonName(Season season);
+
+}  // namespace zole::cli
