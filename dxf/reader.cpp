@@ -119,6 +119,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 bool IsCoordinateCode(long long code) { return code >= 10 && code <= 39 && code % 10 <= 3; }
 
