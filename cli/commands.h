@@ -12,5 +12,7 @@ Runner AddRatioTableCommand(CLI::App& app);
 Runner AddHourlyCommand(CLI::App& app);
 Runner AddEqualTimeCommand(CLI::App& app);
 Runner AddDemoCommand(CLI::App& app);
+Runner AddInfoCommand(CLI::App& app);
+Runner AddSegmentsCommand(CLI::App& app);
 
 }  // namespace zole::cli

@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
       AddHourlyCommand(app),
       AddEqualTimeCommand(app),
       AddDemoCommand(app),
+      AddInfoCommand(app),
+      AddSegmentsCommand(app),
   };
   try {
     app.parse(argc, argv);

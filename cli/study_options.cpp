@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "cli/cli_common.h"
+#include "cli/dxf_input.h"
 #include "geometry/number_text.h"
 
 namespace zole::cli {
@@ -84,8 +85,8 @@ StudySetup ResolveStudy(const StudyOptions& o) {
 }
 
 BuildingFile LoadBuildings(const StudyOptions& o) {
-  BuildingFile f = ReadBuildingFile(o.buildings, o.layers);
-  if (!f.ok()) throw BadInput{f.message};
+  BuildingFile f = BuildingsOf(ReadDxfInput(o.buildings).drawing, o.layers);
+  f.exportLines = ReadExportLines(o.buildings).value_or(std::vector<std::string>{});
   if (f.build.empty()) {
     throw BadInput{o.buildings + ": no buildings" + (o.layers.empty() ? std::string() : " on the layers given")};
   }

@@ -35,20 +35,25 @@ void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers) {
   std::erase_if(drawing.DxfVertices, [&](const TLwpEle& v) { return !kept.contains(v.ihand); });
 }
 
-BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers) {
+BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& layers) {
   BuildingFile file;
+  file.drawing = drawing;
+  if (!layers.empty()) KeepLayers(drawing, layers);
+  file.build = ConvertToLines(drawing, kBuildingChordsPerTurn, true);
+  return file;
+}
+
+BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers) {
   DxfReadResult read = ReadDxfFile(path);
-  file.status = read.status;
   if (read.status != DxfReadStatus::Ok) {
+    BuildingFile file;
+    file.status = read.status;
     file.message = read.status == DxfReadStatus::Missing ? "no such file: " + path.string()
                    : !read.message.empty()               ? read.message
                                                          : "cannot read " + path.string() + " (" + read.error + ")";
     return file;
   }
-  file.drawing = read.drawing;
-  DxfDrawing buildings = std::move(read.drawing);
-  if (!layers.empty()) KeepLayers(buildings, layers);
-  file.build = ConvertToLines(buildings, kBuildingChordsPerTurn, true);
+  BuildingFile file = BuildingsOf(std::move(read.drawing), layers);
   file.exportLines = ReadExportLines(path).value_or(std::vector<std::string>{});
   return file;
 }

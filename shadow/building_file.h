@@ -29,6 +29,9 @@ struct BuildingFile {
 // CAD's layer names compare without regard to ASCII case).
 BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers);
 
+// The same for a drawing already read (its export lines are left empty).
+BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& layers);
+
 // Keeps the lines, circles, arcs, polylines (with their vertices) and ellipses of the model
 // space that lie on one of `layers`.
 void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers);
