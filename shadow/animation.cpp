@@ -31,14 +31,14 @@ ResultDrawing AnimationFrameDrawing(const StepOutlines& frame, const AnimationPa
   return HourlyDrawing(frame.outlines, kAnimationLayer, params.textHeight, params.where.planeHeight);
 }
 
-std::vector<std::string> AnimationOpening(const std::string& hourlyLayer) {
-  return {"EXPERT 5 ", "-LAYER OFF " + hourlyLayer + "\r\r" + kCancel, std::string(1, kCancel) + "UNDO BE ",
+std::vector<std::string> AnimationOpening(const std::string& typedLayer) {
+  return {"EXPERT 5 ", "-LAYER OFF " + typedLayer + "\r\r" + kCancel, std::string(1, kCancel) + "UNDO BE ",
           "UNDO M "};
 }
 
-std::vector<std::string> AnimationClosing(const std::string& hourlyLayer) {
+std::vector<std::string> AnimationClosing(const std::string& typedLayer) {
   return {std::string(1, kCancel) + "UNDO B ", std::string(1, kCancel) + "UNDO E ",
-          "-LAYER ON " + hourlyLayer + "\r\r" + kCancel, "EXPERT 0 "};
+          "-LAYER ON " + typedLayer + "\r\r" + kCancel, "EXPERT 0 "};
 }
 
 }  // namespace zole

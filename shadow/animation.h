@@ -49,7 +49,9 @@ StepOutlines AnimationFrame(const AnimationParams& params, Workspace& ws, RunCon
 ResultDrawing AnimationFrameDrawing(const StepOutlines& frame, const AnimationParams& params);
 
 // The command texts before the first and after the last step (each one SendCommand).
-std::vector<std::string> AnimationOpening(const std::string& hourlyLayer);
-std::vector<std::string> AnimationClosing(const std::string& hourlyLayer);
+// `typedLayer` is the hourly layer as the CAD link types a name at a -LAYER prompt
+// (NameArgument of host/command_text.h escapes the characters that are wildcards there).
+std::vector<std::string> AnimationOpening(const std::string& typedLayer);
+std::vector<std::string> AnimationClosing(const std::string& typedLayer);
 
 }  // namespace zole
