@@ -219,17 +219,15 @@ void Rasteriser::Shape(std::span<const Pixel> vertices, bool closed, std::vector
   }
 }
 
-// Every edge adds its outline pixels and its fill crossings to the rows it spans; a row's run
-// reaches from the least to the greatest of them (the fill only when it is not empty).
+// Every edge adds its outline pixels to the rows it spans; a row's run reaches from the least
+// to the greatest of them. The fill of a convex polygon never reaches beyond them (its ends lie
+// within half a pixel of the crossing edges, whose pixels in the row come at least as far), so
+// it needs no evaluation; the run is clipped to the image only at the end.
 void Rasteriser::ConvexShape(std::vector<PixelRun>& runs) {
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
   const std::size_t n = clamped_.size();
   lines_.clear();
-  fills_.clear();
-  for (std::size_t i = 0; i < n; ++i) {
-    AddLine(clamped_[i], clamped_[(i + 1) % n]);
-    AddFillEdge(clamped_[i], clamped_[(i + 1) % n]);
-  }
+  for (std::size_t i = 0; i < n; ++i) AddLine(clamped_[i], clamped_[(i + 1) % n]);
   if (lines_.empty()) return;
   std::int64_t first = lines_.front().firstRow, last = lines_.front().lastRow;
   for (const LineRows& e : lines_) {
@@ -239,8 +237,6 @@ void Rasteriser::ConvexShape(std::vector<PixelRun>& runs) {
   const auto rows = static_cast<std::size_t>(last - first + 1);
   lineLo_.assign(rows, kNone);
   lineHi_.assign(rows, -kNone);
-  fillLo_.assign(rows, kNone);
-  fillHi_.assign(rows, -kNone);
   // Local copies of the steppers keep them in registers: the row arrays could alias them.
   for (const LineRows& edge : lines_) {
     std::int64_t* lo = lineLo_.data() + (edge.firstRow - first);
@@ -262,24 +258,10 @@ void Rasteriser::ConvexShape(std::vector<PixelRun>& runs) {
       case LineRows::Kind::Falling: each([&] { return e.NextFalling(); }); break;
     }
   }
-  for (const FillEdge& edge : fills_) {
-    FloorStepper x = edge.x;
-    std::int64_t* lo = fillLo_.data() + (edge.firstRow - first);
-    std::int64_t* hi = fillHi_.data() + (edge.firstRow - first);
-    for (std::int64_t y = edge.firstRow; y <= edge.lastRow; ++y, ++lo, ++hi, x.Next()) {
-      *lo = std::min(*lo, x.q + (x.r > 0 ? 1 : 0));
-      *hi = std::max(*hi, x.q);
-    }
-  }
   const std::int64_t right = width_ - 1;
   for (std::size_t k = 0; k < rows; ++k) {
-    std::int64_t lo = lineLo_[k], hi = lineHi_[k];
-    if (fillLo_[k] <= fillHi_[k]) {
-      lo = std::min(lo, fillLo_[k]);
-      hi = std::max(hi, fillHi_[k]);
-    }
-    lo = std::max<std::int64_t>(lo, 0);
-    hi = std::min(hi, right);
+    const std::int64_t lo = std::max<std::int64_t>(lineLo_[k], 0);
+    const std::int64_t hi = std::min(lineHi_[k], right);
     if (lo <= hi) {
       runs.push_back({static_cast<std::int32_t>(first + static_cast<std::int64_t>(k)), static_cast<std::int32_t>(lo),
                       static_cast<std::int32_t>(hi)});

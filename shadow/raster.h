@@ -22,10 +22,11 @@
 // each row the runs sorted, disjoint and not touching, so a run per row is the usual case.
 //
 // The shadows are convex quadrilaterals, and for a convex polygon of up to four vertices (all
-// turns to one side, straight turns allowed) the painted pixels of a row are contiguous
-// (checked for every such polygon with vertices on a 10 x 10 grid, 27.6 million of them, and
-// on millions of random shadow-like ones). For those the rasteriser takes each row's extent
-// from the minimum and maximum of its parts instead of sorting and joining them.
+// turns to one side, straight turns allowed) the painted pixels of a row are contiguous and
+// reach exactly from the least to the greatest outline pixel of the row, the fill never
+// beyond (checked against the rule above for every such polygon with vertices on a 10 x 10
+// grid, 27.6 million of them, and on a million random shadow-like ones; the tests repeat it on
+// a 4 x 4 grid). For those the rasteriser takes each row's run from the outline alone.
 
 #include <cstdint>
 #include <span>
@@ -144,7 +145,7 @@ class Rasteriser {
   std::vector<raster_detail::FillEdge> fills_;
   std::vector<raster_detail::FillEdge> activeFills_;
   std::vector<std::pair<std::int64_t, std::int64_t>> row_;
-  std::vector<std::int64_t> lineLo_, lineHi_, fillLo_, fillHi_;  // per row of a convex shape
+  std::vector<std::int64_t> lineLo_, lineHi_;  // per row of a convex shape
 };
 
 }  // namespace zole

@@ -72,13 +72,13 @@ bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const M
 ShadowCounter::ShadowCounter(int side)
     : side_(side),
       raster_(side, side),
-      rows_(static_cast<std::size_t>(side)),
+      state_(static_cast<std::size_t>(side), Row::Empty),
+      one_(static_cast<std::size_t>(side)),
+      several_(static_cast<std::size_t>(side)),
       diff_(static_cast<std::size_t>(side) * static_cast<std::size_t>(side + 1)) {}
 
-void ShadowCounter::Insert(std::int32_t y, std::int32_t x0, std::int32_t x1) {
-  std::vector<Span>& row = rows_[static_cast<std::size_t>(y)];
-  if (row.empty()) touched_.push_back(y);
-  // Spans are kept sorted and apart by at least one pixel; touching ones are joined.
+// Spans are kept sorted and apart by at least one pixel; touching ones are joined.
+void ShadowCounter::InsertSeveral(std::vector<Span>& row, std::int32_t x0, std::int32_t x1) {
   auto it = row.begin();
   while (it != row.end() && it->x1 + 1 < x0) ++it;
   if (it == row.end() || it->x0 > x1 + 1) {
@@ -95,18 +95,51 @@ void ShadowCounter::Insert(std::int32_t y, std::int32_t x0, std::int32_t x1) {
   row.erase(it + 1, last);
 }
 
+inline void ShadowCounter::Insert(std::int32_t y, std::int32_t x0, std::int32_t x1) {
+  const auto k = static_cast<std::size_t>(y);
+  switch (state_[k]) {
+    case Row::Empty:
+      state_[k] = Row::One;
+      one_[k] = {x0, x1};
+      touched_.push_back(y);
+      return;
+    case Row::One: {
+      Span& s = one_[k];
+      if (x0 <= s.x1 + 1 && x1 + 1 >= s.x0) {
+        s.x0 = std::min(s.x0, x0);
+        s.x1 = std::max(s.x1, x1);
+        return;
+      }
+      state_[k] = Row::Several;
+      several_[k].push_back(s);
+      InsertSeveral(several_[k], x0, x1);
+      return;
+    }
+    case Row::Several:
+      InsertSeveral(several_[k], x0, x1);
+      return;
+  }
+}
+
 void ShadowCounter::Add(const ShadowQuads& shadow) {
   runs_.clear();
   for (const auto& quad : shadow.quads) raster_.Polygon(quad, runs_);
   for (const PixelRun& r : runs_) Insert(r.y, r.x0, r.x1);
   const auto stride = static_cast<std::size_t>(side_ + 1);
   for (const std::int32_t y : touched_) {
-    std::int32_t* row = diff_.data() + static_cast<std::size_t>(y) * stride;
-    for (const Span& s : rows_[static_cast<std::size_t>(y)]) {
-      ++row[s.x0];
-      --row[s.x1 + 1];
+    const auto k = static_cast<std::size_t>(y);
+    std::int32_t* row = diff_.data() + k * stride;
+    if (state_[k] == Row::One) {
+      ++row[one_[k].x0];
+      --row[one_[k].x1 + 1];
+    } else {
+      for (const Span& s : several_[k]) {
+        ++row[s.x0];
+        --row[s.x1 + 1];
+      }
+      several_[k].clear();
     }
-    rows_[static_cast<std::size_t>(y)].clear();
+    state_[k] = Row::Empty;
   }
   touched_.clear();
 }

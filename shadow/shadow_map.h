@@ -67,12 +67,18 @@ class ShadowCounter {
     std::int32_t x0;
     std::int32_t x1;
   };
+  enum class Row : std::uint8_t { Empty, One, Several };
   void Insert(std::int32_t y, std::int32_t x0, std::int32_t x1);
+  void InsertSeveral(std::vector<Span>& spans, std::int32_t x0, std::int32_t x1);
 
   int side_;
   Rasteriser raster_;
   std::vector<PixelRun> runs_;
-  std::vector<std::vector<Span>> rows_;  // the union of one instant, per row, sorted
+  // The union of one instant per row: most rows hold one span (kept flat, for speed); a row
+  // with several keeps them sorted and apart in its own list.
+  std::vector<Row> state_;
+  std::vector<Span> one_;
+  std::vector<std::vector<Span>> several_;
   std::vector<std::int32_t> touched_;
   std::vector<std::int32_t> diff_;  // side rows of side + 1 entries
 };

@@ -179,6 +179,28 @@ TEST(Rasteriser, ShadowTrapezoidsFollowThePixelRule) {
   EXPECT_GT(notFlat, 1500);
 }
 
+// Every quadrilateral with corners on a 4 x 4 grid, convex or not, in a slightly larger
+// image: small shapes are where rounding ties and degenerate turns crowd together.
+TEST(Rasteriser, EveryQuadrilateralOnASmallGrid) {
+  constexpr int kGrid = 4;
+  Rasteriser r(kGrid + 2, kGrid + 2);
+  std::vector<PixelRun> runs;
+  for (int a = 0; a < kGrid * kGrid; ++a) {
+    for (int b = 0; b < kGrid * kGrid; ++b) {
+      for (int c = 0; c < kGrid * kGrid; ++c) {
+        for (int d = 0; d < kGrid * kGrid; ++d) {
+          const std::vector<Pixel> v{{a % kGrid, a / kGrid}, {b % kGrid, b / kGrid}, {c % kGrid, c / kGrid},
+                                     {d % kGrid, d / kGrid}};
+          runs.clear();
+          r.Polygon(v, runs);
+          ASSERT_EQ(Picture(runs, kGrid + 2, kGrid + 2), Reference(v, true, kGrid + 2, kGrid + 2))
+              << a << " " << b << " " << c << " " << d;
+        }
+      }
+    }
+  }
+}
+
 // Shadow tips of a low sun land far outside the image; the part inside must still follow the
 // exact edges, without overflow.
 TEST(Rasteriser, FarVerticesKeepTheExactEdgesInsideTheImage) {
