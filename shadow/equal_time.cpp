@@ -60,7 +60,6 @@ EqualTimeSampling SamplingOf(const EqualTimeParams& params) {
 
 std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
   MeshCounts& mesh = ws.Mesh();
-  std::fill(mesh.cells.begin(), mesh.cells.end(), 0);
   std::optional<Extent> hani = GetZoleHani(ws, params.where);  // also the site set-up
   if (!hani) return std::nullopt;
   Extent x = *hani;

@@ -86,7 +86,7 @@ class ShadowCounter {
 // One counting pass: zeroes the side x side block of `mesh`, then counts the shadow at each
 // of `hours`. Progress: the bar advances to k + 1 at sample k (0-based k + 1), events are
 // processed along the way, and with `stoppable` a stop request ends the pass early (the
-// result is then false and the counts are partial). `status` texts name the sample's time
+// result is then false and the mesh holds no counts). `status` texts name the sample's time
 // when `showTime` is set. `threads` 0 means one per core.
 struct CountPassOptions {
   bool stoppable = true;
