@@ -51,10 +51,8 @@ EqualTimeSampling SamplingOf(const EqualTimeParams& params) {
   s.stepSeconds = StepSecTbl[e];
   if (params.tenth) s.stepSeconds = std::max(s.stepSeconds / kTenth, 1);
   s.stepMinutes = s.stepSeconds / 60.0;
-  const auto k = static_cast<long long>(SampleSpan(params.where, s.stepMinutes));
-  for (long long i = 1; i < k; ++i) {
-    s.hours.push_back(params.where.fromHour + static_cast<double>(i) * s.stepMinutes / 60);
-  }
+  const auto k = static_cast<int>(SampleSpan(params.where, s.stepMinutes));
+  s.samples = SampleTimes{params.where.fromHour, s.stepMinutes, std::max(k - 1, 0)};
   return s;
 }
 
@@ -71,12 +69,11 @@ std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws,
   MeshFrame frame{kCoarseSide, x.xmin, x.ymin, std::max(x.xmax - x.xmin, x.ymax - x.ymin) / kCoarseSide};
   const int first = FirstCheckedItem(params.hours);
   const double shortest = EqualTimeHour(std::max(first, 0));
-  const auto k0 = static_cast<long long>(SampleSpan(params.where, kCoarseStepMinutes));
-  std::vector<double> hours;
-  for (long long k = 1; k < k0; ++k) hours.push_back(params.where.fromHour + 2.0 * static_cast<double>(k) / 60);
-  ctx.setMax(static_cast<int>(k0));
+  const auto k0 = static_cast<int>(SampleSpan(params.where, kCoarseStepMinutes));
+  const SampleTimes samples{params.where.fromHour, kCoarseStepMinutes, std::max(k0 - 1, 0)};
+  ctx.setMax(k0);
   ctx.setPosition(0);
-  CountShadowPass(ws.AryBuild, ws.sun, frame, params.where.planeHeight, hours, mesh, ctx,
+  CountShadowPass(ws.AryBuild, ws.sun, frame, params.where.planeHeight, samples, mesh, ctx,
                   CountPassOptions{false, false, params.threads});
 
   // The same threshold rule as the contours: an hour as long as the window counts every
@@ -130,13 +127,13 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Run
   const int n = sampling.divisions;
   result.frame = MeshFrame{n, area->xmin, area->ymin,
                            std::max(area->ymax - area->ymin, area->xmax - area->xmin) / n};
-  result.samples = static_cast<int>(sampling.hours.size());
+  result.samples = sampling.samples.count;
   SetupShadowSun(ws.sun, params.where);
 
   MeshCounts& mesh = ws.Mesh();
   ctx.setMax(result.samples + 1);
   ctx.setPosition(0);
-  if (!CountShadowPass(ws.AryBuild, ws.sun, result.frame, params.where.planeHeight, sampling.hours, mesh, ctx,
+  if (!CountShadowPass(ws.AryBuild, ws.sun, result.frame, params.where.planeHeight, sampling.samples, mesh, ctx,
                        CountPassOptions{true, true, params.threads})) {
     result.stopped = true;
     ctx.setPosition(0);

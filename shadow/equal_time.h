@@ -43,7 +43,7 @@ struct EqualTimeSampling {
   int divisions = 0;          // N
   int stepSeconds = 0;        // s
   double stepMinutes = 0;     // m = s / 60
-  std::vector<double> hours;  // from + k m / 60 for k = 1 ... K-1
+  SampleTimes samples;        // from + k m / 60 for k = 1 ... K-1
 };
 
 struct EqualTimeResult {

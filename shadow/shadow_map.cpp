@@ -161,10 +161,10 @@ void ShadowCounter::AddTo(MeshCounts& mesh) const {
 }
 
 bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
-                     double plane, std::span<const double> hours, MeshCounts& mesh, RunContext& ctx,
+                     double plane, const SampleTimes& samples, MeshCounts& mesh, RunContext& ctx,
                      const CountPassOptions& options) {
   std::fill(mesh.cells.begin(), mesh.cells.end(), 0);
-  const int count = static_cast<int>(hours.size());
+  const int count = samples.count;
   const int threads = std::clamp(options.threads > 0 ? options.threads : DefaultThreads(), 1,
                                  std::max(count, 1));
   std::vector<ShadowCounter> counters;
@@ -179,9 +179,9 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
     ShadowQuads shadow;
     for (;;) {
       if (stop.load(std::memory_order_relaxed)) return;
-      const int k = next.fetch_add(1, std::memory_order_relaxed);
-      if (k >= count) return;
-      if (ShadowQuadsAt(build, sun, frame, plane, hours[static_cast<std::size_t>(k)], shadow)) counter.Add(shadow);
+      const int k = next.fetch_add(1, std::memory_order_relaxed) + 1;
+      if (k > count) return;
+      if (ShadowQuadsAt(build, sun, frame, plane, samples.Hour(k), shadow)) counter.Add(shadow);
       done.fetch_add(1, std::memory_order_relaxed);
       afterSample(k);
     }
@@ -192,7 +192,7 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
   }
   // The calling thread works too, and alone talks to the front end.
   work(counters[0], [&](int k) {
-    if (options.showTime) ctx.status("時刻：" + FormatTimeHM(hours[static_cast<std::size_t>(k)]));
+    if (options.showTime) ctx.status("時刻：" + FormatTimeHM(samples.Hour(k)));
     ctx.setPosition(std::min(done.load(std::memory_order_relaxed) + 1, ctx.max()));
     ctx.processEvents();
     if (options.stoppable && !ctx.running()) stop.store(true);

@@ -83,8 +83,18 @@ class ShadowCounter {
   std::vector<std::int32_t> diff_;  // side rows of side + 1 entries
 };
 
+// The sample instants of a pass: hour(k) = from + k x stepMinutes / 60 for k = 1 ... count
+// (the start hour itself is not sampled). Computed on demand: a long window at one-second
+// steps has millions of them.
+struct SampleTimes {
+  double from = 0;
+  double stepMinutes = 1;
+  int count = 0;
+  double Hour(int k) const { return from + static_cast<double>(k) * stepMinutes / 60; }
+};
+
 // One counting pass: zeroes the side x side block of `mesh`, then counts the shadow at each
-// of `hours`. Progress: the bar advances to k + 1 at sample k (0-based k + 1), events are
+// sample. Progress: the bar advances to k + 1 at sample k (0-based k + 1), events are
 // processed along the way, and with `stoppable` a stop request ends the pass early (the
 // result is then false and the mesh holds no counts). `status` texts name the sample's time
 // when `showTime` is set. `threads` 0 means one per core.
@@ -94,7 +104,7 @@ struct CountPassOptions {
   int threads = 0;
 };
 bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
-                     double plane, std::span<const double> hours, MeshCounts& mesh, RunContext& ctx,
+                     double plane, const SampleTimes& samples, MeshCounts& mesh, RunContext& ctx,
                      const CountPassOptions& options);
 
 }  // namespace zole

@@ -63,9 +63,10 @@ TEST(SamplingOf, StepsAndSamples) {
     const EqualTimeSampling s = SamplingOf(p);
     EXPECT_EQ(s.divisions, c.divisions);
     EXPECT_EQ(s.stepSeconds, c.seconds);
-    ASSERT_EQ(s.hours.size(), c.samples);
-    EXPECT_NEAR(s.hours.front(), 8 + c.seconds / 3600.0, 1e-12) << "the start hour itself is not sampled";
-    EXPECT_LT(s.hours.back(), 16.0);
+    ASSERT_EQ(static_cast<std::size_t>(s.samples.count), c.samples);
+    EXPECT_NEAR(s.samples.Hour(1), 8 + c.seconds / 3600.0, 1e-12) << "the start hour itself is not sampled";
+    EXPECT_LT(s.samples.Hour(s.samples.count), 16.0);
+    EXPECT_NEAR(s.samples.Hour(s.samples.count + 1), 16.0, 1e-9) << "nor the end hour";
   }
 }
 

@@ -118,21 +118,20 @@ TEST(CountShadowPass, MatchesTheStraightforwardCountingOnGeneratedSites) {
     frame.x0 = -60000 + static_cast<double>(rng() % 30000);
     frame.y0 = -60000 + static_cast<double>(rng() % 30000);
     frame.cell = (300 + static_cast<double>(rng() % 900)) * 0.9731;
-    std::vector<double> hours;
-    for (double t = 7.9; t <= 16.2; t += 0.37) hours.push_back(t);
+    const SampleTimes samples{7.6, 22.2, 22};  // 7.97 to 16.11 h
     const double plane = (rng() % 2) ? 4000 : 0;
 
     Workspace expected;
     MeshCounts& want = expected.Mesh();
     OracleCounter oracle(frame.side);
-    for (const double t : hours) oracle.Paint(site, sun, frame, plane, t, want);
+    for (int k = 1; k <= samples.count; ++k) oracle.Paint(site, sun, frame, plane, samples.Hour(k), want);
 
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(threads);
       Workspace ws;
       QuietRunContext ctx;
-      ctx.setMax(static_cast<int>(hours.size()) + 1);
-      ASSERT_TRUE(CountShadowPass(site, sun, frame, plane, hours, ws.Mesh(), ctx, {true, false, threads}));
+      ctx.setMax(samples.count + 1);
+      ASSERT_TRUE(CountShadowPass(site, sun, frame, plane, samples, ws.Mesh(), ctx, {true, false, threads}));
       ASSERT_TRUE(want.cells == ws.Mesh().cells);
     }
   }
@@ -217,12 +216,13 @@ TEST(CountShadowPass, AgreesWithTheUnionOfShadowQuadrilateralsAtCellPoints) {
   SunState sun;
   SetupShadowSun(sun, where);
   const MeshFrame frame{200, -40000, -10000, 400};
+  const SampleTimes samples{8, 2, 239};
   std::vector<double> hours;
-  for (int k = 1; k < 240; ++k) hours.push_back(8 + 2.0 * k / 60);
+  for (int k = 1; k <= samples.count; ++k) hours.push_back(samples.Hour(k));
   Workspace ws;
   QuietRunContext ctx;
-  ctx.setMax(static_cast<int>(hours.size()) + 1);
-  ASSERT_TRUE(CountShadowPass(site, sun, frame, 4000, hours, ws.Mesh(), ctx, {}));
+  ctx.setMax(samples.count + 1);
+  ASSERT_TRUE(CountShadowPass(site, sun, frame, 4000, samples, ws.Mesh(), ctx, {}));
   const auto shadows = ExactShadows(site, sun, 4000, hours);
   int tight = 0;
   for (int row = 5; row < 200; row += 11) {
@@ -239,17 +239,16 @@ TEST(CountShadowPass, AgreesWithTheUnionOfShadowQuadrilateralsAtCellPoints) {
 }
 
 TEST(CountShadowPass, CountsPastSixteenBits) {
-  // Outside 8 to 16 h the model holds the sun still, so a 20-hour window at one-second steps
-  // shadows the same cells 71999 times.
+  // After 16 h the model holds the sun still, so a 20-hour window at one-second steps shadows
+  // the same cells 71999 times.
   const std::vector<TLineEnt> site = Box(0, 0, 4000, 4000, 10000);
   SunState sun;
   SetupShadowSun(sun, ShadowSite{});
   const MeshFrame frame{16, -2000, -2000, 1000};
-  std::vector<double> hours;
-  for (int k = 1; k < 72000; ++k) hours.push_back(k < 36000 ? 0.5 : 17.5);
+  const SampleTimes samples{16.5, 1.0 / 60, 71999};
   Workspace ws;
   QuietRunContext ctx;
-  ASSERT_TRUE(CountShadowPass(site, sun, frame, 0, hours, ws.Mesh(), ctx, {}));
+  ASSERT_TRUE(CountShadowPass(site, sun, frame, 0, samples, ws.Mesh(), ctx, {}));
   EXPECT_EQ(ws.Mesh().at(4, 12), 71999u);
 }
 
@@ -258,7 +257,7 @@ TEST(CountShadowPass, AStopEndsThePassWhenStoppable) {
   SunState sun;
   SetupShadowSun(sun, ShadowSite{});
   const MeshFrame frame{32, -20000, -20000, 1500};
-  const std::vector<double> hours(500, 12.0);
+  const SampleTimes hours{12, 0, 500};
   Workspace ws;
   QuietRunContext stopped;
   stopped.stop();
