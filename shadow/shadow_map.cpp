@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "geometry/number_text.h"
@@ -167,9 +168,10 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
   const int count = samples.count;
   const int threads = std::clamp(options.threads > 0 ? options.threads : DefaultThreads(), 1,
                                  std::max(count, 1));
-  std::vector<ShadowCounter> counters;
-  counters.reserve(static_cast<std::size_t>(threads));
-  for (int i = 0; i < threads; ++i) counters.emplace_back(frame.side);
+  // Each counter on its own allocation: side by side in one array, the scratch pointers one
+  // thread keeps changing would share cache lines with the next thread's.
+  std::vector<std::unique_ptr<ShadowCounter>> counters;
+  for (int i = 0; i < threads; ++i) counters.push_back(std::make_unique<ShadowCounter>(frame.side));
 
   std::atomic<int> next{0};
   std::atomic<int> done{0};
@@ -188,10 +190,10 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
   };
   std::vector<std::thread> helpers;
   for (int i = 1; i < threads; ++i) {
-    helpers.emplace_back([&, i] { work(counters[static_cast<std::size_t>(i)], [](int) {}); });
+    helpers.emplace_back([&, i] { work(*counters[static_cast<std::size_t>(i)], [](int) {}); });
   }
   // The calling thread works too, and alone talks to the front end.
-  work(counters[0], [&](int k) {
+  work(*counters[0], [&](int k) {
     if (options.showTime) ctx.status("時刻：" + FormatTimeHM(samples.Hour(k)));
     ctx.setPosition(std::min(done.load(std::memory_order_relaxed) + 1, ctx.max()));
     ctx.processEvents();
@@ -199,8 +201,8 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
   });
   for (std::thread& t : helpers) t.join();
   if (stop.load()) return false;
-  for (std::size_t i = 1; i < counters.size(); ++i) counters[0].Merge(counters[i]);
-  counters[0].AddTo(mesh);
+  for (std::size_t i = 1; i < counters.size(); ++i) counters[0]->Merge(*counters[i]);
+  counters[0]->AddTo(mesh);
   return true;
 }
 
