@@ -3,28 +3,50 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 
 #include "geometry/outline.h"
+#include "geometry/sun.h"
 
 namespace zole {
 namespace {
 
-// `count` segments: sheared boxes scattered over a site, overlapping like shadows of a block.
+// `count` segments: the shadow quadrilaterals of the walls of box buildings on a city grid at
+// 10:00 on the winter solstice in Tokyo, as the hourly diagram forms them. Neighbouring
+// shadows overlap, as they do in a dense block.
 std::vector<TLineEnt> ShadowPile(int count) {
   std::mt19937 rng(42);
-  std::uniform_real_distribution<double> pos(0, 200000);
-  std::uniform_real_distribution<double> size(5000, 40000);
-  std::uniform_real_distribution<double> shear(-20000, 20000);
+  std::uniform_real_distribution<double> size(8000, 20000);
+  std::uniform_real_distribution<double> height(9000, 30000);
+  SunState sun;
+  sun.SunDecl = SeasonDeclination(Season::Winter);
+  SetupSite(sun, SiteParams{35, 41, 0, 90});
+  const SunAt at = SunPosition(sun, 10);
+  const double dir = ShadowDirection(sun, at.azimuth);
+  constexpr double kPitch = 30000;  // 30 m between block origins
+  const int perRow = 1 + static_cast<int>(std::sqrt(count / 16.0));
   std::vector<TLineEnt> out;
-  while (static_cast<int>(out.size()) < count) {
-    const double x = pos(rng), y = pos(rng), w = size(rng), h = size(rng), s = shear(rng);
-    const TAcadPoint c[4] = {{x, y, 0}, {x + w, y, 0}, {x + w + s, y + h, 0}, {x + s, y + h, 0}};
-    for (int i = 0; i < 4 && static_cast<int>(out.size()) < count; ++i) {
-      TLineEnt e;
-      e.st = c[i];
-      e.ed = c[(i + 1) % 4];
-      out.push_back(e);
+  const auto add = [&](const TAcadPoint& a, const TAcadPoint& b) {
+    if (static_cast<int>(out.size()) >= count) return;
+    TLineEnt e;
+    e.st = a;
+    e.ed = b;
+    out.push_back(e);
+  };
+  for (int k = 0; static_cast<int>(out.size()) < count; ++k) {
+    const double x = (k % perRow) * kPitch, y = (k / perRow) * kPitch;
+    const double w = size(rng), d = size(rng), h = height(rng);
+    const TAcadPoint c[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + d, 0}, {x, y + d, 0}};
+    for (int i = 0; i < 4; ++i) {
+      const TAcadPoint& a = c[i];
+      const TAcadPoint& b = c[(i + 1) % 4];
+      const TAcadPoint ta = ShadowTip(a, h, at.ratio, dir);
+      const TAcadPoint tb = ShadowTip(b, h, at.ratio, dir);
+      add(a, b);
+      add(b, tb);
+      add(tb, ta);
+      add(ta, a);
     }
   }
   return out;
