@@ -57,3 +57,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 }  // namespace zole::test
+
+// Fontconfig keeps its caches until the process ends; LeakSanitizer would report them at
+// exit of every test that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
