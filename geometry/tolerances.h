@@ -6,6 +6,7 @@ namespace zole::tol {
 
 inline constexpr double kPoint = 1e-5;          // point equality, axis-parallel tests, IsOnSegment
 inline constexpr double kIntersect = 1e-12;     // parallel test and lower parameter bound
+inline constexpr double kSameEdge = 1e-12;      // duplicate building edges (shared vertical edges)
 inline constexpr double kCollinear = 0.01;      // IsCollinear offset
 inline constexpr double kArbitraryAxis = 1.0 / 64.0;  // DXF arbitrary-axis reference choice
 
