@@ -4,12 +4,6 @@
 #include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace zole {
 
 namespace fs = std::filesystem;
@@ -22,15 +16,6 @@ std::string UniqueSuffix() {
   suffix += std::to_string(random());
   suffix += ".tmp";
   return suffix;
-}
-
-bool FlushToDisk(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-#ifdef _WIN32
-  return _commit(_fileno(file)) == 0;
-#else
-  return ::fsync(fileno(file)) == 0;
-#endif
 }
 
 }  // namespace
@@ -64,27 +49,6 @@ FilePlaces ChooseFilePlaces(const fs::path& programPath, const fs::path& userDir
     places.dataDir = userDir;
   }
   return places;
-}
-
-std::string ReplaceFileContents(const fs::path& path, std::string_view bytes) {
-  const fs::path temp = path.string() + UniqueSuffix();
-  std::FILE* file = std::fopen(temp.string().c_str(), "wb");
-  if (!file) return "cannot create " + temp.string();
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool flushed = written && FlushToDisk(file);
-  const bool closed = std::fclose(file) == 0;
-  std::error_code ec;
-  if (!written || !flushed || !closed) {
-    fs::remove(temp, ec);
-    return "cannot write " + temp.string();
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    const std::string error = "cannot replace " + path.string() + ": " + ec.message();
-    fs::remove(temp, ec);
-    return error;
-  }
-  return {};
 }
 
 }  // namespace zole

@@ -36,9 +36,4 @@ FilePlaces ChooseFilePlaces(const std::filesystem::path& programPath,
                             const std::function<bool(const std::filesystem::path&)>& canWrite =
                                 FolderIsWritable);
 
-// Replaces `path` whole: writes a temporary file beside it, flushes it to the disk and
-// renames it into place, so that a crash while saving leaves either the old or the new file.
-// Returns an error text, empty on success.
-std::string ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
-
 }  // namespace zole

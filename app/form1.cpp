@@ -17,6 +17,7 @@
 #include "app/radio_group.h"
 #include "app/string_grid.h"
 #include "app/up_down.h"
+#include "dxf/codepage.h"
 #include "geometry/number_text.h"
 #include "geometry/sun.h"
 #include "ui_form1.h"
@@ -31,14 +32,15 @@ constexpr int kPageRatioTable = 7;
 constexpr int kGridRowHeight = 19;
 constexpr int kMemoTabStop = 56;  // six columns of the ratio table across the memo
 
-// Qt reads the text of a file in UTF-8; a city list written by a Windows editor is in the
-// system code page. A byte-order mark or valid UTF-8 decides for UTF-8.
+// A city list written by a Windows editor is in the system code page (932); one written
+// elsewhere is UTF-8. Text that is valid UTF-8 (with or without a byte-order mark) is taken
+// as UTF-8, anything else as code page 932.
 QStringList CityListLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  // TODO(codepage): decode text that is not UTF-8 as code page 932.
-  QString text = QString::fromUtf8(bytes.str());
+  const std::string raw = bytes.str();
+  QString text = QString::fromStdString(SanitizeUtf8(raw).replaced == 0 ? raw : Cp932ToUtf8(raw).text);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QStringList lines = text.split(QLatin1Char('\n'));

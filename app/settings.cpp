@@ -63,9 +63,7 @@ IniFile IniFile::Parse(std::string_view text) {
 
 std::string IniFile::Text() const {
   std::string out;
-  for (const Section& section : sections_) {
-    for (const Line& line : section.lines) out += line.text + "\r\n";
-  }
+  for (const std::string& line : Lines()) out += line + "\r\n";
   return out;
 }
 
@@ -149,28 +147,30 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 #include <fstream>
 #include <sstream>
 
-#include "app/file_places.h"
+#include "dxf/codepage.h"
+#include "dxf/writer.h"
 
 namespace zole {
 
-namespace {
-
-// TODO(codepage): code page 932 through dxf/codepage.h once it is on main.
-std::string FromFileBytes(std::string_view bytes) { return std::string(bytes); }
-std::string ToFileBytes(std::string_view text) { return std::string(text); }
-
-}  // namespace
+std::vector<std::string> IniFile::Lines() const {
+  std::vector<std::string> lines;
+  for (const Section& section : sections_) {
+    for (const Line& line : section.lines) lines.push_back(line.text);
+  }
+  return lines;
+}
 
 IniFile LoadIniFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return IniFile{};
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  return IniFile::Parse(FromFileBytes(bytes.str()));
+  return IniFile::Parse(Cp932ToUtf8(bytes.str()).text);
 }
 
 std::string SaveIniFile(const std::filesystem::path& path, const IniFile& ini) {
-  return ReplaceFileContents(path, ToFileBytes(ini.Text()));
+  const SaveOutcome saved = SaveLines(ini.Lines(), path);
+  return saved.ok() ? std::string() : saved.message;
 }
 
 }  // namespace zole

@@ -17,6 +17,7 @@ class IniFile {
   static IniFile Parse(std::string_view text);
   // UTF-8 text with CR LF after every line.
   std::string Text() const;
+  std::vector<std::string> Lines() const;
 
   // The trimmed value; a value enclosed in double quotes loses them.
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;
@@ -62,7 +63,8 @@ namespace zole {
 // empty IniFile (every setting then takes its default).
 IniFile LoadIniFile(const std::filesystem::path& path);
 
-// Writes the file in code page 932, replacing the old one only once the new one is complete.
+// Writes the file in code page 932 through a temporary file renamed into place, so that a
+// crash while saving leaves the old file or the new one, never half of one.
 // Returns an error text, empty on success.
 std::string SaveIniFile(const std::filesystem::path& path, const IniFile& ini);
 

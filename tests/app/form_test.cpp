@@ -196,6 +196,21 @@ TEST(FormStart, CityListFileReplacesTheBuiltInList) {
   }
 }
 
+TEST(FormStart, CityListInTheWindowsCodePage) {
+  ScratchDir dir;
+  // "東京,35°40′" and "大阪,34°41′" as a Windows editor saves them.
+  WriteFile(dir.path() / "zole_ido.txt",
+            "\x93\x8c\x8b\x9e,35\x81\x8b" "40\x81\x8c\r\n\x91\xe5\x8d\xe3,34\x81\x8b" "41\x81\x8c\r\n");
+  RecordedForm w(dir.places());
+  Ui::TForm1& ui = w.form->controls();
+  ASSERT_EQ(ui.ComboBox1->count(), 2);
+  EXPECT_EQ(ui.ComboBox1->itemText(1), QStringLiteral("大阪,34°41′"));
+  ui.ComboBox1->setCurrentIndex(0);
+  w.form->ComboBox1Change();
+  EXPECT_EQ(ui.Edit3->text(), QStringLiteral("35"));
+  EXPECT_EQ(ui.Edit5->text(), QStringLiteral("40"));
+}
+
 TEST(FormTools, LatitudePickerFillsTheLatitudeBoxes) {
   ScratchDir dir;
   RecordedForm w(dir.places());

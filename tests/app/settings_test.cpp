@@ -92,6 +92,16 @@ TEST(IniFile, SavedFileReadsBackAndReplacesTheOldOneWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(IniFile, FileIsInTheWindowsCodePage) {
+  ScratchDir dir;
+  const auto path = dir.path() / "Zole.ini";
+  IniFile ini;
+  ini.WriteString("Layer", "Jikoku", "日影_時刻");
+  ASSERT_EQ(SaveIniFile(path, ini), "");
+  EXPECT_EQ(ReadFile(path), "[Layer]\r\nJikoku=\x93\xfa\x89\x65_\x8e\x9e\x8d\x8f\r\n");
+  EXPECT_EQ(LoadIniFile(path).Read("Layer", "Jikoku"), "日影_時刻");
+}
+
 TEST(IniFile, FailedSaveLeavesTheOldFile) {
   ScratchDir dir;
   const auto path = dir.path() / "Zole.ini";
