@@ -12,10 +12,7 @@ namespace {
 
 std::string UniqueSuffix() {
   std::random_device random;
-  std::string suffix(1, '.');  // built by appending: GCC 12 warns wrongly on "." + string
-  suffix += std::to_string(random());
-  suffix += ".tmp";
-  return suffix;
+  return "." + std::to_string(random()) + ".tmp";
 }
 
 }  // namespace

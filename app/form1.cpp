@@ -94,6 +94,7 @@ TForm1::TForm1(FilePlaces places, QWidget* parent)
   BuildPopupMenus();
   InstallKeyFilters();
   ConnectHandlers();
+  ConnectAcquisition();
   FormCreate();
 }
 

@@ -10,7 +10,9 @@
 
 #include "app/command_support.h"
 #include "app/file_places.h"
+#include "app/preview.h"
 #include "app/settings.h"
+#include "app/up_down.h"
 #include "geometry/workspace.h"
 
 class QTableWidget;
@@ -35,6 +37,8 @@ class TForm1 : public QWidget {
   Ui::TForm1& controls() { return *ui; }
   Workspace& workspace() { return ws; }
   const FilePlaces& places() const { return places_; }
+  const PreviewView& previewView() const { return preview_; }
+  const std::vector<std::string>& exportLines() const { return ExportLines; }
   QMenu& popupMenu1() { return *PopupMenu1; }
   QMenu& popupMenu2() { return *PopupMenu2; }
 
@@ -64,6 +68,15 @@ class TForm1 : public QWidget {
   // Button10, Button7 (and Button23 while it reads "中止"): stop the running command.
   void StopRun() { ws.RunFlag = false; }
 
+  // Building acquisition and preview (form1_acquisition.cpp).
+  void Button2MouseDown(const QPoint& at);
+  // N8 takes the last kept acquisition, N6 the one before.
+  void N6Click(const QObject* sender);
+  void UpDown3Click(TUpDown::Arrow arrow);
+  void UpDown4Click(TUpDown::Arrow arrow);
+  void CheckBox1Click();
+  void DrawWaku3D(bool makeDxf);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;  // FormKeyPress
 
@@ -71,6 +84,11 @@ class TForm1 : public QWidget {
   void FormCreate();
   void FormDestroy();
   void ConnectHandlers();
+  void ConnectAcquisition();
+  // What every acquisition resets first: the equal-time mesh size shown.
+  void ResetEqualTimeLabels();
+  // After an acquisition: a fresh preview, and the commands that need buildings enabled.
+  void ShowAcquired();
   void InstallKeyFilters();
   void BuildPopupMenus();
   void LoadCityList();
@@ -96,6 +114,12 @@ class TForm1 : public QWidget {
 
   int GB_hyoukaidx = -1;  // equal-time evaluation index the shown mesh size belongs to
   int GB_toujiidx = -1;   // first checked hour the shown mesh size belongs to
+
+  // The lines of the last exported selection; result drawings copy its line types.
+  std::vector<std::string> ExportLines;
+  PreviewView preview_;
+  TAcadPoint IDPOINT1;  // the two points of the last true-north pick
+  TAcadPoint IDPOINT2;
 };
 
 }  // namespace zole

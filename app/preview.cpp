@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/number_text.h"
 #include "geometry/primitives.h"
 
 namespace zole {
@@ -14,6 +13,7 @@ namespace {
 constexpr double kFill = 1.25;       // 1 / 0.8: the picture fills 80 % of the limiting side
 constexpr double kStepDegrees = 5;   // one click of the turn or tilt arrows
 constexpr double kFullTurn = 360;
+constexpr int kPreviewColour[] = {1, 9, 8};  // CAD colours of edges, footprints, drops
 
 TAcadPoint OnGround(TAcadPoint p) {
   p.z = 0;
@@ -106,31 +106,17 @@ QImage RenderPreview(const PreviewPicture& picture, const PreviewView& view, int
   return image;
 }
 
-std::vector<std::string> PreviewLineItems(const PreviewPicture& picture) {
-  std::vector<std::string> items;
+ResultDrawing PreviewDrawing(const PreviewPicture& picture, const std::vector<std::string>& exportLines) {
+  ResultDrawing drawing = ResultDrawing::WithExportLtypes(exportLines);
   for (const ProjectedLine& line : picture.lines) {
-    items.push_back("  0\r\nLINE\r\n  8\r\n0");
-    switch (line.kind) {
-      case PreviewKind::Edge:
-        items.push_back(" 62\r\n1");
-        break;
-      case PreviewKind::Footprint:
-        items.push_back(" 62\r\n9");
-        items.push_back("  6\r\nHIDDEN2");
-        break;
-      case PreviewKind::Drop:
-        items.push_back(" 62\r\n8");
-        items.push_back("  6\r\nHIDDEN2");
-        break;
-    }
-    items.push_back(" 10\r\n" + FormatGeneral(line.x1 - picture.minX));
-    items.push_back(" 20\r\n" + FormatGeneral(line.y1 - picture.minY));
-    items.push_back(" 30\r\n0.0");
-    items.push_back(" 11\r\n" + FormatGeneral(line.x2 - picture.minX));
-    items.push_back(" 21\r\n" + FormatGeneral(line.y2 - picture.minY));
-    items.push_back(" 31\r\n0.0");
+    drawing.Line({.layer = "0",
+                  .st = TAcadPoint{line.x1 - picture.minX, line.y1 - picture.minY, 0},
+                  .ed = TAcadPoint{line.x2 - picture.minX, line.y2 - picture.minY, 0},
+                  .hidden = line.kind != PreviewKind::Edge,
+                  .color = kPreviewColour[static_cast<int>(line.kind)]});
   }
-  return items;
+  drawing.End();
+  return drawing;
 }
 
 double PreviewStep(double degrees, bool next) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/writer.h"
 #include "geometry/records.h"
 
 namespace zole {
@@ -54,9 +55,10 @@ PreviewPicture ProjectPreview(const std::vector<PreviewSegment>& segments, Previ
 // Black image with the lines in red, silver and gray.
 QImage RenderPreview(const PreviewPicture& picture, const PreviewView& view, int width, int height);
 
-// The LINE entities of the preview drawing on layer "0", moved so that the picture's lower
-// left corner is at the origin; footprints and drops in HIDDEN2.
-std::vector<std::string> PreviewLineItems(const PreviewPicture& picture);
+// The preview as a result drawing (line types of the last export): LINEs on layer "0",
+// moved so that the picture's lower left corner is at the origin; edges red, footprints
+// silver and drops gray, both in HIDDEN2.
+ResultDrawing PreviewDrawing(const PreviewPicture& picture, const std::vector<std::string>& exportLines);
 
 // One click of the turn or tilt arrows: next adds 5 (from 360 or more: 0), previous
 // subtracts 5 (from 0 or less: 360).

@@ -120,10 +120,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     return;
   }
   if (s == 0) {
-    std::string header(1, '[');  // appended: GCC 12 warns wrongly on "[" + string
-    header += section;
-    header += ']';
-    sections_.push_back(Section{std::string(section), {Line{std::move(header), {}}}});
+    sections_.push_back(Section{std::string(section), {Line{"[" + std::string(section) + "]", {}}}});
     s = sections_.size() - 1;
   }
   // After the section's last non-blank line, so that a blank line separating it from the

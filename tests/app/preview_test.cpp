@@ -123,19 +123,25 @@ TEST(Preview, TurnAndTiltSteps) {
 
 TEST(Preview, DrawingOfThePreview) {
   PreviewView view;
-  const std::vector<PreviewSegment> segments{
-      {MakePoint(0, 0, 0), MakePoint(1000, 0, 0), PreviewKind::Edge},
-      {MakePoint(0, 0, 0), MakePoint(0, 500, 0), PreviewKind::Footprint}};
   view.GB_Draw3dHdeg = 360;
   view.GB_Draw3dVdeg = 0;
-  const auto items = PreviewLineItems(ProjectPreview(segments, view, 196, 148));
-  std::string text;
-  for (const auto& item : items) text += item + "\r\n";
-  EXPECT_EQ(text,
+  const std::vector<PreviewSegment> segments{
+      {MakePoint(-200, 100, 0), MakePoint(800, 100, 0), PreviewKind::Edge},
+      {MakePoint(-200, 100, 0), MakePoint(-200, 600, 0), PreviewKind::Footprint},
+      {MakePoint(800, 100, 0), MakePoint(800, 600, 0), PreviewKind::Drop}};
+  const ResultDrawing drawing = PreviewDrawing(ProjectPreview(segments, view, 196, 148), {});
+  const std::string text = drawing.Joined();
+  const std::size_t entities = text.find("ENTITIES\r\n");
+  ASSERT_NE(entities, std::string::npos);
+  EXPECT_EQ(text.substr(entities),
+            "ENTITIES\r\n"
             "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n1\r\n 10\r\n0\r\n 20\r\n0\r\n 30\r\n0.0\r\n"
             " 11\r\n1000\r\n 21\r\n0\r\n 31\r\n0.0\r\n"
-            "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n9\r\n  6\r\nHIDDEN2\r\n 10\r\n0\r\n 20\r\n0\r\n 30\r\n0.0\r\n"
-            " 11\r\n0\r\n 21\r\n500\r\n 31\r\n0.0\r\n");
+            "  0\r\nLINE\r\n  8\r\n0\r\n  6\r\nHIDDEN2\r\n 62\r\n9\r\n 10\r\n0\r\n 20\r\n0\r\n"
+            " 30\r\n0.0\r\n 11\r\n0\r\n 21\r\n500\r\n 31\r\n0.0\r\n"
+            "  0\r\nLINE\r\n  8\r\n0\r\n  6\r\nHIDDEN2\r\n 62\r\n8\r\n 10\r\n1000\r\n 20\r\n0\r\n"
+            " 30\r\n0.0\r\n 11\r\n1000\r\n 21\r\n500\r\n 31\r\n0.0\r\n"
+            "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 }
 
 }  // namespace
