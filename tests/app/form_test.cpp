@@ -6,16 +6,19 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <cmath>
 
+#include "app/acquisition.h"
 #include "app/input_filters.h"
 #include "app/radio_group.h"
 #include "app/string_grid.h"
 #include "app/up_down.h"
 #include "app_test_support.h"
+#include "dxf_samples.h"
 #include "geometry/sun.h"
 #include "ui_form1.h"
 
@@ -454,10 +457,19 @@ TEST(FormTools, RatioTablePage) {
 
 TEST(FormPages, ScreenshotOfEveryPage) {
   ScratchDir dir;
+  {
+    ScratchDir scratch;
+    WriteFile(scratch.path() / "x.dxf", test::BoxExport(4000, 3000, 10000));
+    ASSERT_EQ(KeepAcquisition(dir.places(), ReadExport(scratch.path() / "x.dxf").exportLines), "");
+  }
   RecordedForm w(dir.places());
   QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
   w.form->show();
   Ui::TForm1& ui = w.form->controls();
+  // Something to look at: a building in the preview, points in the grids.
+  w.form->N6Click(w.form->popupMenu2().actions()[0]);
+  FillGrid(*ui.StringGrid1, 3);
+  FillGrid(*ui.StringGrid2, 3);
   for (int page = 0; page < ui.PageControl1->count(); ++page) {
     ui.PageControl1->setCurrentIndex(page);
     QApplication::processEvents();
