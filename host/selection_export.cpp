@@ -1,0 +1,146 @@
+#include "host/selection_export.h"
+
+#include <system_error>
+
+#include "dxf/reader.h"
+#include "geometry/number_text.h"
+#include "host/command_text.h"
+#include "host/prompt_text.h"
+#include "host/utf16.h"
+
+namespace zole {
+
+namespace {
+
+constexpr std::string_view kFoundMarker = "認識された数: ";
+constexpr std::string_view kTotalWord = "総数";
+constexpr std::string_view kTotalMarker = "総数 ";
+constexpr std::string_view kSelectPrompt = "オブジェクトを選択";
+constexpr int kCornerDecimals = 16;
+
+std::string Cancel() { return std::string(kCancelChar); }
+
+std::string SetSentinel() {
+  return Cancel() + Cancel() + "LASTPOINT " + std::string(kPickSentinelText) + " ";
+}
+
+bool NothingSelected(std::string_view countText) { return TrimText(countText) == "0"; }
+
+std::string Corner(const TAcadPoint& p) {
+  return FormatFixed(static_cast<double>(p.x), kCornerDecimals) + "," +
+         FormatFixed(static_cast<double>(p.y), kCornerDecimals);
+}
+
+int EntitiesRead(const DxfDrawing& d) {
+  const std::size_t n = d.DxfLines.size() + d.DxfTexts.size() + d.DxfCircles.size() +
+                        d.DxfArcs.size() + d.DxfPolylines.size() + d.DxfEllipses.size() +
+                        d.DxfInserts.size();
+  return static_cast<int>(n);
+}
+
+// The DXFOUT command of an export, or why it cannot be typed; known before anything is typed.
+struct DxfOutText {
+  std::string command;
+  std::string refusal;
+};
+
+DxfOutText DxfOutFor(const std::filesystem::path& exchangeFile, std::string_view objectsPart) {
+  const CommandArgument file = FileNameArgument(PathToUtf8(exchangeFile));
+  if (!file.ok()) return {{}, file.refusal};
+  std::string command = "DXFOUT " + file.text + "\r" + std::string(objectsPart);
+  if (const std::size_t units = Utf8ToUtf16(command).size(); units > kMaxCommandUnits) {
+    return {{}, CommandTooLongMessage(units)};
+  }
+  return {std::move(command), {}};
+}
+
+SelectionExport Refused(std::string refusal) {
+  SelectionExport result;
+  result.refusal = std::move(refusal);
+  return result;
+}
+
+}  // namespace
+
+SelectionExport ExportPreviousSelection(HostLink& link, const std::filesystem::path& exchangeFile,
+                                        std::string_view objectsPart, int waitMs) {
+  const DxfOutText dxfout = DxfOutFor(exchangeFile, objectsPart);
+  if (!dxfout.refusal.empty()) return Refused(dxfout.refusal);
+  std::error_code ec;
+  std::filesystem::remove(exchangeFile, ec);
+  link.SendCommand("FILEDIA 0 ");
+  link.SendCommand(dxfout.command);
+  link.SendCommand("FILEDIA 1 ");
+  link.Clock().Sleep(waitMs);
+  SelectionExport result;
+  result.drawing = ReadDxfFile(exchangeFile).drawing;
+  result.count = EntitiesRead(result.drawing);
+  return result;
+}
+
+SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::path& exchangeFile,
+                                        const TAcadPoint& corner1, const TAcadPoint& corner2,
+                                        int waitMs) {
+  if (const DxfOutText d = DxfOutFor(exchangeFile, kObjectsPrevious); !d.refusal.empty()) {
+    return Refused(d.refusal);
+  }
+  SelectionExport result;
+  if (!link.ActivateHost()) return result;
+  const std::string osmode = link.QueryVariable("OSMODE");
+  link.SendCommand(Cancel() + "OSMODE 0 ");
+  link.SendCommand(Cancel() + "SELECT CROSS " + Corner(corner1) + " " + Corner(corner2) + "\r\r");
+  const std::string count = ExtractBetween(
+      kFoundMarker, kSelectPrompt, TextAfterLast("SELECT", link.ReadCommandHistory()));
+  link.SendCommand(Cancel() + "OSMODE " + osmode + "\r");
+  if (NothingSelected(count)) return result;
+  return ExportPreviousSelection(link, exchangeFile, kObjectsPrevious, waitMs);
+}
+
+SelectionExport ExportSingleSelection(HostLink& link, const std::filesystem::path& exchangeFile,
+                                      int waitMs) {
+  if (const DxfOutText d = DxfOutFor(exchangeFile, kObjectsSingle); !d.refusal.empty()) {
+    return Refused(d.refusal);
+  }
+  SelectionExport result;
+  if (!link.ActivateHost()) return result;
+  link.SendCommand(SetSentinel());
+  link.SendCommand("SELECT SINGLE ");
+  if (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS) != PromptResult::Finished) {
+    return result;
+  }
+  const std::string count = ExtractBetween(
+      kFoundMarker, kSelectPrompt, TextAfterLast("SELECT", link.ReadCommandHistory()));
+  if (NothingSelected(count)) return result;
+  TAcadPoint pick;
+  ParsePoint(link.QueryVariable("LASTPOINT"), pick);
+  if (pick == kPickSentinel) return result;
+  result = ExportPreviousSelection(link, exchangeFile, kObjectsSingle, waitMs);
+  result.pickPoint = pick;
+  return result;
+}
+
+SelectionExport ExportSelection(HostLink& link, const std::filesystem::path& exchangeFile,
+                                int waitMs) {
+  if (const DxfOutText d = DxfOutFor(exchangeFile, kObjectsPrevious); !d.refusal.empty()) {
+    return Refused(d.refusal);
+  }
+  SelectionExport result;
+  if (!link.ActivateHost()) return result;
+  link.SendCommand(SetSentinel());
+  link.SendCommand("SELECT ");
+  if (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS) != PromptResult::Finished) {
+    return result;
+  }
+  const std::string history = TextAfterLast("SELECT", link.ReadCommandHistory());
+  // After several picks the CAD prints the total ("総数") behind each count.
+  const std::string count = history.find(kTotalWord) != std::string::npos
+                                ? ExtractBetween(kTotalMarker, kSelectPrompt, history)
+                                : ExtractBetween(kFoundMarker, kSelectPrompt, history);
+  if (NothingSelected(count)) return result;
+  TAcadPoint pick;
+  ParsePoint(link.QueryVariable("LASTPOINT"), pick);
+  if (pick == kPickSentinel) return result;
+  return ExportPreviousSelection(link, exchangeFile, kObjectsPrevious, waitMs);
+}
+
+}  // namespace zole

@@ -1,0 +1,18 @@
+#pragma once
+// UTF-8 (every string inside the program) to and from UTF-16 (the window system's texts).
+// A change of encoding form only; code pages are dxf/codepage.h's business.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zole {
+
+// Ill-formed input sequences become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// A path as UTF-8 text (the text typed into the CAD).
+std::string PathToUtf8(const std::filesystem::path& path);
+
+}  // namespace zole
