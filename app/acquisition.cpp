@@ -13,24 +13,11 @@ std::size_t EntitiesRead(const DxfDrawing& d) {
          d.DxfPolylines.size() + d.DxfEllipses.size() + d.DxfInserts.size();
 }
 
-namespace {
-
-Acquired FromRead(const std::filesystem::path& file, DxfDrawing& drawing) {
-  return Acquired{ReadExportLines(file).value_or(std::vector<std::string>{}),
-                  ConvertToLines(drawing, kChordsPerTurn, true)};
-}
-
-}  // namespace
-
-Acquired ReadExport(const std::filesystem::path& file) {
-  DxfReadResult read = ReadDxfFile(file);
-  return FromRead(file, read.drawing);
-}
-
 std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file) {
   DxfReadResult read = ReadDxfFile(file);
   if (EntitiesRead(read.drawing) == 0) return std::nullopt;
-  return FromRead(file, read.drawing);
+  return Acquired{ReadExportLines(file).value_or(std::vector<std::string>{}),
+                  ConvertToLines(read.drawing, kChordsPerTurn, true)};
 }
 
 std::string KeepAcquisition(const FilePlaces& places, const std::vector<std::string>& exportLines) {

@@ -25,11 +25,8 @@ inline constexpr int kChordsPerTurn = 64;
 // The entities a selection counts (as the CAD link counts them after an export).
 std::size_t EntitiesRead(const DxfDrawing& drawing);
 
-// Reads the drawing the CAD exported: its lines, and its building edges (curves become
-// chords, thick segments get their top and vertical edges).
-Acquired ReadExport(const std::filesystem::path& file);
-
-// The same for a kept acquisition; nullopt when the file is gone or holds no entity.
+// Reads a kept acquisition: its lines, and its building edges (curves become chords, thick
+// segments get their top and vertical edges). Nullopt when the file is gone or holds no entity.
 std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file);
 
 // Makes the export the last kept acquisition: "dxfnow.dxf" becomes "dxfpre.dxf", the export

@@ -24,6 +24,9 @@ class TForm1;
 
 namespace zole {
 
+// What a command says when no CAD window can be found.
+inline const QString kNoCadMessage = QStringLiteral("有効な AutoCAD / LT が見つかりません．");
+
 // Shows a modal message with an OK button; an empty caption means the application title.
 using MessageSink = std::function<void(const QString& text, const QString& caption)>;
 

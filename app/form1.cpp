@@ -61,8 +61,12 @@ void SetUpGrid(QTableWidget& grid, const QStringList& headers) {
 
 }  // namespace
 
-TForm1::TForm1(FilePlaces places, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), places_(std::move(places)) {
+TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidget* parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm1>()),
+      places_(std::move(places)),
+      clock_(clock),
+      link_(windows, clock) {
   ui->setupUi(this);
   QFont face = font();
   face.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("MS UI Gothic"),

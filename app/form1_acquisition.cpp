@@ -5,11 +5,20 @@
 
 #include "app/acquisition.h"
 #include "app/form1.h"
+#include "dxf/reader.h"
+#include "dxf/segments.h"
+#include "geometry/number_text.h"
+#include "geometry/primitives.h"
+#include "host/selection_export.h"
 #include "ui_form1.h"
 
 namespace zole {
 
 void TForm1::ConnectAcquisition() {
+  connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(ui->SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+  connect(ui->SpeedButton8, &QToolButton::clicked, this, &TForm1::SpeedButton8Click);
   ui->Button2->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ui->Button2, &QWidget::customContextMenuRequested, this, &TForm1::Button2MouseDown);
   connect(N8, &QAction::triggered, this, [this] { N6Click(N8); });
@@ -36,6 +45,34 @@ void TForm1::ShowAcquired() {
                          ui->Button4, ui->Button5, ui->Button6}) {
     b->setEnabled(true);
   }
+}
+
+void TForm1::Button2Click() {
+  ResetEqualTimeLabels();
+  if (!ActivateHostOrSay()) return;
+  // Said once the window is back.
+  const QString problem = AcquireSelection();
+  if (!problem.isEmpty()) ShowMessage(problem);
+}
+
+QString TForm1::AcquireSelection() {
+  AwayInCad away(*this);
+  SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
+  // Nothing selected, or cancelled: everything stays as it was.
+  if (exported.count <= 0) return QString::fromStdString(exported.refusal);
+  ui->Button6->setEnabled(false);
+  WaitForFile(places_.Exchange(), WaitHooksOf(clock_));
+  std::string problem;
+  std::error_code ec;
+  // Gone after the export: the buildings stay, the preview shows them again.
+  if (std::filesystem::exists(places_.Exchange(), ec)) {
+    ExportLines = ReadExportLines(places_.Exchange()).value_or(std::vector<std::string>{});
+    // The buildings are taken even when the kept copy cannot be written.
+    problem = KeepAcquisition(places_, ExportLines);
+    ws.AryBuild = ConvertToLines(exported.drawing, kChordsPerTurn, true);
+  }
+  ShowAcquired();
+  return QString::fromStdString(problem);
 }
 
 void TForm1::Button2MouseDown(const QPoint& at) {
@@ -72,13 +109,37 @@ void TForm1::CheckBox1Click() {
   if (!ws.AryBuild.empty()) DrawWaku3D(false);
 }
 
+void TForm1::SpeedButton2Click() {
+  if (ws.AryBuild.empty()) return;
+  if (ActivateHostOrSay()) DrawWaku3D(true);
+}
+
+void TForm1::SpeedButton1Click() {
+  if (!ActivateHostOrSay()) return;
+  AwayInCad away(*this);
+  const PickResult first = link_.PickPoint();
+  if (first.status != PromptResult::Finished) return;
+  const PickResult second = link_.PickPoint();
+  if (second.status != PromptResult::Finished) return;
+  IDPOINT1 = first.point;
+  IDPOINT2 = second.point;
+  const double degrees = static_cast<double>(AngleOf(IDPOINT1, IDPOINT2) * 180 / kPiL);
+  ui->Edit12->setText(QString::fromStdString(FormatFixed(degrees, 4)));
+}
+
+void TForm1::SpeedButton8Click() {
+  if (!ActivateHostOrSay()) return;
+  const std::string scale = link_.QueryVariable("DIMSCALE");
+  if (!scale.empty()) ui->Edit19->setText(QString::fromStdString(scale));
+}
+
 void TForm1::DrawWaku3D(bool makeDxf) {
   const int w = ui->Image2->width();
   const int h = ui->Image2->height();
   const bool ground = ui->CheckBox1->isEnabled() && ui->CheckBox1->isChecked();
   const PreviewPicture picture = ProjectPreview(PreviewSegments(ws.AryBuild, ground), preview_, w, h);
   ui->Image2->setPixmap(QPixmap::fromImage(RenderPreview(picture, preview_, w, h)));
-  (void)makeDxf;
+  if (makeDxf) InsertDrawingPlaced(PreviewDrawing(picture, ExportLines), "-iNSERt");
 }
 
 }  // namespace zole

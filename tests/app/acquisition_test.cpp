@@ -18,7 +18,7 @@ TEST(Acquisition, FourThickLinesGiveBaseTopAndVerticalEdges) {
   ScratchDir dir;
   const auto file = dir.path() / "export.dxf";
   WriteFile(file, test::BoxExport(4000, 3000, 10000));
-  const Acquired a = ReadExport(file);
+  const Acquired a = ReadKeptAcquisition(file).value();
   ASSERT_EQ(a.build.size(), 12u);
   const auto count = [&](auto predicate) { return std::count_if(a.build.begin(), a.build.end(), predicate); };
   EXPECT_EQ(count([](const TLineEnt& e) { return e.st.z == 0 && e.ed.z == 0; }), 4);

@@ -23,7 +23,7 @@ QApplication& App() {
 
 ScratchDir::ScratchDir() {
   std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("zole-app-test-" + std::to_string(random()));
+  path_ = std::filesystem::temp_directory_path() / ("zole app test " + std::to_string(random()));
   std::filesystem::create_directories(path_);
 }
 
@@ -36,9 +36,13 @@ FilePlaces ScratchDir::places() const {
   return ChooseFilePlaces(path_ / "Zole", path_ / "user-config");
 }
 
-RecordedForm::RecordedForm(const FilePlaces& places) {
+RecordedForm::RecordedForm(const FilePlaces& places, bool withCad) {
   App();
-  form = std::make_unique<TForm1>(places);
+  if (withCad) {
+    cad = std::make_unique<SimulatedCad>(desktop);
+    cad->Follow(clock);
+  }
+  form = std::make_unique<TForm1>(places, desktop, clock);
   form->setMessageSink([m = messages](const QString& text, const QString& caption) {
     m->push_back({text, caption});
   });

@@ -5,19 +5,27 @@
 #include <QString>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "app/file_places.h"
 #include "app/form1.h"
+#include "host/simulated_cad.h"
+#include "host/simulated_desktop.h"
+#include "host/virtual_clock.h"
 
 class QApplication;
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zole::test {
 
 // Created on first use, on the offscreen platform unless another one was asked for.
 QApplication& App();
 
-// A fresh empty folder, removed with the object.
+// A fresh empty folder, removed with the object. Its name holds blanks, as "Program Files"
+// does, so that every path typed into the CAD is one that needs quoting.
 class ScratchDir {
  public:
   ScratchDir();
@@ -37,9 +45,13 @@ struct Message {
   QString caption;
 };
 
-// A window with its message boxes recorded in `messages`.
+// A window with its message boxes recorded in `messages`, and a simulated CAD (unless asked
+// for none) on a virtual clock.
 struct RecordedForm {
-  explicit RecordedForm(const FilePlaces& places);
+  explicit RecordedForm(const FilePlaces& places, bool withCad = true);
+  VirtualClock clock;
+  SimulatedDesktop desktop;
+  std::unique_ptr<SimulatedCad> cad;
   std::unique_ptr<TForm1> form;
   std::shared_ptr<std::vector<Message>> messages = std::make_shared<std::vector<Message>>();
 };

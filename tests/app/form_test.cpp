@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/acquisition.h"
+#include "dxf/reader.h"
 #include "app/input_filters.h"
 #include "app/radio_group.h"
 #include "app/string_grid.h"
@@ -460,7 +461,7 @@ TEST(FormPages, ScreenshotOfEveryPage) {
   {
     ScratchDir scratch;
     WriteFile(scratch.path() / "x.dxf", test::BoxExport(4000, 3000, 10000));
-    ASSERT_EQ(KeepAcquisition(dir.places(), ReadExport(scratch.path() / "x.dxf").exportLines), "");
+    ASSERT_EQ(KeepAcquisition(dir.places(), ReadExportLines(scratch.path() / "x.dxf").value()), "");
   }
   RecordedForm w(dir.places());
   QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
