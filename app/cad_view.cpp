@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/primitives.h"
 #include "host/simulated_cad.h"
 
 namespace zole {
@@ -18,6 +19,7 @@ constexpr int kPickBoxPixels = 5;    // half the pick box: how near a click must
 constexpr int kDragPixels = 4;       // a press that moves less is a click
 constexpr double kZoomStep = 1.25;   // one wheel notch
 constexpr double kExtentMargin = 0.9;
+constexpr double kSmallestLetterPixels = 3;  // smaller texts show as their boxes
 const QColor kBackground(33, 40, 48);
 
 bool IsDashed(const CadDrawing& drawing, const CadEntity& entity) {
@@ -27,6 +29,23 @@ bool IsDashed(const CadDrawing& drawing, const CadEntity& entity) {
     ltype = layer ? layer->ltype : "CONTINUOUS";
   }
   return ltype.find("HIDDEN") != std::string::npos || ltype.find("DASH") != std::string::npos;
+}
+
+std::optional<Lettering> LetteringOf(const CadEntity& e) {
+  const auto* t = std::get_if<CadText>(&e.geometry);
+  if (!t) return std::nullopt;
+  Lettering l;
+  // A text aligned other than left on the baseline hangs from its alignment point.
+  const bool aligned = !t->mtext && (t->horizontal != 0 || t->vertical != 0);
+  l.anchor = aligned ? t->alignment : t->position;
+  if (!t->mtext) l.anchor = OcsToWcs(l.anchor, e.extrusion);
+  l.text = QString::fromStdString(t->text);
+  l.height = t->height;
+  l.widthFactor = t->widthFactor > 0 ? t->widthFactor : 1;
+  l.rotationDegrees = t->rotationDegrees;
+  l.horizontal = t->horizontal;
+  l.vertical = t->mtext ? 3 : t->vertical;  // a paragraph hangs from its top left corner
+  return l;
 }
 
 }  // namespace
@@ -49,6 +68,7 @@ QColor AciColour(int index) {
 
 CadView::CadView(SimulatedCad& cad, QWidget* parent) : QWidget(parent), cad_(cad) {
   setMouseTracking(true);
+  setCursor(Qt::BlankCursor);  // the cross hairs are drawn instead
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   QPalette p = palette();
@@ -64,7 +84,7 @@ const std::vector<CadView::Shape>& CadView::Shapes() {
   for (const CadEntity& e : drawing.Entities()) {
     if (!drawing.IsShown(e)) continue;
     shapes_.push_back({e.handle, AciColour(drawing.ShownColor(e)), IsDashed(drawing, e),
-                       EntityOutlines(drawing, e)});
+                       EntityOutlines(drawing, e), LetteringOf(e)});
   }
   shapesRevision_ = drawing.Revision();
   return shapes_;
@@ -176,6 +196,10 @@ void CadView::paintEvent(QPaintEvent*) {
     QPen pen(s.colour, 0);
     if (s.dashed) pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
+    if (s.lettering && s.lettering->height * scale_ >= kSmallestLetterPixels) {
+      DrawLettering(painter, *s.lettering);
+      continue;
+    }
     for (const CadOutline& o : s.outlines) {
       if (o.points.size() == 1) {
         painter.drawPoint(ToScreen(o.points.front()));
@@ -203,13 +227,33 @@ void CadView::paintEvent(QPaintEvent*) {
     painter.setBrush(fill);
     painter.drawRect(QRectF(*from, cursor_).normalized());
   }
-  // The cursor: cross hairs with the pick box.
+  // The cursor, while the mouse is over the drawing: cross hairs with the pick box.
+  if (!underMouse()) return;
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::white, 0));
   painter.drawLine(QPointF(0, cursor_.y()), QPointF(width(), cursor_.y()));
   painter.drawLine(QPointF(cursor_.x(), 0), QPointF(cursor_.x(), height()));
   painter.drawRect(QRectF(cursor_.x() - kPickBoxPixels, cursor_.y() - kPickBoxPixels,
                           2 * kPickBoxPixels, 2 * kPickBoxPixels));
+}
+
+void CadView::DrawLettering(QPainter& painter, const Lettering& l) const {
+  QFont face = font();
+  face.setPixelSize(std::max(1, static_cast<int>(std::lround(l.height * scale_))));
+  const QFontMetricsF metrics(face);
+  const double width = metrics.horizontalAdvance(l.text);
+  const double x = l.horizontal == 0 ? 0 : l.horizontal == 2 ? -width : -width / 2;
+  const double y = l.vertical == 3 ? metrics.ascent()
+                   : l.vertical == 2 ? metrics.ascent() / 2
+                   : l.vertical == 1 ? -metrics.descent()
+                                     : 0;
+  painter.save();
+  painter.setFont(face);
+  painter.translate(ToScreen(l.anchor));
+  painter.rotate(-l.rotationDegrees);
+  painter.scale(l.widthFactor, 1);
+  painter.drawText(QPointF(x, y), l.text);
+  painter.restore();
 }
 
 void CadView::mousePressEvent(QMouseEvent* event) {

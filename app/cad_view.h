@@ -12,9 +12,22 @@
 
 #include "host/cad_geometry.h"
 
+class QPainter;
+
 namespace zole {
 
 class SimulatedCad;
+
+// A text shown as text: its anchor in world coordinates and the way it hangs from it.
+struct Lettering {
+  TAcadPoint anchor;
+  QString text;
+  double height = 0;
+  double widthFactor = 1;
+  double rotationDegrees = 0;
+  int horizontal = 0;  // 0 left, 1 centre, 2 right (3 to 5 taken as centre)
+  int vertical = 0;    // 0 baseline, 1 bottom, 2 middle, 3 top
+};
 
 // The colour of a CAD colour index on the dark drawing background (7 shows white).
 QColor AciColour(int index);
@@ -56,8 +69,10 @@ class CadView : public QWidget {
     EntityHandle handle = 0;
     QColor colour;
     bool dashed = false;
-    std::vector<CadOutline> outlines;
+    std::vector<CadOutline> outlines;  // also a text's box, for picking
+    std::optional<Lettering> lettering;
   };
+  void DrawLettering(QPainter& painter, const Lettering& text) const;
   const std::vector<Shape>& Shapes();
   std::optional<EntityHandle> EntityAt(const TAcadPoint& p);
   void SelectWindow(const TAcadPoint& c1, const TAcadPoint& c2);

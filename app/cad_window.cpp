@@ -94,28 +94,24 @@ CadWindow::CadWindow(SimulatedCad& cad, SimulatedDesktop& desktop, QWidget* pare
   Refresh();
 }
 
-bool CadWindow::OpenDrawing(const std::filesystem::path& file) {
+std::string CadWindow::OpenDrawing(const std::filesystem::path& file) {
   const DrawingLoad load = cad_.LoadDxf(file);
-  if (!load.ok) {
-    QMessageBox::warning(this, windowTitle(), QString::fromStdString(load.error));
-    return false;
-  }
+  if (!load.ok) return load.error.empty() ? "cannot read " + file.string() : load.error;
   setWindowTitle(QStringLiteral("Zole CAD - ") + QString::fromStdString(file.filename().string()));
   view_->ZoomExtents();
-  return true;
+  return {};
 }
 
-bool CadWindow::SaveDrawing(const std::filesystem::path& file) {
-  if (cad_.SaveDxf(file)) return true;
-  QMessageBox::warning(this, windowTitle(),
-                       QStringLiteral("保存できません：") + QString::fromStdString(file.string()));
-  return false;
+std::string CadWindow::SaveDrawing(const std::filesystem::path& file) {
+  return cad_.SaveDxf(file) ? std::string() : "cannot write " + file.string();
 }
 
 void CadWindow::OpenFromMenu() {
   const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                     QStringLiteral("DXF (*.dxf *.DXF)"));
-  if (!file.isEmpty()) OpenDrawing(file.toStdString());
+  if (file.isEmpty()) return;
+  const std::string error = OpenDrawing(file.toStdString());
+  if (!error.empty()) QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
 }
 
 void CadWindow::SaveFromMenu() {
@@ -123,7 +119,8 @@ void CadWindow::SaveFromMenu() {
                                               QStringLiteral("DXF (*.dxf)"));
   if (file.isEmpty()) return;
   if (!file.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) file += QStringLiteral(".dxf");
-  SaveDrawing(file.toStdString());
+  const std::string error = SaveDrawing(file.toStdString());
+  if (!error.empty()) QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
 }
 
 void CadWindow::SubmitCommandLine() {

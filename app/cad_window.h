@@ -22,9 +22,10 @@ class CadWindow : public QMainWindow {
  public:
   CadWindow(SimulatedCad& cad, SimulatedDesktop& desktop, QWidget* parent = nullptr);
 
-  // Loads a drawing; false (with a message box) when it cannot be read.
-  bool OpenDrawing(const std::filesystem::path& file);
-  bool SaveDrawing(const std::filesystem::path& file);
+  // Load and save a drawing; each returns why it failed, empty on success. The menu shows
+  // the failure in a message box.
+  std::string OpenDrawing(const std::filesystem::path& file);
+  std::string SaveDrawing(const std::filesystem::path& file);
 
   CadView& view() { return *view_; }
   QLineEdit& commandLine() { return *input_; }

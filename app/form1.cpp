@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QTableWidget>
 #include <fstream>
@@ -82,6 +83,9 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   ui->PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
   ui->PageControl1->setUsesScrollButtons(false);
   ui->Memo1->setTabStopDistance(kMemoTabStop);
+  QPixmap blank(ui->Image2->size());
+  blank.fill(Qt::black);  // the preview's canvas until there is something to show
+  ui->Image2->setPixmap(blank);
 
   for (TRadioGroup* group : findChildren<TRadioGroup*>()) group->adoptItems();
   ui->UpDown5->setAssociate(ui->Edit9);
@@ -333,8 +337,10 @@ void TForm1::N1Click() {
 
 void TForm1::N2Click() { ReverseDataRows(PopupGrid()); }
 
+bool TForm1::FormKeyPress(const QKeyEvent& key) { return !FormKeyAllowed(key); }
+
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  if (!FormKeyAllowed(*event)) {
+  if (FormKeyPress(*event)) {
     event->accept();
     return;
   }

@@ -91,6 +91,8 @@ class TForm1 : public QWidget {
   void Edit26KeyPress();
   void N1Click();
   void N2Click();
+  // A key that reaches the window itself (no box has the focus): true when it is discarded.
+  bool FormKeyPress(const QKeyEvent& key);
   // Button10, Button7 (and Button23 while it reads "中止"): stop the running command.
   void StopRun() { ws.RunFlag = false; }
 
@@ -110,7 +112,7 @@ class TForm1 : public QWidget {
   void DrawWaku3D(bool makeDxf);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;  // FormKeyPress
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormCreate();

@@ -3,6 +3,7 @@
 // drawing in it).
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -37,7 +38,10 @@ int main(int argc, char* argv[]) {
   zole::CadWindow cadWindow(cad, desktop);
   cadWindow.show();
   const QStringList args = QCoreApplication::arguments();
-  if (args.size() > 1) cadWindow.OpenDrawing(args.at(1).toStdString());
+  if (args.size() > 1) {
+    const std::string error = cadWindow.OpenDrawing(args.at(1).toStdString());
+    if (!error.empty()) QMessageBox::warning(&cadWindow, cadWindow.windowTitle(), QString::fromStdString(error));
+  }
 #endif
 
   zole::TForm1 form(places, desktop, clock);

@@ -167,6 +167,27 @@ TEST(FormStart, CloseAndRestartRestoresEverySetting) {
   EXPECT_EQ(again.form->pos(), QPoint(31, 42));
 }
 
+TEST(FormStart, AboutBoxSaysWhereTheSettingsAre) {
+  ScratchDir dir;
+  struct Case {
+    bool programFolderWritable;
+    const char* says;
+  };
+  for (const Case& c : {Case{true, "実行ファイルと同じフォルダ"}, Case{false, "ユーザーの設定フォルダ"}}) {
+    SCOPED_TRACE(c.says);
+    const FilePlaces places = ChooseFilePlaces(dir.path() / "bin" / "Zole", dir.path() / "user",
+                                               [&](const auto&) { return c.programFolderWritable; });
+    std::filesystem::create_directories(places.dataDir);
+    {
+      RecordedForm w(places);
+      const QString text = w.form->controls().LabelSettingsPlace->text();
+      EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QString::fromStdString(places.dataDir.string())));
+    }
+    EXPECT_TRUE(std::filesystem::exists(places.dataDir / "Zole.ini"));
+  }
+}
+
 TEST(FormStart, DamagedSettingsFallBackToDefaults) {
   ScratchDir dir;
   WriteFile(dir.places().Ini(),
