@@ -33,7 +33,8 @@ constexpr double kBinaryNoise = 1e-12;
 
 long long WholeSeconds(double seconds) {
   const double nearest = std::round(seconds);
-  const bool noise = std::fabs(seconds - nearest) <= kBinaryNoise * std::max(1.0, std::fabs(seconds));
+  const bool noise =
+      std::fabs(seconds - nearest) <= kBinaryNoise * std::max(1.0, std::fabs(seconds));
   return static_cast<long long>(noise ? nearest : std::trunc(seconds));
 }
 

@@ -15,9 +15,9 @@ namespace zole {
 
 namespace {
 
-constexpr int kPickBoxPixels = 5;    // half the pick box: how near a click must be
-constexpr int kDragPixels = 4;       // a press that moves less is a click
-constexpr double kZoomStep = 1.25;   // one wheel notch
+constexpr int kPickBoxPixels = 5;   // half the pick box: how near a click must be
+constexpr int kDragPixels = 4;      // a press that moves less is a click
+constexpr double kZoomStep = 1.25;  // one wheel notch
 constexpr double kExtentMargin = 0.9;
 constexpr double kSmallestLetterPixels = 3;  // smaller texts show as their boxes
 const QColor kBackground(33, 40, 48);
@@ -57,7 +57,8 @@ QColor AciColour(int index) {
   // Each hue has five shades, each in full and in half saturation.
   static constexpr int kValue[10] = {255, 255, 204, 204, 153, 153, 127, 127, 76, 76};
   if (index >= 0 && index < 10) return QColor::fromRgb(kFirst[index]);
-  if (index >= 250 && index <= 255) return QColor(kGray[index - 250], kGray[index - 250], kGray[index - 250]);
+  if (index >= 250 && index <= 255)
+    return QColor(kGray[index - 250], kGray[index - 250], kGray[index - 250]);
   if (index >= 10 && index < 250) {
     const int hue = (index / 10 - 1) * 15;
     const int shade = index % 10;
@@ -243,7 +244,7 @@ void CadView::DrawLettering(QPainter& painter, const Lettering& l) const {
   const QFontMetricsF metrics(face);
   const double width = metrics.horizontalAdvance(l.text);
   const double x = l.horizontal == 0 ? 0 : l.horizontal == 2 ? -width : -width / 2;
-  const double y = l.vertical == 3 ? metrics.ascent()
+  const double y = l.vertical == 3   ? metrics.ascent()
                    : l.vertical == 2 ? metrics.ascent() / 2
                    : l.vertical == 1 ? -metrics.descent()
                                      : 0;

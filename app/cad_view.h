@@ -82,9 +82,9 @@ class CadView : public QWidget {
   long shapesRevision_ = -1;
   double scale_ = 0;  // pixels per drawing unit; 0 = fit on first paint
   TAcadPoint centre_;
-  std::optional<QPointF> pressAt_;          // left button down here
-  std::optional<QPointF> panFrom_;          // middle button down here
-  std::optional<TAcadPoint> firstCorner_;   // a window begun by a click on empty space
+  std::optional<QPointF> pressAt_;         // left button down here
+  std::optional<QPointF> panFrom_;         // middle button down here
+  std::optional<TAcadPoint> firstCorner_;  // a window begun by a click on empty space
   QPointF cursor_;
 };
 

@@ -75,7 +75,8 @@ CadWindow::CadWindow(SimulatedCad& cad, SimulatedDesktop& desktop, QWidget* pare
   statusBar()->addPermanentWidget(coordinates_);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-  file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this, &CadWindow::OpenFromMenu);
+  file->addAction(QStringLiteral("開く(&O)..."), QKeySequence::Open, this,
+                  &CadWindow::OpenFromMenu);
   file->addAction(QStringLiteral("名前を付けて DXF 保存(&A)..."), QKeySequence::SaveAs, this,
                   &CadWindow::SaveFromMenu);
   QMenu* show = menuBar()->addMenu(QStringLiteral("表示(&V)"));
@@ -107,16 +108,16 @@ std::string CadWindow::SaveDrawing(const std::filesystem::path& file) {
 }
 
 void CadWindow::OpenFromMenu() {
-  const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                    QStringLiteral("DXF (*.dxf *.DXF)"));
+  const QString file =
+      QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("DXF (*.dxf *.DXF)"));
   if (file.isEmpty()) return;
   const std::string error = OpenDrawing(file.toStdString());
   if (!error.empty()) QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
 }
 
 void CadWindow::SaveFromMenu() {
-  QString file = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                              QStringLiteral("DXF (*.dxf)"));
+  QString file =
+      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("DXF (*.dxf)"));
   if (file.isEmpty()) return;
   if (!file.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) file += QStringLiteral(".dxf");
   const std::string error = SaveDrawing(file.toStdString());

@@ -31,9 +31,8 @@ bool FolderIsWritable(const std::filesystem::path& dir);
 
 // The program's folder when `canWrite` says it can be written, else `userDir` (created when
 // missing).
-FilePlaces ChooseFilePlaces(const std::filesystem::path& programPath,
-                            const std::filesystem::path& userDir,
-                            const std::function<bool(const std::filesystem::path&)>& canWrite =
-                                FolderIsWritable);
+FilePlaces ChooseFilePlaces(
+    const std::filesystem::path& programPath, const std::filesystem::path& userDir,
+    const std::function<bool(const std::filesystem::path&)>& canWrite = FolderIsWritable);
 
 }  // namespace zole

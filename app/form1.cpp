@@ -41,7 +41,8 @@ QStringList CityListLines(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   const std::string raw = bytes.str();
-  QString text = QString::fromStdString(SanitizeUtf8(raw).replaced == 0 ? raw : Cp932ToUtf8(raw).text);
+  QString text =
+      QString::fromStdString(SanitizeUtf8(raw).replaced == 0 ? raw : Cp932ToUtf8(raw).text);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QStringList lines = text.split(QLatin1Char('\n'));
@@ -70,8 +71,8 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
       link_(windows, clock) {
   ui->setupUi(this);
   QFont face = font();
-  face.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("MS UI Gothic"),
-                    QStringLiteral("Meiryo UI")});
+  face.setFamilies(
+      {QStringLiteral("IPAGothic"), QStringLiteral("MS UI Gothic"), QStringLiteral("Meiryo UI")});
   face.setPixelSize(12);
   setFont(face);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -108,7 +109,9 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
 
 TForm1::~TForm1() { FormDestroy(); }
 
-void TForm1::ShowMessage(const QString& text, const QString& caption) { messageSink_(text, caption); }
+void TForm1::ShowMessage(const QString& text, const QString& caption) {
+  messageSink_(text, caption);
+}
 
 void TForm1::FormCreate() {
   LoadCityList();
@@ -116,10 +119,10 @@ void TForm1::FormCreate() {
   GB_toujiidx = -1;
   ui->PageControl1->setCurrentIndex(0);
 
-  SetUpGrid(*ui->StringGrid1, {QStringLiteral("番号"), QStringLiteral(" X座標"),
-                               QStringLiteral(" Y座標"), QStringLiteral(" 測定点"),
-                               QStringLiteral(" 測定面"), QStringLiteral(" 内接"),
-                               QStringLiteral(" 外接")});
+  SetUpGrid(*ui->StringGrid1,
+            {QStringLiteral("番号"), QStringLiteral(" X座標"), QStringLiteral(" Y座標"),
+             QStringLiteral(" 測定点"), QStringLiteral(" 測定面"), QStringLiteral(" 内接"),
+             QStringLiteral(" 外接")});
   const int widths1[] = {27, 44, 44, 50, 50, 40, 40};
   for (int c = 0; c < 7; ++c) ui->StringGrid1->setColumnWidth(c, widths1[c]);
 
@@ -196,10 +199,11 @@ void TForm1::BuildPopupMenus() {
 void TForm1::InstallKeyFilters() {
   keyFilter_ = new KeyFilter(this);
   for (const BoxFilter& f : kBoxFilters) {
-    auto* box = findChild<QLineEdit*>(QString::fromUtf8(f.box.data(), static_cast<int>(f.box.size())));
-    auto* next = f.next.empty()
-                     ? nullptr
-                     : findChild<QLineEdit*>(QString::fromUtf8(f.next.data(), static_cast<int>(f.next.size())));
+    auto* box =
+        findChild<QLineEdit*>(QString::fromUtf8(f.box.data(), static_cast<int>(f.box.size())));
+    auto* next = f.next.empty() ? nullptr
+                                : findChild<QLineEdit*>(QString::fromUtf8(
+                                      f.next.data(), static_cast<int>(f.next.size())));
     KeyFilter::EnterAction onEnter;
     if (box == ui->Edit26) onEnter = [this] { Edit26KeyPress(); };
     keyFilter_->Install(box, f.keys, next, std::move(onEnter));
@@ -211,7 +215,8 @@ void TForm1::ConnectHandlers() {
   connect(ui->RadioGroup2, &TRadioGroup::clicked, this, &TForm1::RadioGroup2Click);
   connect(ui->RadioGroup4, &TRadioGroup::clicked, this, &TForm1::RadioGroup4Click);
   connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ui->SpeedButton3, ui->CheckBox12, ui->CheckBox13}) {
+  for (QAbstractButton* b :
+       std::initializer_list<QAbstractButton*>{ui->SpeedButton3, ui->CheckBox12, ui->CheckBox13}) {
     connect(b, &QAbstractButton::clicked, this, &TForm1::SpeedButton3Click);
   }
   connect(ui->ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
@@ -314,7 +319,8 @@ void TForm1::Edit26Change() {
   if (row == 0 || Cell(grid, 1, row).isEmpty() || Cell(grid, 2, row).isEmpty()) return;
   SetCell(grid, 4, row, ui->Edit26->text());
   // The sky factors shown no longer belong to the heights: recalculate before drawing.
-  for (QPushButton* b : {ui->Button13, ui->Button14, ui->Button18, ui->Button24}) b->setEnabled(false);
+  for (QPushButton* b : {ui->Button13, ui->Button14, ui->Button18, ui->Button24})
+    b->setEnabled(false);
 }
 
 void TForm1::Edit26KeyPress() {

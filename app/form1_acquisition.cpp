@@ -85,7 +85,8 @@ void TForm1::Button2MouseDown(const QPoint& at) {
 void TForm1::N6Click(const QObject* sender) {
   ResetEqualTimeLabels();
   ui->Button6->setEnabled(false);
-  const std::filesystem::path file = sender == N6 ? places_.HistoryPrevious() : places_.HistoryNow();
+  const std::filesystem::path file =
+      sender == N6 ? places_.HistoryPrevious() : places_.HistoryNow();
   // A kept file deleted since the menu opened: the buildings stay as they were.
   if (auto acquired = ReadKeptAcquisition(file)) {
     ExportLines = std::move(acquired->exportLines);
@@ -137,7 +138,8 @@ void TForm1::DrawWaku3D(bool makeDxf) {
   const int w = ui->Image2->width();
   const int h = ui->Image2->height();
   const bool ground = ui->CheckBox1->isEnabled() && ui->CheckBox1->isChecked();
-  const PreviewPicture picture = ProjectPreview(PreviewSegments(ws.AryBuild, ground), preview_, w, h);
+  const PreviewPicture picture =
+      ProjectPreview(PreviewSegments(ws.AryBuild, ground), preview_, w, h);
   ui->Image2->setPixmap(QPixmap::fromImage(RenderPreview(picture, preview_, w, h)));
   if (makeDxf) InsertDrawingPlaced(PreviewDrawing(picture, ExportLines), "-iNSERt");
 }

@@ -40,11 +40,10 @@ bool TForm1::ActivateHostOrSay() {
 }
 
 WindowRunContext TForm1::RunContextFor(std::initializer_list<QWidget*> stopButtons) {
-  return WindowRunContext(*ui->ProgressBar1, ws.RunFlag,
-                          [this](const QString& text, const QString& caption) {
-                            ShowMessage(text, caption);
-                          },
-                          stopButtons);
+  return WindowRunContext(
+      *ui->ProgressBar1, ws.RunFlag,
+      [this](const QString& text, const QString& caption) { ShowMessage(text, caption); },
+      stopButtons);
 }
 
 bool TForm1::SaveForInsertion(const ResultDrawing& drawing, const std::filesystem::path& file) {
@@ -54,8 +53,9 @@ bool TForm1::SaveForInsertion(const ResultDrawing& drawing, const std::filesyste
     return false;
   }
   if (saved.replaced > 0) {
-    ShowMessage(QStringLiteral("%1 character(s) that code page 932 cannot hold were written as \"?\".")
-                    .arg(saved.replaced));
+    ShowMessage(
+        QStringLiteral("%1 character(s) that code page 932 cannot hold were written as \"?\".")
+            .arg(saved.replaced));
   }
   return WaitForFile(file, WaitHooksOf(clock_));
 }

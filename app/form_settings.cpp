@@ -74,9 +74,9 @@ std::vector<Setting> ReadOrder() {
       {"Jikoku", "owari", TextBox{&Form::Edit7, "16.0"}},
       {"Jikoku", "kankaku", TextBox{&Form::Edit11, "1.0"}},
   };
-  static constexpr const char* kHourKeys[kHourItems] = {"chk0", "chk1", "chk2",  "chk3", "chk4",
-                                                         "chk5", "chk6", "chk7",  "chk8", "chk9",
-                                                         "chk10", "chk11", "chk12", "chk13"};
+  static constexpr const char* kHourKeys[kHourItems] = {"chk0",  "chk1",  "chk2",  "chk3", "chk4",
+                                                        "chk5",  "chk6",  "chk7",  "chk8", "chk9",
+                                                        "chk10", "chk11", "chk12", "chk13"};
   for (int i = 0; i < kHourItems; ++i) s.push_back({"Touji", kHourKeys[i], ListItemCheck{i}});
   const std::vector<Setting> rest = {
       {"Touji", "kankaku", ItemIndex{&Form::RadioGroup3, 1}},
@@ -128,9 +128,8 @@ std::vector<Setting> ReadOrder() {
 std::vector<Setting> WriteOrder() {
   std::vector<Setting> s = ReadOrder();
   const auto at = [&](std::string_view key) {
-    return std::find_if(s.begin(), s.end(), [&](const Setting& x) {
-      return x.section == "Tenku" && x.key == key;
-    });
+    return std::find_if(s.begin(), s.end(),
+                        [&](const Setting& x) { return x.section == "Tenku" && x.key == key; });
   };
   const auto first = at("KyusekiB");
   std::rotate(at("NextRow"), first, first + 3);
@@ -151,7 +150,8 @@ struct Reader {
     TRadioGroup* group = ui.*c.group;
     const long long index = ini.ReadInteger(s.section, s.key, c.fallback);
     // A command indexes its tables with the choice; a hand-edited value must not leave none.
-    group->setItemIndex(index >= 0 && index < group->count() ? static_cast<int>(index) : c.fallback);
+    group->setItemIndex(index >= 0 && index < group->count() ? static_cast<int>(index)
+                                                             : c.fallback);
   }
   void operator()(const CheckBox& c) const {
     (ui.*c.box)->setChecked(ini.ReadBool(s.section, s.key, c.fallback));
@@ -162,8 +162,8 @@ struct Reader {
   }
   void operator()(const SmoothingFactor&) const {
     const long long n = ini.ReadInteger(s.section, s.key, kSmoothingDefault);
-    ui.UpDown5->setPosition(static_cast<int>(std::clamp<long long>(n, ui.UpDown5->minimum(),
-                                                                   ui.UpDown5->maximum())));
+    ui.UpDown5->setPosition(
+        static_cast<int>(std::clamp<long long>(n, ui.UpDown5->minimum(), ui.UpDown5->maximum())));
   }
   void operator()(const WindowLeft&) const {
     window.move(static_cast<int>(ini.ReadInteger(s.section, s.key, centred.x())), window.y());

@@ -27,7 +27,7 @@ enum class KeyClass {
 bool KeyAllowed(KeyClass keys, char32_t c);
 
 struct BoxFilter {
-  std::string_view box;   // object name of the edit box
+  std::string_view box;  // object name of the edit box
   KeyClass keys;
   std::string_view next;  // box that Enter moves to; empty: Enter is only consumed
 };

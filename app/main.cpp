@@ -40,7 +40,8 @@ int main(int argc, char* argv[]) {
   const QStringList args = QCoreApplication::arguments();
   if (args.size() > 1) {
     const std::string error = cadWindow.OpenDrawing(args.at(1).toStdString());
-    if (!error.empty()) QMessageBox::warning(&cadWindow, cadWindow.windowTitle(), QString::fromStdString(error));
+    if (!error.empty())
+      QMessageBox::warning(&cadWindow, cadWindow.windowTitle(), QString::fromStdString(error));
   }
 #endif
 

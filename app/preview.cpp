@@ -10,8 +10,8 @@ namespace zole {
 
 namespace {
 
-constexpr double kFill = 1.25;       // 1 / 0.8: the picture fills 80 % of the limiting side
-constexpr double kStepDegrees = 5;   // one click of the turn or tilt arrows
+constexpr double kFill = 1.25;      // 1 / 0.8: the picture fills 80 % of the limiting side
+constexpr double kStepDegrees = 5;  // one click of the turn or tilt arrows
 constexpr double kFullTurn = 360;
 constexpr int kPreviewColour[] = {1, 9, 8};  // CAD colours of edges, footprints, drops
 
@@ -89,7 +89,8 @@ PreviewPicture ProjectPreview(const std::vector<PreviewSegment>& segments, Previ
   return picture;
 }
 
-QImage RenderPreview(const PreviewPicture& picture, const PreviewView& view, int width, int height) {
+QImage RenderPreview(const PreviewPicture& picture, const PreviewView& view, int width,
+                     int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::black);
   // A picture without extent (one point) has no scale; it is drawn at one unit per pixel.
@@ -106,7 +107,8 @@ QImage RenderPreview(const PreviewPicture& picture, const PreviewView& view, int
   return image;
 }
 
-ResultDrawing PreviewDrawing(const PreviewPicture& picture, const std::vector<std::string>& exportLines) {
+ResultDrawing PreviewDrawing(const PreviewPicture& picture,
+                             const std::vector<std::string>& exportLines) {
   ResultDrawing drawing = ResultDrawing::WithExportLtypes(exportLines);
   for (const ProjectedLine& line : picture.lines) {
     drawing.Line({.layer = "0",

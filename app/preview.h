@@ -58,7 +58,8 @@ QImage RenderPreview(const PreviewPicture& picture, const PreviewView& view, int
 // The preview as a result drawing (line types of the last export): LINEs on layer "0",
 // moved so that the picture's lower left corner is at the origin; edges red, footprints
 // silver and drops gray, both in HIDDEN2.
-ResultDrawing PreviewDrawing(const PreviewPicture& picture, const std::vector<std::string>& exportLines);
+ResultDrawing PreviewDrawing(const PreviewPicture& picture,
+                             const std::vector<std::string>& exportLines);
 
 // One click of the turn or tilt arrows: next adds 5 (from 360 or more: 0), previous
 // subtracts 5 (from 0 or less: 360).

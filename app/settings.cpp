@@ -16,9 +16,11 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // "[name]" (anything after the closing bracket is ignored); nullopt for other lines.
@@ -38,7 +40,8 @@ std::string KeyOf(std::string_view line) {
 
 std::string OneLine(std::string_view value) {
   std::string s(value);
-  std::replace_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return s;
 }
 
@@ -120,7 +123,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     return;
   }
   if (s == 0) {
-    sections_.push_back(Section{std::string(section), {Line{"[" + std::string(section) + "]", {}}}});
+    sections_.push_back(
+        Section{std::string(section), {Line{"[" + std::string(section) + "]", {}}}});
     s = sections_.size() - 1;
   }
   // After the section's last non-blank line, so that a blank line separating it from the

@@ -41,7 +41,7 @@ class IniFile {
     std::string key;   // trimmed key of a "key=value" line, empty otherwise
   };
   struct Section {
-    std::string name;  // trimmed name; empty for the lines before the first section
+    std::string name;         // trimmed name; empty for the lines before the first section
     std::vector<Line> lines;  // the header line first (except for the leading block)
   };
 

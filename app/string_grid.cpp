@@ -32,7 +32,8 @@ void SetRowCount(QTableWidget& grid, int rows) { grid.setRowCount(std::max(rows,
 
 QString Cell(const QTableWidget& grid, int col, int row) {
   if (col < 0 || col >= grid.columnCount() || row < 0 || row >= RowCount(grid)) return {};
-  const QTableWidgetItem* item = row == 0 ? grid.horizontalHeaderItem(col) : grid.item(row - 1, col);
+  const QTableWidgetItem* item =
+      row == 0 ? grid.horizontalHeaderItem(col) : grid.item(row - 1, col);
   return item ? item->text() : QString();
 }
 

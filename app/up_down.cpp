@@ -29,12 +29,15 @@ void TUpDown::setMaximum(int value) {
   setPosition(position_);
 }
 
-int TUpDown::clamp(int value) const { return std::clamp(value, minimum_, std::max(minimum_, maximum_)); }
+int TUpDown::clamp(int value) const {
+  return std::clamp(value, minimum_, std::max(minimum_, maximum_));
+}
 
 int TUpDown::position() const {
   if (associate_) {
     if (auto typed = ParseInteger(associate_->text().toStdString())) {
-      return static_cast<int>(std::clamp<long long>(*typed, minimum_, std::max(minimum_, maximum_)));
+      return static_cast<int>(
+          std::clamp<long long>(*typed, minimum_, std::max(minimum_, maximum_)));
     }
   }
   return position_;

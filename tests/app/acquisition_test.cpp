@@ -20,7 +20,9 @@ TEST(Acquisition, FourThickLinesGiveBaseTopAndVerticalEdges) {
   WriteFile(file, test::BoxExport(4000, 3000, 10000));
   const Acquired a = ReadKeptAcquisition(file).value();
   ASSERT_EQ(a.build.size(), 12u);
-  const auto count = [&](auto predicate) { return std::count_if(a.build.begin(), a.build.end(), predicate); };
+  const auto count = [&](auto predicate) {
+    return std::count_if(a.build.begin(), a.build.end(), predicate);
+  };
   EXPECT_EQ(count([](const TLineEnt& e) { return e.st.z == 0 && e.ed.z == 0; }), 4);
   EXPECT_EQ(count([](const TLineEnt& e) { return e.st.z == 10000 && e.ed.z == 10000; }), 4);
   EXPECT_EQ(count([](const TLineEnt& e) { return e.st.x == e.ed.x && e.st.y == e.ed.y; }), 4);
@@ -28,7 +30,8 @@ TEST(Acquisition, FourThickLinesGiveBaseTopAndVerticalEdges) {
   EXPECT_EQ(a.build.front().id, 0);
   ASSERT_FALSE(a.exportLines.empty());
   EXPECT_EQ(a.exportLines.front(), "  0");
-  EXPECT_NE(std::find(a.exportLines.begin(), a.exportLines.end(), "CONTINUOUS"), a.exportLines.end());
+  EXPECT_NE(std::find(a.exportLines.begin(), a.exportLines.end(), "CONTINUOUS"),
+            a.exportLines.end());
 }
 
 TEST(Acquisition, KeptFilesRotate) {

@@ -82,13 +82,15 @@ TEST(CadWindow, AcquisitionByMouse) {
        13},
       {"one click on an edge, right button to end",
        [](Desk& d) {
-         d.Person({[&d] { QTest::mouseClick(&d.view, Qt::LeftButton, {}, d.At(2000, 0).toPoint()); },
-                   [&d] { QTest::mouseClick(&d.view, Qt::RightButton, {}, d.At(100, 100).toPoint()); }});
+         d.Person(
+             {[&d] { QTest::mouseClick(&d.view, Qt::LeftButton, {}, d.At(2000, 0).toPoint()); },
+              [&d] { QTest::mouseClick(&d.view, Qt::RightButton, {}, d.At(100, 100).toPoint()); }});
        },
        4},
       {"two clicks on empty space make a window, Enter ends",
        [](Desk& d) {
-         d.Person({[&d] { d.view.ClickAt(d.At(-500, 3500)); }, [&d] { d.view.ClickAt(d.At(4500, -500)); },
+         d.Person({[&d] { d.view.ClickAt(d.At(-500, 3500)); },
+                   [&d] { d.view.ClickAt(d.At(4500, -500)); },
                    [&d] { QTest::keyClick(&d.view, Qt::Key_Return); }});
        },
        12},
@@ -102,7 +104,8 @@ TEST(CadWindow, AcquisitionByMouse) {
                    [&d] { d.view.EndSelection(); }});
        },
        12},
-      {"Escape cancels", [](Desk& d) { d.Person({[&d] { QTest::keyClick(&d.view, Qt::Key_Escape); }}); }, 0},
+      {"Escape cancels",
+       [](Desk& d) { d.Person({[&d] { QTest::keyClick(&d.view, Qt::Key_Escape); }}); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,7 +137,8 @@ TEST(CadWindow, CommandLineAndClicksDrawALine) {
 
 TEST(CadWindow, SavesWhatZoleInserted) {
   Desk d;
-  d.Person({[&d] { d.view.DragFromTo(d.At(-500, -500), d.At(4500, 3500)); }, [&d] { d.view.EndSelection(); },
+  d.Person({[&d] { d.view.DragFromTo(d.At(-500, -500), d.At(4500, 3500)); },
+            [&d] { d.view.EndSelection(); },
             // Where the preview goes.
             [&d] { d.view.ClickAt(d.At(6000, 0)); }});
   d.w.form->Button2Click();

@@ -76,9 +76,9 @@ TEST(WindowRunContext, StopButtonEndsTheRunAndProgressIsReset) {
   Ui::TForm1& ui = w.form->controls();
   bool& runFlag = w.form->workspace().RunFlag;
   {
-    WindowRunContext run(*ui.ProgressBar1, runFlag, [&](const QString& t, const QString& c) {
-      w.form->ShowMessage(t, c);
-    }, {ui.Button10});
+    WindowRunContext run(*ui.ProgressBar1, runFlag,
+                         [&](const QString& t, const QString& c) { w.form->ShowMessage(t, c); },
+                         {ui.Button10});
     EXPECT_TRUE(run.running());
     EXPECT_TRUE(ui.Button10->isEnabled());
     run.setMax(10);

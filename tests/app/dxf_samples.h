@@ -17,8 +17,10 @@ inline std::string BoxExport(double width, double depth, double thickness) {
   for (int i = 0; i < 4; ++i) {
     const int j = (i + 1) % 4;
     dxf += "  0\r\nLINE\r\n  8\r\nBLD\r\n 39\r\n" + std::to_string(thickness) + "\r\n";
-    dxf += " 10\r\n" + std::to_string(x[i]) + "\r\n 20\r\n" + std::to_string(y[i]) + "\r\n 30\r\n0.0\r\n";
-    dxf += " 11\r\n" + std::to_string(x[j]) + "\r\n 21\r\n" + std::to_string(y[j]) + "\r\n 31\r\n0.0\r\n";
+    dxf += " 10\r\n" + std::to_string(x[i]) + "\r\n 20\r\n" + std::to_string(y[i]) +
+           "\r\n 30\r\n0.0\r\n";
+    dxf += " 11\r\n" + std::to_string(x[j]) + "\r\n 21\r\n" + std::to_string(y[j]) +
+           "\r\n 31\r\n0.0\r\n";
   }
   return dxf + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }

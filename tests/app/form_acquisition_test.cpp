@@ -6,8 +6,8 @@
 #include <QMenu>
 
 #include "app/acquisition.h"
-#include "dxf/reader.h"
 #include "app_test_support.h"
+#include "dxf/reader.h"
 #include "dxf_samples.h"
 #include "ui_form1.h"
 
@@ -29,7 +29,7 @@ TEST(FormAcquisition, KeptAcquisitionsAreTakenWithoutRenaming) {
   ScratchDir dir;
   const FilePlaces places = dir.places();
   Keep(places, test::BoxExport(4000, 3000, 10000));  // the one before
-  Keep(places, test::BoxExport(6000, 6000, 0));       // the last: no thickness, 4 edges
+  Keep(places, test::BoxExport(6000, 6000, 0));      // the last: no thickness, 4 edges
   const std::string pre = ReadFile(places.HistoryPrevious());
   const std::string now = ReadFile(places.HistoryNow());
 
@@ -88,7 +88,8 @@ TEST(FormAcquisition, PreviewTurnsAndTiltsWithinAFullCircle) {
 }
 
 // A simulated CAD holding a drawing, and the handles of everything in it.
-std::vector<EntityHandle> LoadDrawing(SimulatedCad& cad, const ScratchDir& dir, const std::string& dxf) {
+std::vector<EntityHandle> LoadDrawing(SimulatedCad& cad, const ScratchDir& dir,
+                                      const std::string& dxf) {
   const auto file = dir.path() / "site.dxf";
   WriteFile(file, dxf);
   EXPECT_TRUE(cad.LoadDxf(file).ok);
@@ -115,7 +116,9 @@ TEST(FormAcquisition, ScriptedSelectionBecomesTheBuildings) {
 
   const std::vector<TLineEnt>& build = w.form->workspace().AryBuild;
   ASSERT_EQ(build.size(), 12u);  // 4 base, 4 top, 4 vertical edges
-  EXPECT_EQ(std::count_if(build.begin(), build.end(), [](const TLineEnt& e) { return e.st.z == 10000 && e.ed.z == 10000; }), 4);
+  EXPECT_EQ(std::count_if(build.begin(), build.end(),
+                          [](const TLineEnt& e) { return e.st.z == 10000 && e.ed.z == 10000; }),
+            4);
   EXPECT_TRUE(ui.Label22->text().isEmpty());
   for (QPushButton* b : {ui.Button3, ui.Button17, ui.Button8, ui.Button9, ui.Button11, ui.Button4,
                          ui.Button5, ui.Button6}) {
@@ -181,7 +184,8 @@ TEST(FormAcquisition, WithoutACadNothingChanges) {
   ScratchDir dir;
   RecordedForm w(dir.places(), /*withCad=*/false);
   Ui::TForm1& ui = w.form->controls();
-  for (auto handler : {&TForm1::Button2Click, &TForm1::SpeedButton1Click, &TForm1::SpeedButton8Click}) {
+  for (auto handler :
+       {&TForm1::Button2Click, &TForm1::SpeedButton1Click, &TForm1::SpeedButton8Click}) {
     w.messages->clear();
     (w.form.get()->*handler)();
     ASSERT_EQ(w.messages->size(), 1u);

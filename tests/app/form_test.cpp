@@ -13,12 +13,12 @@
 #include <cmath>
 
 #include "app/acquisition.h"
-#include "dxf/reader.h"
 #include "app/input_filters.h"
 #include "app/radio_group.h"
 #include "app/string_grid.h"
 #include "app/up_down.h"
 #include "app_test_support.h"
+#include "dxf/reader.h"
 #include "dxf_samples.h"
 #include "geometry/sun.h"
 #include "ui_form1.h"
@@ -32,11 +32,11 @@ using test::ScratchDir;
 using test::WriteFile;
 
 std::vector<QLineEdit*> SettingBoxes(Ui::TForm1& ui) {
-  return {ui.Edit3,  ui.Edit5,  ui.Edit23, ui.Edit12, ui.Edit4,  ui.Edit6,  ui.Edit38, ui.Edit2,
-          ui.Edit7,  ui.Edit11, ui.Edit17, ui.Edit15, ui.Edit19, ui.Edit20, ui.Edit21, ui.Edit24,
-          ui.Edit25, ui.Edit13, ui.Edit18, ui.Edit22, ui.Edit27, ui.Edit28, ui.Edit29, ui.Edit30,
-          ui.Edit31, ui.Edit32, ui.Edit33, ui.Edit34, ui.Edit35, ui.Edit36, ui.Edit37, ui.Edit8,
-          ui.Edit40};
+  return {ui.Edit3,  ui.Edit5,  ui.Edit23, ui.Edit12, ui.Edit4,  ui.Edit6,  ui.Edit38,
+          ui.Edit2,  ui.Edit7,  ui.Edit11, ui.Edit17, ui.Edit15, ui.Edit19, ui.Edit20,
+          ui.Edit21, ui.Edit24, ui.Edit25, ui.Edit13, ui.Edit18, ui.Edit22, ui.Edit27,
+          ui.Edit28, ui.Edit29, ui.Edit30, ui.Edit31, ui.Edit32, ui.Edit33, ui.Edit34,
+          ui.Edit35, ui.Edit36, ui.Edit37, ui.Edit8,  ui.Edit40};
 }
 
 std::vector<QCheckBox*> SettingChecks(Ui::TForm1& ui) {
@@ -56,19 +56,40 @@ TEST(FormStart, FirstStartWithoutSettingsFile) {
     QLineEdit* box;
     const char* text;
   };
-  for (const Case& c : {Case{ui.Edit3, "36"}, Case{ui.Edit5, "0"}, Case{ui.Edit23, "0"},
-                        Case{ui.Edit12, "90.0"}, Case{ui.Edit4, "4.0"}, Case{ui.Edit6, "0.0"},
-                        Case{ui.Edit38, "300.0"}, Case{ui.Edit2, "8.0"}, Case{ui.Edit7, "16.0"},
-                        Case{ui.Edit11, "1.0"}, Case{ui.Edit17, "0"}, Case{ui.Edit15, "25"},
-                        Case{ui.Edit19, "200"}, Case{ui.Edit20, "3.0"}, Case{ui.Edit21, "100"},
-                        Case{ui.Edit24, "10"}, Case{ui.Edit25, "2"}, Case{ui.Edit13, "0"},
-                        Case{ui.Edit18, "0"}, Case{ui.Edit22, "10.0"}, Case{ui.Edit27, "ZOLE_JIKOKU"},
-                        Case{ui.Edit28, "ZOLE_TOUJI"}, Case{ui.Edit29, "ZOLE_HEKIMEN"},
-                        Case{ui.Edit30, "ZOLE_HWAKU"}, Case{ui.Edit31, "ZOLE_HTOJI"},
-                        Case{ui.Edit32, "ZOLE_NINI"}, Case{ui.Edit33, "ZOLE_TENKU"},
-                        Case{ui.Edit34, "ZOLE_TMEMORI"}, Case{ui.Edit35, "ZOLE_THATCH"},
-                        Case{ui.Edit36, "ZOLE_TSANSYA"}, Case{ui.Edit37, "ZOLE_TTATEITI"},
-                        Case{ui.Edit8, "75"}, Case{ui.Edit40, "300"}, Case{ui.Edit9, "4"}}) {
+  for (const Case& c : {Case{ui.Edit3, "36"},
+                        Case{ui.Edit5, "0"},
+                        Case{ui.Edit23, "0"},
+                        Case{ui.Edit12, "90.0"},
+                        Case{ui.Edit4, "4.0"},
+                        Case{ui.Edit6, "0.0"},
+                        Case{ui.Edit38, "300.0"},
+                        Case{ui.Edit2, "8.0"},
+                        Case{ui.Edit7, "16.0"},
+                        Case{ui.Edit11, "1.0"},
+                        Case{ui.Edit17, "0"},
+                        Case{ui.Edit15, "25"},
+                        Case{ui.Edit19, "200"},
+                        Case{ui.Edit20, "3.0"},
+                        Case{ui.Edit21, "100"},
+                        Case{ui.Edit24, "10"},
+                        Case{ui.Edit25, "2"},
+                        Case{ui.Edit13, "0"},
+                        Case{ui.Edit18, "0"},
+                        Case{ui.Edit22, "10.0"},
+                        Case{ui.Edit27, "ZOLE_JIKOKU"},
+                        Case{ui.Edit28, "ZOLE_TOUJI"},
+                        Case{ui.Edit29, "ZOLE_HEKIMEN"},
+                        Case{ui.Edit30, "ZOLE_HWAKU"},
+                        Case{ui.Edit31, "ZOLE_HTOJI"},
+                        Case{ui.Edit32, "ZOLE_NINI"},
+                        Case{ui.Edit33, "ZOLE_TENKU"},
+                        Case{ui.Edit34, "ZOLE_TMEMORI"},
+                        Case{ui.Edit35, "ZOLE_THATCH"},
+                        Case{ui.Edit36, "ZOLE_TSANSYA"},
+                        Case{ui.Edit37, "ZOLE_TTATEITI"},
+                        Case{ui.Edit8, "75"},
+                        Case{ui.Edit40, "300"},
+                        Case{ui.Edit9, "4"}}) {
     SCOPED_TRACE(c.box->objectName().toStdString());
     EXPECT_EQ(c.box->text().toStdString(), c.text);
   }
@@ -138,8 +159,9 @@ TEST(FormStart, CloseAndRestartRestoresEverySetting) {
   // before NextRow.
   EXPECT_NE(text.find("[Tokutei]\r\ntakasa=Edit6x\r\n"), std::string::npos);
   EXPECT_NE(text.find("takasa=Edit4x\r\ntakasa2=Edit38x\r\nkisetsu=2\r\n"), std::string::npos);
-  EXPECT_NE(text.find("HankeiB=Edit21x\r\nKyusekiB=0\r\nMojiB=Edit22x\r\ntateitiB=0\r\nNextRow=1\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("HankeiB=Edit21x\r\nKyusekiB=0\r\nMojiB=Edit22x\r\ntateitiB=0\r\nNextRow=1\r\n"),
+      std::string::npos);
   EXPECT_NE(text.find("Htouji=Edit31x\r\n"), std::string::npos);
 
   RecordedForm again(dir.places());
@@ -155,7 +177,8 @@ TEST(FormStart, CloseAndRestartRestoresEverySetting) {
   }
   EXPECT_TRUE(ui.CheckBox13->isChecked());
   EXPECT_TRUE(ui.CheckBox12->isChecked());
-  for (TRadioGroup* g : SettingGroups(ui)) EXPECT_EQ(g->itemIndex(), 2) << g->objectName().toStdString();
+  for (TRadioGroup* g : SettingGroups(ui))
+    EXPECT_EQ(g->itemIndex(), 2) << g->objectName().toStdString();
   EXPECT_EQ(ui.RadioGroup4->itemIndex(), 2);
   EXPECT_TRUE(ui.CheckBox3->isEnabled());
   EXPECT_EQ(again.form->workspace().sun.SunDecl, SeasonDeclination(Season::Summer));
@@ -173,10 +196,12 @@ TEST(FormStart, AboutBoxSaysWhereTheSettingsAre) {
     bool programFolderWritable;
     const char* says;
   };
-  for (const Case& c : {Case{true, "実行ファイルと同じフォルダ"}, Case{false, "ユーザーの設定フォルダ"}}) {
+  for (const Case& c :
+       {Case{true, "実行ファイルと同じフォルダ"}, Case{false, "ユーザーの設定フォルダ"}}) {
     SCOPED_TRACE(c.says);
-    const FilePlaces places = ChooseFilePlaces(dir.path() / "bin" / "Zole", dir.path() / "user",
-                                               [&](const auto&) { return c.programFolderWritable; });
+    const FilePlaces places =
+        ChooseFilePlaces(dir.path() / "bin" / "Zole", dir.path() / "user",
+                         [&](const auto&) { return c.programFolderWritable; });
     std::filesystem::create_directories(places.dataDir);
     {
       RecordedForm w(places);
@@ -211,7 +236,9 @@ TEST(FormStart, CityListFileReplacesTheBuiltInList) {
     SCOPED_TRACE(lines);
     ScratchDir dir;
     std::string list;
-    for (int i = 0; i < lines; ++i) list += "市" + std::to_string(i) + "," + std::to_string(30 + i % 10) + "°1" + std::to_string(i % 10) + "′\r\n";
+    for (int i = 0; i < lines; ++i)
+      list += "市" + std::to_string(i) + "," + std::to_string(30 + i % 10) + "°1" +
+              std::to_string(i % 10) + "′\r\n";
     WriteFile(dir.path() / "zole_ido.txt", list);
     RecordedForm w(dir.places());
     Ui::TForm1& ui = w.form->controls();
@@ -225,7 +252,9 @@ TEST(FormStart, CityListInTheWindowsCodePage) {
   ScratchDir dir;
   // "東京,35°40′" and "大阪,34°41′" as a Windows editor saves them.
   WriteFile(dir.path() / "zole_ido.txt",
-            "\x93\x8c\x8b\x9e,35\x81\x8b" "40\x81\x8c\r\n\x91\xe5\x8d\xe3,34\x81\x8b" "41\x81\x8c\r\n");
+            "\x93\x8c\x8b\x9e,35\x81\x8b"
+            "40\x81\x8c\r\n\x91\xe5\x8d\xe3,34\x81\x8b"
+            "41\x81\x8c\r\n");
   RecordedForm w(dir.places());
   Ui::TForm1& ui = w.form->controls();
   ASSERT_EQ(ui.ComboBox1->count(), 2);
@@ -246,8 +275,9 @@ TEST(FormTools, LatitudePickerFillsTheLatitudeBoxes) {
     const char* min;
     const char* sec;
   };
-  for (const Case& c : {Case{"基準  ,36°00′", "36", "00", "00"}, Case{"東京  ,35°40′", "35", "40", "00"},
-                        Case{"札幌,43°03′39″", "43", "03", "39"}, Case{"どこか", "36", "00", "00"}}) {
+  for (const Case& c :
+       {Case{"基準  ,36°00′", "36", "00", "00"}, Case{"東京  ,35°40′", "35", "40", "00"},
+        Case{"札幌,43°03′39″", "43", "03", "39"}, Case{"どこか", "36", "00", "00"}}) {
     SCOPED_TRACE(c.entry);
     ui.ComboBox1->clear();
     ui.ComboBox1->addItem(QString::fromUtf8(c.entry));
@@ -269,8 +299,9 @@ TEST(FormTools, DegreesMinutesSecondsConverter) {
     const char* s;
     const char* decimal;
   };
-  for (const ToDecimal& c : {ToDecimal{"130", "33", "00", "130.5500"}, ToDecimal{"35", "41", "", "35.6833"},
-                             ToDecimal{"x", "30", "0", "0.5000"}}) {
+  for (const ToDecimal& c :
+       {ToDecimal{"130", "33", "00", "130.5500"}, ToDecimal{"35", "41", "", "35.6833"},
+        ToDecimal{"x", "30", "0", "0.5000"}}) {
     SCOPED_TRACE(c.decimal);
     ui.Edit46->setText(c.d);
     ui.Edit47->setText(c.m);
@@ -278,11 +309,12 @@ TEST(FormTools, DegreesMinutesSecondsConverter) {
     ui.SpeedButton6->click();
     EXPECT_EQ(ui.Edit49->text().toStdString(), c.decimal);
   }
-  for (const ToDecimal& c : {ToDecimal{"130", "33", "00", "130.5500"}, ToDecimal{"9", "30", "00", "9.5"},
-                             // 35.4 - 35 is 0.39999...: still 24 minutes, not 23'59".
-                             ToDecimal{"35", "24", "00", "35.4"}, ToDecimal{"0", "42", "00", "0.7"},
-                             // Truncated, not rounded.
-                             ToDecimal{"10", "59", "59", "10.9999"}, ToDecimal{"0", "00", "00", "abc"}}) {
+  for (const ToDecimal& c :
+       {ToDecimal{"130", "33", "00", "130.5500"}, ToDecimal{"9", "30", "00", "9.5"},
+        // 35.4 - 35 is 0.39999...: still 24 minutes, not 23'59".
+        ToDecimal{"35", "24", "00", "35.4"}, ToDecimal{"0", "42", "00", "0.7"},
+        // Truncated, not rounded.
+        ToDecimal{"10", "59", "59", "10.9999"}, ToDecimal{"0", "00", "00", "abc"}}) {
     SCOPED_TRACE(c.decimal);
     ui.Edit49->setText(c.decimal);
     ui.SpeedButton7->click();
@@ -295,7 +327,8 @@ TEST(FormTools, DegreesMinutesSecondsConverter) {
 void FillGrid(QTableWidget& grid, int dataRows) {
   SetRowCount(grid, dataRows + 1);
   for (int r = 1; r <= dataRows; ++r) {
-    for (int c = 0; c < grid.columnCount(); ++c) SetCell(grid, c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
+    for (int c = 0; c < grid.columnCount(); ++c)
+      SetCell(grid, c, r, QStringLiteral("r%1c%2").arg(r).arg(c));
   }
 }
 
@@ -308,7 +341,8 @@ TEST(FormTools, GridPopupReversesAndCopies) {
     QTableWidget* grid;
     QTableWidget* other;
   };
-  for (const Case& c : {Case{4, ui.StringGrid1, ui.StringGrid2}, Case{2, ui.StringGrid2, ui.StringGrid1}}) {
+  for (const Case& c :
+       {Case{4, ui.StringGrid1, ui.StringGrid2}, Case{2, ui.StringGrid2, ui.StringGrid1}}) {
     SCOPED_TRACE(c.page);
     ui.PageControl1->setCurrentIndex(c.page);
     FillGrid(*c.grid, 4);
@@ -375,7 +409,8 @@ TEST(FormTools, KeyFiltersOfTheNumberBoxes) {
   RecordedForm w(dir.places());
   w.form->show();
   for (const BoxFilter& f : kBoxFilters) {
-    auto* box = w.form->findChild<QLineEdit*>(QString::fromUtf8(f.box.data(), static_cast<int>(f.box.size())));
+    auto* box = w.form->findChild<QLineEdit*>(
+        QString::fromUtf8(f.box.data(), static_cast<int>(f.box.size())));
     ASSERT_NE(box, nullptr);
     SCOPED_TRACE(box->objectName().toStdString());
     box->clear();
@@ -401,9 +436,10 @@ TEST(FormTools, EnterMovesAlongTheChains) {
     QLineEdit* from;
     QLineEdit* to;  // the box itself: Enter is only consumed
   };
-  for (const Case& c : {Case{ui.Edit12, ui.Edit2}, Case{ui.Edit2, ui.Edit7}, Case{ui.Edit7, ui.Edit11},
-                        Case{ui.Edit11, ui.Edit4}, Case{ui.Edit4, ui.Edit4}, Case{ui.Edit3, ui.Edit5},
-                        Case{ui.Edit5, ui.Edit23}}) {
+  for (const Case& c :
+       {Case{ui.Edit12, ui.Edit2}, Case{ui.Edit2, ui.Edit7}, Case{ui.Edit7, ui.Edit11},
+        Case{ui.Edit11, ui.Edit4}, Case{ui.Edit4, ui.Edit4}, Case{ui.Edit3, ui.Edit5},
+        Case{ui.Edit5, ui.Edit23}}) {
     SCOPED_TRACE(c.from->objectName().toStdString());
     c.from->setFocus();
     const QString before = c.from->text();
@@ -420,10 +456,13 @@ TEST(FormTools, KeysReachingTheWindowItself) {
     Qt::KeyboardModifiers modifiers;
     bool allowed;
   };
-  for (const Case& c : {Case{Qt::Key_5, "5", Qt::NoModifier, true}, Case{Qt::Key_Period, ".", Qt::NoModifier, true},
-                        Case{Qt::Key_Return, "\r", Qt::NoModifier, true}, Case{Qt::Key_Backspace, "\b", Qt::NoModifier, true},
-                        Case{Qt::Key_A, "a", Qt::NoModifier, false}, Case{Qt::Key_Minus, "-", Qt::NoModifier, false},
-                        Case{Qt::Key_Space, " ", Qt::NoModifier, false}}) {
+  for (const Case& c :
+       {Case{Qt::Key_5, "5", Qt::NoModifier, true}, Case{Qt::Key_Period, ".", Qt::NoModifier, true},
+        Case{Qt::Key_Return, "\r", Qt::NoModifier, true},
+        Case{Qt::Key_Backspace, "\b", Qt::NoModifier, true},
+        Case{Qt::Key_A, "a", Qt::NoModifier, false},
+        Case{Qt::Key_Minus, "-", Qt::NoModifier, false},
+        Case{Qt::Key_Space, " ", Qt::NoModifier, false}}) {
     SCOPED_TRACE(c.text);
     const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
     EXPECT_EQ(FormKeyAllowed(event), c.allowed);
@@ -438,7 +477,8 @@ TEST(FormTools, SeasonAndAreaModeChoices) {
     int index;
     double declination;
   };
-  for (const Season& s : {Season{2, 0.4092797095926703}, Season{1, 0.0}, Season{0, -0.4092797095926703}}) {
+  for (const Season& s :
+       {Season{2, 0.4092797095926703}, Season{1, 0.0}, Season{0, -0.4092797095926703}}) {
     ui.RadioGroup1->item(s.index)->click();
     EXPECT_DOUBLE_EQ(w.form->workspace().sun.SunDecl, s.declination);
   }
@@ -464,7 +504,8 @@ TEST(FormTools, RatioTablePage) {
   lines = ui.Memo1->toPlainText().split('\n');
   EXPECT_EQ(lines[0], QStringLiteral("影倍率表 [ 緯度 = 36.000°] [ 冬至 ]"));
   ui.CheckBox13->click();
-  EXPECT_EQ(ui.Memo1->toPlainText().split('\n')[0], QStringLiteral("影倍率表 [ 緯度 = 36°0′0″] [ 冬至 ]"));
+  EXPECT_EQ(ui.Memo1->toPlainText().split('\n')[0],
+            QStringLiteral("影倍率表 [ 緯度 = 36°0′0″] [ 冬至 ]"));
 
   // A latitude that is not a number: the message names it and the table stays.
   const QString before = ui.Memo1->toPlainText();

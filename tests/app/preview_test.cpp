@@ -34,7 +34,8 @@ std::vector<TLineEnt> Box() {
 
 TEST(Preview, GroundLinesOfABoxBuilding) {
   const auto counts = [](const std::vector<PreviewSegment>& s, PreviewKind kind) {
-    return std::count_if(s.begin(), s.end(), [&](const PreviewSegment& x) { return x.kind == kind; });
+    return std::count_if(s.begin(), s.end(),
+                         [&](const PreviewSegment& x) { return x.kind == kind; });
   };
   const auto plain = PreviewSegments(Box(), false);
   EXPECT_EQ(plain.size(), 12u);
@@ -61,8 +62,9 @@ TEST(Preview, ProjectionKeepsThePlanUndistortedOnBothSidesOfTheOrigin) {
     const PreviewPicture picture = ProjectPreview(segments, view, 196, 148);
     for (std::size_t i = 0; i < segments.size(); ++i) {
       const ProjectedLine& l = picture.lines[i];
-      const double planLength = std::hypot(static_cast<double>(segments[i].ed.x - segments[i].st.x),
-                                           static_cast<double>(segments[i].ed.y - segments[i].st.y));
+      const double planLength =
+          std::hypot(static_cast<double>(segments[i].ed.x - segments[i].st.x),
+                     static_cast<double>(segments[i].ed.y - segments[i].st.y));
       EXPECT_NEAR(std::hypot(l.x2 - l.x1, l.y2 - l.y1), planLength, 1e-6);
     }
   }
@@ -102,7 +104,8 @@ TEST(Preview, ImageShowsTheKindsInTheirColours) {
 TEST(Preview, APictureWithoutExtentStillDraws) {
   PreviewView view;
   view.GB_Draw3dVdeg = 90;  // from straight above, a vertical edge is one point
-  const std::vector<PreviewSegment> one{{MakePoint(5, 5, 0), MakePoint(5, 5, 3000), PreviewKind::Edge}};
+  const std::vector<PreviewSegment> one{
+      {MakePoint(5, 5, 0), MakePoint(5, 5, 3000), PreviewKind::Edge}};
   const PreviewPicture picture = ProjectPreview(one, view, 196, 148);
   const QImage image = RenderPreview(picture, view, 196, 148);
   EXPECT_EQ(image.pixelColor(98, 74), QColor(Qt::red));
@@ -114,8 +117,8 @@ TEST(Preview, TurnAndTiltSteps) {
     bool next;
     double to;
   };
-  for (const Case& c : {Case{355, true, 360}, Case{360, true, 0}, Case{0, true, 5}, Case{5, false, 0},
-                        Case{0, false, 360}, Case{60, false, 55}}) {
+  for (const Case& c : {Case{355, true, 360}, Case{360, true, 0}, Case{0, true, 5},
+                        Case{5, false, 0}, Case{0, false, 360}, Case{60, false, 55}}) {
     SCOPED_TRACE(c.from);
     EXPECT_EQ(PreviewStep(c.from, c.next), c.to);
   }

@@ -32,8 +32,8 @@ TEST(IniFile, ReadsAsTheProfileFunctionsDo) {
     std::optional<std::string> value;
   };
   for (const Case& c : {Case{"Common", "ido1", "35"}, Case{"COMMON", "Makita", "90.0"},
-                        Case{"Common", "missing", std::nullopt}, Case{"Other", "ido1", std::nullopt},
-                        Case{"Tenku", "ido1", std::nullopt}}) {
+                        Case{"Common", "missing", std::nullopt},
+                        Case{"Other", "ido1", std::nullopt}, Case{"Tenku", "ido1", std::nullopt}}) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);
     EXPECT_EQ(ini.Read(c.section, c.key), c.value);
   }
@@ -54,9 +54,9 @@ TEST(IniFile, WritingKeepsWhatItDoesNotKnow) {
       "\n"
       "[Plugin]\n"
       "x=1\n");
-  ini.WriteString("common", "IDO1", "35");        // in place, keeping the key's spelling
-  ini.WriteString("Common", "makita", "90.0");    // new key at the end of its section
-  ini.WriteInteger("Layer", "n", 3);              // new section at the end
+  ini.WriteString("common", "IDO1", "35");      // in place, keeping the key's spelling
+  ini.WriteString("Common", "makita", "90.0");  // new key at the end of its section
+  ini.WriteInteger("Layer", "n", 3);            // new section at the end
   ini.WriteBool("Plugin", "flag", true);
   EXPECT_EQ(ini.Text(),
             "; comment\r\n"
