@@ -1,4 +1,5 @@
 #include "app/command_support.h"
+#include "app/window_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,25 @@ TEST(WindowRunContext, StopButtonEndsTheRunAndProgressIsReset) {
   EXPECT_EQ(ui.ProgressBar1->value(), 0);
   ASSERT_EQ(w.messages->size(), 1u);
   EXPECT_EQ(w.messages->front().caption, QStringLiteral("Zole"));
+}
+
+TEST(WindowClock, SleepKeepsHandlingEvents) {
+  test::App();
+  WindowClock clock;
+  std::vector<long long> told;
+  clock.Follow([&](long long now) { told.push_back(now); });
+  bool clicked = false;
+  // A click that arrives while the link waits for the CAD is handled during the wait.
+  QTimer::singleShot(0, [&] { clicked = true; });
+  clock.Sleep(1);
+  EXPECT_TRUE(clicked);
+  clicked = false;
+  QTimer::singleShot(0, [&] { clicked = true; });
+  clock.ProcessMessages();
+  EXPECT_TRUE(clicked);
+  clock.Sleep(1);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_LE(told[0], told[1]);
 }
 
 }  // namespace

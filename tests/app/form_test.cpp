@@ -450,6 +450,7 @@ TEST(FormTools, EnterMovesAlongTheChains) {
 }
 
 TEST(FormTools, KeysReachingTheWindowItself) {
+  test::App();  // key events belong to an application's keyboard
   struct Case {
     int key;
     const char* text;
