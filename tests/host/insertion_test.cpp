@@ -26,7 +26,8 @@ std::string R12Drawing() {
       " 11\r\n100.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n"
       "  0\r\nTEXT\r\n  8\r\n日影\r\n 10\r\n10.0\r\n 20\r\n5.0\r\n 30\r\n0.0\r\n 40\r\n2.5\r\n"
       "  1\r\n８時\r\n 41\r\n0.8\r\n 50\r\n0.0\r\n 72\r\n     0\r\n 73\r\n     0\r\n"
-      "  0\r\nPOLYLINE\r\n  8\r\n日影\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+      "  0\r\nPOLYLINE\r\n  8\r\n日影\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n "
+      "30\r\n0.0\r\n"
       " 70\r\n     1\r\n"
       "  0\r\nVERTEX\r\n  8\r\n日影\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n"
       "  0\r\nVERTEX\r\n  8\r\n日影\r\n 10\r\n20.0\r\n 20\r\n0.0\r\n"
@@ -67,10 +68,16 @@ TEST(InsertExploded, AddsTheFilesEntitiesAtThePlacement) {
   const std::vector<Case> cases = {
       {"origin", AtOrigin(), "0,0 1 0\r", {0, 0, 0}, {100, 0, 0}},
       {"point", AtPoint("100", "50"), "100,50\r1 0\r", {100, 50, 0}, {200, 50, 0}},
-      {"point ended by a blank", AtPointEndedByBlank("-5", "7.5"), "-5,7.5\r1 0 ",
-       {-5, 7.5, 0}, {95, 7.5, 0}},
-      {"point and rotation", AtPointRotated("100", "50", "90"), "100,50\r1 90\r",
-       {100, 50, 0}, {100, 150, 0}},
+      {"point ended by a blank",
+       AtPointEndedByBlank("-5", "7.5"),
+       "-5,7.5\r1 0 ",
+       {-5, 7.5, 0},
+       {95, 7.5, 0}},
+      {"point and rotation",
+       AtPointRotated("100", "50", "90"),
+       "100,50\r1 90\r",
+       {100, 50, 0},
+       {100, 150, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,8 +89,7 @@ TEST(InsertExploded, AddsTheFilesEntitiesAtThePlacement) {
     EXPECT_EQ(r.prompt, PromptResult::Finished);
     EXPECT_TRUE(r.refusal.empty());
     ASSERT_EQ(h.cad.Received().size(), 1u);
-    EXPECT_EQ(h.cad.Received()[0],
-              "\x03-InSERT \"*" + file.string() + "\"\r" + c.typedAfterName);
+    EXPECT_EQ(h.cad.Received()[0], "\x03-InSERT \"*" + file.string() + "\"\r" + c.typedAfterName);
     const CadDrawing& d = h.cad.Drawing();
     ASSERT_EQ(d.Entities().size(), 3u);
     EXPECT_TRUE(d.Blocks().empty());
