@@ -25,16 +25,30 @@ TAcadPoint WcsToOcs(const TAcadPoint& p, const TAcadPoint& n) {
           Dot(p, OcsToWcs({0, 0, 1}, n))};
 }
 
-// Points of an arc in object coordinates, turned into world coordinates.
+// The counter-clockwise sweep from start to end in (0, 2*pi]; an end not above the start adds
+// turns. Nullopt for angles that are not finite.
+std::optional<long double> Sweep(long double start, long double end) {
+  long double sweep = std::fmod(end - start, kTwoPi);
+  if (!std::isfinite(sweep)) return std::nullopt;
+  if (sweep <= 0) sweep += kTwoPi;
+  return sweep;
+}
+
+int Chords(long double sweep) {
+  return std::max(1, static_cast<int>(std::ceil(sweep / (kTwoPi / kChordsPerTurn) - 1e-9L)));
+}
+
+// Points of an arc in object coordinates, turned into world coordinates. Only for drawing and
+// picking, so the angles are taken in double precision.
 std::vector<TAcadPoint> ArcPoints(const TAcadPoint& center, long double radius, long double start,
                                   long double end, const TAcadPoint& n) {
-  while (end <= start) end += kTwoPi;
-  const long double sweep = end - start;
-  const int chords =
-      std::max(1, static_cast<int>(std::ceil(sweep / (kTwoPi / kChordsPerTurn) - 1e-9L)));
+  const std::optional<long double> sweep = Sweep(start, end);
+  if (!sweep || !std::isfinite(radius)) return {OcsToWcs(center, n)};
+  const int chords = Chords(*sweep);
   std::vector<TAcadPoint> points;
+  points.reserve(static_cast<std::size_t>(chords) + 1);
   for (int i = 0; i <= chords; ++i) {
-    const long double a = start + sweep * i / chords;
+    const double a = static_cast<double>(start + *sweep * i / chords);
     points.push_back(
         OcsToWcs({center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z}, n));
   }
@@ -105,13 +119,12 @@ struct OutlineVisitor {
     if (a == 0) return {};
     const TAcadPoint u = ScalePoint(g.majorAxis, 1 / a);
     const TAcadPoint v = CrossProduct(Normalize(entity.extrusion), u);
-    long double end = g.endParameter;
-    while (end <= g.startParameter) end += kTwoPi;
-    const long double sweep = end - g.startParameter;
-    const int chords = std::max(1, static_cast<int>(std::ceil(sweep / (kTwoPi / kChordsPerTurn))));
+    const std::optional<long double> sweep = Sweep(g.startParameter, g.endParameter);
+    if (!sweep) return {{{g.center}}};
+    const int chords = Chords(*sweep);
     CadOutline out;
     for (int i = 0; i <= chords; ++i) {
-      const long double p = g.startParameter + sweep * i / chords;
+      const double p = static_cast<double>(g.startParameter + *sweep * i / chords);
       out.points.push_back(AddPoint(g.center, AddPoint(ScalePoint(u, a * std::cos(p)),
                                                        ScalePoint(v, a * g.ratio * std::sin(p)))));
     }

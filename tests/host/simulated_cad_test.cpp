@@ -138,13 +138,26 @@ TEST(SimulatedCad, DxfOutAsksBeforeReplacingAndShowsADialogWhileFiledia) {
 TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   ScratchFolder folder;
   SimulatedHost h;
+  // A drawing of AutoCAD's with blocks, faces and points, and what it lacks added by hand.
   ASSERT_TRUE(h.cad
                   .LoadDxf(std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real" /
-                           "libredwg__example_2000.dxf")
+                           "libredwg__2000_entities-3d.dxf")
                   .ok);
+  CadDrawing& d = h.cad.EditDrawing();
   CadEntity text;
+  text.layer = "日影図";
   text.geometry = CadText{{1, 2, 0}, {}, 2.5, 1, 0, 0, 0, "日影図 ①\r\n^", false};
-  h.cad.EditDrawing().Add(text);
+  d.Add(text);
+  CadEntity mtext;
+  mtext.geometry = CadText{{0, 0, 0}, {}, 2.5, 1, 0, 0, 0, std::string(300, 'm'), true};
+  d.Add(mtext);
+  CadEntity ellipse;
+  ellipse.geometry = CadEllipse{{5, 5, 0}, {10, 0, 0}, 0.5, 0, 3};
+  d.Add(ellipse);
+  CadEntity polyline;
+  polyline.geometry =
+      CadPolyline{{{0, 0, 0}, {10, 0, 5}, {10, 10, 9}}, {0, 0, 0}, false, true, false};
+  d.Add(polyline);
   const auto file = folder / "all.dxf";
   ASSERT_TRUE(h.cad.SaveDxf(file));
   const std::string bytes = testing::ReadBytes(file);
@@ -172,7 +185,10 @@ TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   std::array<char, 4096> buffer{};
   while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) output += buffer.data();
   EXPECT_EQ(pclose(pipe), 0) << output;
-  EXPECT_NE(output.find("all.dxf: ok "), std::string::npos) << output;
+  EXPECT_NE(output.find("all.dxf: ok 3DFACE=1 ARC=1 CIRCLE=1 ELLIPSE=1 INSERT=2 LINE=1 "
+                        "LWPOLYLINE=1 MTEXT=1 POINT=4 POLYLINE=1 TEXT=3"),
+            std::string::npos)
+      << output;
   EXPECT_NE(output.find("text 日影図 ①^M^J^ "), std::string::npos) << output;
 }
 
