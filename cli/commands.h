@@ -9,5 +9,7 @@ namespace zole::cli {
 using Runner = std::function<int()>;
 
 Runner AddRatioTableCommand(CLI::App& app);
+Runner AddInfoCommand(CLI::App& app);
+Runner AddSegmentsCommand(CLI::App& app);
 
 }  // namespace zole::cli

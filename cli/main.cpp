@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "zole-cli 0.1");
   std::vector<Runner> runners{
       AddRatioTableCommand(app),
+      AddInfoCommand(app),
+      AddSegmentsCommand(app),
   };
   try {
     app.parse(argc, argv);

@@ -83,6 +83,8 @@ class LineReader {
   bool failed_ = false;
 };
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsBlankLine(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
@@ -119,6 +121,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 bool IsCoordinateCode(long long code) { return code >= 10 && code <= 39 && code % 10 <= 3; }
 
@@ -640,6 +644,10 @@ DxfReadResult ReadDxf(std::istream& in) {
   while (lines.Next(line)) {
     ++pairs;
     codeLine.assign(line);
+    // Some writers open UTF-8 files with a byte-order mark; it is not part of the group code.
+    if (pairs == 1 && codeLine.starts_with(kUtf8ByteOrderMark)) {
+      codeLine.erase(0, kUtf8ByteOrderMark.size());
+    }
     std::string_view value;
     const bool hasValue = lines.Next(value);
     if (lines.failed()) {

@@ -1,5 +1,6 @@
 #include "dxf/segments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -40,21 +41,33 @@ constexpr SmallInt kVerticalEdge = 2;
 // LineExists does.
 class SegmentIndex {
  public:
-  explicit SegmentIndex(const std::vector<TAcadLineBlk>& lines) : lines_(lines) {
+  SegmentIndex(const std::vector<TAcadLineBlk>& lines, std::size_t expected) : lines_(lines) {
+    heads_.reserve(expected);
+    next_.reserve(expected);
     for (std::size_t i = 0; i < lines.size(); ++i) Add(i);
   }
 
-  void Add(std::size_t i) { cells_[CellOf(lines_[i].st)].push_back(i); }
+  // Segment i joins the chain of its cell (chains are linked through next_).
+  void Add(std::size_t i) {
+    if (next_.size() <= i) next_.resize(i + 1, kEnd);
+    auto [cell, inserted] = heads_.try_emplace(CellOf(lines_[i].st), i);
+    if (!inserted) {
+      next_[i] = cell->second;
+      cell->second = i;
+    }
+  }
 
   bool Exists(const TAcadPoint& a, const TAcadPoint& b) const {
     return FromTo(a, b) || FromTo(b, a);
   }
 
  private:
-  static constexpr long double kCell = 1e-6L;
-  // Any point within the tolerance of q lies in a cell of q - kMargin or q + kMargin.
-  static constexpr long double kMargin = kCell / 4;
-  static constexpr long double kFarCell = 4.0e18L;  // cells beyond this share one key
+  // Cells of 1e-3 drawing units, computed in double: the margin exceeds the tolerance plus the
+  // rounding to double for every coordinate below kFar, and all coordinates beyond share one
+  // cell per side, so the cell of a point near a query is always among those looked at.
+  static constexpr double kCellsPerUnit = 1e3;
+  static constexpr double kMargin = 0.25 / kCellsPerUnit;
+  static constexpr double kFar = 1e11;
 
   struct Key {
     std::int64_t x, y, z;
@@ -69,31 +82,35 @@ class SegmentIndex {
     }
   };
 
-  static std::int64_t CellCoordinate(long double v) {
-    const long double c = std::floor(v / kCell);
-    if (!(std::fabs(c) < kFarCell)) return INT64_MIN;  // also NaN
-    return static_cast<std::int64_t>(c);
+  // Monotonic in v (NaN aside, which matches nothing anyway).
+  static std::int64_t CellCoordinate(double v) {
+    if (v < -kFar) return INT64_MIN;
+    if (v > kFar) return INT64_MAX;
+    if (std::isnan(v)) return 0;
+    return static_cast<std::int64_t>(std::floor(v * kCellsPerUnit));
   }
   static Key CellOf(const TAcadPoint& p) {
-    return {CellCoordinate(p.x), CellCoordinate(p.y), CellCoordinate(p.z)};
+    return {CellCoordinate(static_cast<double>(p.x)), CellCoordinate(static_cast<double>(p.y)),
+            CellCoordinate(static_cast<double>(p.z))};
   }
 
   // Some segment starts within the tolerance of a and ends within it of b.
   bool FromTo(const TAcadPoint& a, const TAcadPoint& b) const {
-    const long double lo[3] = {a.x - kMargin, a.y - kMargin, a.z - kMargin};
-    const long double hi[3] = {a.x + kMargin, a.y + kMargin, a.z + kMargin};
-    std::int64_t cx[2] = {CellCoordinate(lo[0]), CellCoordinate(hi[0])};
-    std::int64_t cy[2] = {CellCoordinate(lo[1]), CellCoordinate(hi[1])};
-    std::int64_t cz[2] = {CellCoordinate(lo[2]), CellCoordinate(hi[2])};
+    const double x = static_cast<double>(a.x);
+    const double y = static_cast<double>(a.y);
+    const double z = static_cast<double>(a.z);
+    const std::int64_t cx[2] = {CellCoordinate(x - kMargin), CellCoordinate(x + kMargin)};
+    const std::int64_t cy[2] = {CellCoordinate(y - kMargin), CellCoordinate(y + kMargin)};
+    const std::int64_t cz[2] = {CellCoordinate(z - kMargin), CellCoordinate(z + kMargin)};
     for (int i = 0; i < 2; ++i) {
       if (i == 1 && cx[1] == cx[0]) break;
       for (int j = 0; j < 2; ++j) {
         if (j == 1 && cy[1] == cy[0]) break;
         for (int k = 0; k < 2; ++k) {
           if (k == 1 && cz[1] == cz[0]) break;
-          const auto cell = cells_.find(Key{cx[i], cy[j], cz[k]});
-          if (cell == cells_.end()) continue;
-          for (const std::size_t s : cell->second) {
+          const auto cell = heads_.find(Key{cx[i], cy[j], cz[k]});
+          if (cell == heads_.end()) continue;
+          for (std::size_t s = cell->second; s != kEnd; s = next_[s]) {
             if (SamePoint3D(lines_[s].st, a, tol::kSameEdge) &&
                 SamePoint3D(lines_[s].ed, b, tol::kSameEdge)) {
               return true;
@@ -105,8 +122,10 @@ class SegmentIndex {
     return false;
   }
 
+  static constexpr std::size_t kEnd = SIZE_MAX;
   const std::vector<TAcadLineBlk>& lines_;
-  std::unordered_map<Key, std::vector<std::size_t>, KeyHash> cells_;
+  std::unordered_map<Key, std::size_t, KeyHash> heads_;  // the last segment added to a cell
+  std::vector<std::size_t> next_;
 };
 
 }  // namespace
@@ -235,8 +254,11 @@ int ConvertPolylines(DxfDrawing& drawing, int steps) {
 
 int AddExtrusionEdges(DxfDrawing& drawing) {
   std::vector<TAcadLineBlk>& lines = drawing.DxfLines;
-  SegmentIndex index(lines);
   const std::size_t present = lines.size();
+  const auto thick = static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [](const TAcadLineBlk& l) { return l.atsumi != 0; }));
+  lines.reserve(present + 3 * thick);
+  SegmentIndex index(lines, present + 3 * thick);
   int appended = 0;
   const auto append = [&](TAcadLineBlk segment) {
     lines.push_back(std::move(segment));

@@ -336,6 +336,7 @@ TEST(DxfReader, LineEndsBlanksAndTheEndOfTheFile) {
       {"no EOF and a blank last line", body.substr(0, body.size() - 6) + "\n"},
       {"missing final value", body.substr(0, body.size() - 13) + "\n  0"},
       {"code lines padded", "  0 \nSECTION\n\t2\nENTITIES\n 0\nLINE\n 8  \nA \n10\n1\n"},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + body},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
