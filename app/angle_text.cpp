@@ -4,27 +4,11 @@
 #include <cmath>
 
 #include "geometry/number_text.h"
+#include "host/prompt_text.h"
 
 namespace zole {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-// The trimmed text after the last `after` up to the first `before` behind it; empty when
-// either marker is missing.
-std::string Between(std::string_view after, std::string_view before, std::string_view text) {
-  const std::size_t a = text.rfind(after);
-  if (a == std::string_view::npos) return {};
-  const std::string_view rest = Trim(text.substr(a + after.size()));
-  const std::size_t b = rest.find(before);
-  if (b == std::string_view::npos) return {};
-  return std::string(Trim(rest.substr(0, b)));
-}
 
 // Decimal degrees such as 35.4 are not exact in binary: 0.4 * 60 comes out as 23.99999...
 // minutes. A count of seconds within a millionth of a millionth of its size of a whole number
@@ -46,7 +30,8 @@ std::string TwoDigits(long long value) {
 }  // namespace
 
 DmsText LatitudeFromCityEntry(std::string_view entry) {
-  DmsText dms{Between(",", "°", entry), Between("°", "′", entry), Between("′", "″", entry)};
+  DmsText dms{ExtractBetween(",", "°", entry), ExtractBetween("°", "′", entry),
+              ExtractBetween("′", "″", entry)};
   if (dms.degrees.empty()) dms.degrees = "36";
   if (dms.minutes.empty()) dms.minutes = "00";
   if (dms.seconds.empty()) dms.seconds = "00";

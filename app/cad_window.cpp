@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -90,7 +91,10 @@ CadWindow::CadWindow(SimulatedCad& cad, SimulatedDesktop& desktop, QWidget* pare
   connect(view_, &CadView::cursorMoved, this, [this](double x, double y) {
     coordinates_->setText(QStringLiteral("%1, %2").arg(x, 0, 'f', 1).arg(y, 0, 'f', 1));
   });
-  cad_.OnChange([this] { Refresh(); });
+  // The CAD cannot forget a listener; one that outlives this window finds it gone.
+  cad_.OnChange([self = QPointer<CadWindow>(this)] {
+    if (self) self->Refresh();
+  });
   resize(900, 650);
   Refresh();
 }

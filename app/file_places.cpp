@@ -1,21 +1,12 @@
 #include "app/file_places.h"
 
-#include <cstdio>
+#include <fstream>
 #include <random>
 #include <system_error>
 
 namespace zole {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string UniqueSuffix() {
-  std::random_device random;
-  return "." + std::to_string(random()) + ".tmp";
-}
-
-}  // namespace
 
 std::vector<fs::path> FilePlaces::CityListCandidates() const {
   std::vector<fs::path> paths{dataDir / "zole_ido.txt"};
@@ -26,12 +17,10 @@ std::vector<fs::path> FilePlaces::CityListCandidates() const {
 bool FolderIsWritable(const fs::path& dir) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return false;
-  const fs::path probe = dir / ("zole-write-test" + UniqueSuffix());
-  std::FILE* file = std::fopen(probe.string().c_str(), "wb");
-  if (!file) return false;
-  std::fclose(file);
+  const fs::path probe = dir / ("zole-write-test-" + std::to_string(std::random_device{}()));
+  const bool created = std::ofstream(probe, std::ios::binary).good();
   fs::remove(probe, ec);
-  return true;
+  return created;
 }
 
 FilePlaces ChooseFilePlaces(const fs::path& programPath, const fs::path& userDir,
@@ -40,7 +29,8 @@ FilePlaces ChooseFilePlaces(const fs::path& programPath, const fs::path& userDir
   places.programDir = programPath.parent_path();
   places.programStem = programPath.stem().string();
   places.dataDir = places.programDir;
-  if (!canWrite(places.programDir)) {
+  // Without a user folder (no home) there is nowhere better than the program's folder.
+  if (!userDir.empty() && !canWrite(places.programDir)) {
     std::error_code ec;
     fs::create_directories(userDir, ec);
     places.dataDir = userDir;

@@ -30,7 +30,7 @@ struct FilePlaces {
 bool FolderIsWritable(const std::filesystem::path& dir);
 
 // The program's folder when `canWrite` says it can be written, else `userDir` (created when
-// missing).
+// missing; an empty `userDir` keeps the program's folder).
 FilePlaces ChooseFilePlaces(
     const std::filesystem::path& programPath, const std::filesystem::path& userDir,
     const std::function<bool(const std::filesystem::path&)>& canWrite = FolderIsWritable);
