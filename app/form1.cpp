@@ -31,7 +31,9 @@ constexpr int kPageEqualTime = 1;
 constexpr int kPageSpecificPoints = 2;
 constexpr int kPageRatioTable = 7;
 constexpr int kGridRowHeight = 19;
-constexpr int kMemoTabStop = 56;  // six columns of the ratio table across the memo
+// Six columns of the ratio table across the memo, the longest header ("太陽方位角") in one.
+constexpr int kMemoTabStop = 60;
+constexpr int kMemoFontPixels = 11;
 
 // A city list written by a Windows editor is in the system code page (932); one written
 // elsewhere is UTF-8. Text that is valid UTF-8 (with or without a byte-order mark) is taken
@@ -83,6 +85,9 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   // Eight captions must fit the width of the small window.
   ui->PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
   ui->PageControl1->setUsesScrollButtons(false);
+  QFont memoFace = face;
+  memoFace.setPixelSize(kMemoFontPixels);
+  ui->Memo1->setFont(memoFace);
   ui->Memo1->setTabStopDistance(kMemoTabStop);
   QPixmap blank(ui->Image2->size());
   blank.fill(Qt::black);  // the preview's canvas until there is something to show
