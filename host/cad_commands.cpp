@@ -6,6 +6,7 @@
 #include "geometry/number_text.h"
 #include "host/cad_geometry.h"
 #include "host/cad_wildcard.h"
+#include "host/names.h"
 
 namespace zole {
 
@@ -17,15 +18,6 @@ constexpr Keyword kPlineOptions[] = {{"ARC", 1},    {"CLOSE", 1}, {"HALFWIDTH", 
                                      {"LENGTH", 1}, {"UNDO", 1},  {"WIDTH", 1}};
 constexpr Keyword kAreaOptions[] = {{"OBJECT", 1}, {"ADD", 1}, {"SUBTRACT", 1}};
 constexpr Keyword kUndoOptions[] = {{"BEGIN", 2}, {"END", 1}, {"MARK", 1}, {"BACK", 1}};
-
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 CadEntity NewEntity(const CadSession& s, CadGeometry geometry) {
   CadEntity e;
@@ -46,9 +38,9 @@ CadTask<> IdCommand(CadSession& s) {
 CadTask<> SetvarCommand(CadSession& s) {
   std::string name;
   for (;;) {
-    const CadAnswer a = co_await s.Prompt(s.wording.VariableNamePrompt(s.lastVariable),
-                                          PromptKind::Value);
-    name = a.IsEnter() ? s.lastVariable : Upper(a.text);
+    const CadAnswer a =
+        co_await s.Prompt(s.wording.VariableNamePrompt(s.lastVariable), PromptKind::Value);
+    name = a.IsEnter() ? s.lastVariable : AsciiUpper(a.text);
     if (name.empty()) co_return;
     if (s.variables.Find(name) != nullptr) break;
     s.Print(std::string(s.wording.UnknownVariable()));
@@ -57,8 +49,8 @@ CadTask<> SetvarCommand(CadSession& s) {
 }
 
 CadTask<> LayerpmodeCommand(CadSession& s) {
-  const std::string k = co_await GetKeyword(s, s.wording.LayerpmodePrompt(s.layerpMode),
-                                            kOnOff, "");
+  const std::string k =
+      co_await GetKeyword(s, s.wording.LayerpmodePrompt(s.layerpMode), kOnOff, "");
   if (!k.empty()) s.layerpMode = k == "ON";
 }
 
@@ -117,16 +109,14 @@ class PolylineInProgress {
 };
 
 CadTask<> PlineCommand(CadSession& s) {
-  const std::optional<TAcadPoint> first =
-      co_await GetPoint(s, std::string(s.wording.PlineStart()));
+  const std::optional<TAcadPoint> first = co_await GetPoint(s, std::string(s.wording.PlineStart()));
   if (!first) co_return;
   s.Print(std::string(s.wording.PlineWidth()));
   PolylineInProgress pline(s);
   pline.points.push_back(*first);
   for (;;) {
     const PointOrKeyword next = co_await GetPointOrKeyword(
-        s, std::string(s.wording.PlineNext(pline.points.size() >= 3)),
-        kPlineOptions);
+        s, std::string(s.wording.PlineNext(pline.points.size() >= 3)), kPlineOptions);
     if (next.enter) break;
     if (next.keyword == "CLOSE" && pline.points.size() >= 3) {
       pline.Commit(true);
@@ -161,9 +151,8 @@ CadTask<> LayerCommand(CadSession& s) {
 }
 
 CadTask<> AreaCommand(CadSession& s) {
-  const std::string mode = co_await GetKeyword(
-      s, std::string(s.wording.AreaFirst()), kAreaOptions,
-      "OBJECT");
+  const std::string mode =
+      co_await GetKeyword(s, std::string(s.wording.AreaFirst()), kAreaOptions, "OBJECT");
   if (mode != "OBJECT") {
     s.Print(std::string(s.wording.InvalidKeyword()));
     co_return;
@@ -190,8 +179,7 @@ void PrintUndone(CadSession& s, const std::optional<std::string>& name) {
 CadTask<> UndoCommand(CadSession& s) {
   for (;;) {
     const CadAnswer a = co_await s.Prompt(std::string(s.wording.UndoPrompt()), PromptKind::Value);
-    const std::string_view option =
-        MatchKeyword(a.text, kUndoOptions);
+    const std::string_view option = MatchKeyword(a.text, kUndoOptions);
     if (option == "BEGIN") {
       s.undo.Begin();
     } else if (option == "END") {
@@ -200,8 +188,8 @@ CadTask<> UndoCommand(CadSession& s) {
       s.undo.Mark();
     } else if (option == "BACK") {
       if (s.undo.BackUndoesEverything()) {
-        const std::string ok = co_await GetKeyword(s, std::string(s.wording.UndoEverything()),
-                                                   kYesNo, "YES");
+        const std::string ok =
+            co_await GetKeyword(s, std::string(s.wording.UndoEverything()), kYesNo, "YES");
         if (ok != "YES") co_return;
       }
       for (const std::string& name : s.undo.Back(s.drawing)) s.Print(name);
@@ -265,9 +253,9 @@ CadTask<> SetVariableCommand(CadSession& s, std::string name) {
   }
   for (;;) {
     v = s.variables.Find(name);
-    const CadAnswer a = co_await s.Prompt(
-        s.wording.NewValuePrompt(v->name, s.variables.Shown(*v, s.Decimals())),
-        v->type == VariableType::Text ? PromptKind::Text : PromptKind::Value);
+    const CadAnswer a =
+        co_await s.Prompt(s.wording.NewValuePrompt(v->name, s.variables.Shown(*v, s.Decimals())),
+                          v->type == VariableType::Text ? PromptKind::Text : PromptKind::Value);
     if (a.IsEnter()) co_return;
     if (SameName(v->name, "CLAYER") && s.drawing.FindLayer(a.text) == nullptr) {
       s.Print(std::string(s.wording.InvalidValue()));
@@ -288,7 +276,7 @@ CadTask<> SetVariableCommand(CadSession& s, std::string name) {
 
 std::string_view MatchKeyword(std::string_view typed, Keywords keywords) {
   if (!typed.empty() && typed.front() == '_') typed.remove_prefix(1);
-  const std::string upper = Upper(typed);
+  const std::string upper = AsciiUpper(typed);
   for (const Keyword& k : keywords) {
     if (upper.size() >= k.abbreviation && upper.size() <= k.name.size() &&
         k.name.substr(0, upper.size()) == upper) {
@@ -298,8 +286,7 @@ std::string_view MatchKeyword(std::string_view typed, Keywords keywords) {
   return {};
 }
 
-CadTask<PointOrKeyword> GetPointOrKeyword(CadSession& s, std::string prompt,
-                                          Keywords keywords) {
+CadTask<PointOrKeyword> GetPointOrKeyword(CadSession& s, std::string prompt, Keywords keywords) {
   for (;;) {
     const CadAnswer a = co_await s.Prompt(prompt, PromptKind::Point);
     PointOrKeyword result;

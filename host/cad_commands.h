@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "host/cad_session.h"
 #include "host/cad_task.h"
@@ -29,7 +29,7 @@ struct PointOrKeyword {
   bool enter = false;
 };
 struct Keyword {
-  std::string_view name;    // upper case
+  std::string_view name;     // upper case
   std::size_t abbreviation;  // letters that must be typed
 };
 // Keyword lists are static arrays (a command may wait at its prompt for a long time).
@@ -37,13 +37,12 @@ using Keywords = std::span<const Keyword>;
 inline constexpr Keyword kYesNo[] = {{"YES", 1}, {"NO", 1}};
 // The keyword a typed text means, or empty.
 std::string_view MatchKeyword(std::string_view typed, Keywords keywords);
-CadTask<PointOrKeyword> GetPointOrKeyword(CadSession& s, std::string prompt,
-                                          Keywords keywords);
+CadTask<PointOrKeyword> GetPointOrKeyword(CadSession& s, std::string prompt, Keywords keywords);
 // A point, or nullopt for Enter.
 CadTask<std::optional<TAcadPoint>> GetPoint(CadSession& s, std::string prompt);
 // A keyword, or `fallback` for Enter; asks again after anything else.
-CadTask<std::string> GetKeyword(CadSession& s, std::string prompt,
-                                Keywords keywords, std::string fallback);
+CadTask<std::string> GetKeyword(CadSession& s, std::string prompt, Keywords keywords,
+                                std::string fallback);
 CadTask<double> GetNumber(CadSession& s, std::string prompt, double fallback);
 
 // Object selection: picks, windows and options until Enter, or until the first objects in

@@ -10,8 +10,6 @@ namespace {
 // Handles below this are left to the tables and objects of a written DXF file.
 constexpr EntityHandle kFirstEntityHandle = 0x100;
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::string_view EntityTypeName(const CadEntity& entity) {
@@ -31,12 +29,6 @@ std::string_view EntityTypeName(const CadEntity& entity) {
   return std::visit(Names{}, entity.geometry);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
 CadDrawing::CadDrawing() : layers_{CadLayer{"0"}}, nextHandle_(kFirstEntityHandle) {}
 
 const CadLayer* CadDrawing::FindLayer(std::string_view name) const {
@@ -54,9 +46,8 @@ const CadBlock* CadDrawing::FindBlock(std::string_view name) const {
 }
 
 const CadEntity* CadDrawing::Find(EntityHandle handle) const {
-  const auto it = std::lower_bound(
-      entities_.begin(), entities_.end(), handle,
-      [](const CadEntity& e, EntityHandle h) { return e.handle < h; });
+  const auto it = std::lower_bound(entities_.begin(), entities_.end(), handle,
+                                   [](const CadEntity& e, EntityHandle h) { return e.handle < h; });
   return it != entities_.end() && it->handle == handle ? &*it : nullptr;
 }
 

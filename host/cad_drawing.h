@@ -13,6 +13,7 @@
 
 #include "dxf/drawing.h"
 #include "geometry/records.h"
+#include "host/names.h"
 
 namespace zole {
 
@@ -101,9 +102,6 @@ struct CadBlock {
 
 // The DXF type name of an entity ("LINE", "LWPOLYLINE", "MTEXT", ...).
 std::string_view EntityTypeName(const CadEntity& entity);
-
-// Names compare as the CAD compares them: case-insensitively (ASCII letters).
-bool SameName(std::string_view a, std::string_view b);
 
 class CadDrawing {
  public:

@@ -73,8 +73,8 @@ CadEntity FromPolyline(const TLwpBlk& r, const std::vector<const TLwpEle*>& vert
 
 CadEntity FromText(const TTextBlk& r) {
   CadEntity e = Common(r);
-  e.geometry = CadText{r.pt10, r.pt11, r.code40, r.code41, r.code50, r.code72, r.code73, r.str,
-                       r.mtflag};
+  e.geometry =
+      CadText{r.pt10, r.pt11, r.code40, r.code41, r.code50, r.code72, r.code73, r.str, r.mtflag};
   return e;
 }
 
@@ -108,15 +108,15 @@ CadEntity FromPoint(const TPointEnt& r) {
 }
 
 // The entities of one space (model space, or the block `bname`), in the reader's table order.
-std::vector<CadEntity> Entities(const std::vector<TAcadLineBlk>& lines,
-                                const std::vector<TCircleBlk>& circles,
-                                const std::vector<TArcBlk>& arcs,
-                                const std::vector<TLwpBlk>& polylines,
-                                const std::vector<TLwpEle>& vertices,
-                                const std::vector<TTextBlk>& texts,
-                                const std::vector<TEllipseBlk>& ellipses, const std::string* bname) {
+std::vector<CadEntity> Entities(
+    const std::vector<TAcadLineBlk>& lines, const std::vector<TCircleBlk>& circles,
+    const std::vector<TArcBlk>& arcs, const std::vector<TLwpBlk>& polylines,
+    const std::vector<TLwpEle>& vertices, const std::vector<TTextBlk>& texts,
+    const std::vector<TEllipseBlk>& ellipses, const std::string* bname) {
   const auto here = [&](const auto& r) { return bname == nullptr || r.bname == *bname; };
-  const auto modelSpace = [&](const auto& r) { return bname != nullptr || r.code67 != kPaperSpace; };
+  const auto modelSpace = [&](const auto& r) {
+    return bname != nullptr || r.code67 != kPaperSpace;
+  };
   std::vector<CadEntity> out;
   for (const auto& r : lines) {
     if (here(r) && modelSpace(r)) out.push_back(FromLine(r));
@@ -160,13 +160,13 @@ CadDrawing FromDxf(const DxfDrawing& d) {
   }
   for (const TBlockBlk& b : d.DxfBlocks) {
     if (IsLayoutBlock(b.name)) continue;
-    drawing.DefineBlock({b.name, b.base,
-                         Entities(d.DxfBlockLines, d.DxfBlockCircles, d.DxfBlockArcs,
-                                  d.DxfBlockPolylines, d.DxfBlockVertices, d.DxfBlockTexts,
-                                  d.DxfBlockEllipses, &b.name)});
+    drawing.DefineBlock(
+        {b.name, b.base,
+         Entities(d.DxfBlockLines, d.DxfBlockCircles, d.DxfBlockArcs, d.DxfBlockPolylines,
+                  d.DxfBlockVertices, d.DxfBlockTexts, d.DxfBlockEllipses, &b.name)});
   }
-  for (CadEntity& e : Entities(d.DxfLines, d.DxfCircles, d.DxfArcs, d.DxfPolylines,
-                               d.DxfVertices, d.DxfTexts, d.DxfEllipses, nullptr)) {
+  for (CadEntity& e : Entities(d.DxfLines, d.DxfCircles, d.DxfArcs, d.DxfPolylines, d.DxfVertices,
+                               d.DxfTexts, d.DxfEllipses, nullptr)) {
     drawing.Add(std::move(e));
   }
   for (const TInsertBlk& r : d.DxfInserts) {

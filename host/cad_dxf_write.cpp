@@ -12,6 +12,7 @@
 #include "dxf/codepage.h"
 #include "host/cad_dxf_io.h"
 #include "host/cad_geometry.h"
+#include "host/names.h"
 
 namespace zole {
 
@@ -203,23 +204,16 @@ class Dxf2000Writer {
 
   void CollectLtypes(const std::vector<const CadEntity*>& entities) {
     std::set<std::string> names = {"CONTINUOUS"};
-    for (const CadLayer& l : d_.Layers()) names.insert(Upper(l.ltype));
+    for (const CadLayer& l : d_.Layers()) names.insert(AsciiUpper(l.ltype));
     const auto take = [&](const CadEntity& e) {
-      if (!SameName(e.ltype, "BYLAYER") && !SameName(e.ltype, "BYBLOCK")) names.insert(Upper(e.ltype));
+      if (!SameName(e.ltype, "BYLAYER") && !SameName(e.ltype, "BYBLOCK"))
+        names.insert(AsciiUpper(e.ltype));
     };
     for (const CadEntity* e : entities) take(*e);
     for (const CadBlock* b : blocks_) {
       for (const CadEntity& e : b->entities) take(e);
     }
     ltypes_.assign(names.begin(), names.end());
-  }
-
-  static std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
   }
 
   std::string Header(const std::vector<const CadEntity*>& entities) {
@@ -433,7 +427,8 @@ class Dxf2000Writer {
   }
 
   void Extrusion(const CadEntity& e) {
-    if (e.extrusion.x != 0 || e.extrusion.y != 0 || e.extrusion.z != 1) out_.Point(210, e.extrusion);
+    if (e.extrusion.x != 0 || e.extrusion.y != 0 || e.extrusion.z != 1)
+      out_.Point(210, e.extrusion);
   }
 
   void Entity(const CadEntity& e, EntityHandle h, EntityHandle owner) {

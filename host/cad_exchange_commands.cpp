@@ -21,18 +21,16 @@ constexpr Keyword kVersions[] = {{"R12", 3},  {"2000", 4}, {"2004", 4}, {"2007",
 constexpr Keyword kInsertOptions[] = {{"SCALE", 1}, {"ROTATE", 1}};
 constexpr Keyword kPurgeTypes[] = {{"BLOCKS", 1}, {"LAYERS", 2}, {"LTYPES", 2}, {"ALL", 1}};
 
-
 constexpr int kDefaultPrecision = 16;
 
 std::filesystem::path PathOf(std::string_view typed, std::string_view defaultExtension) {
-  std::filesystem::path path = std::filesystem::u8path(typed);
-  if (!path.has_extension()) path += std::filesystem::u8path(defaultExtension);
+  std::filesystem::path path = Utf8ToPath(typed);
+  if (!path.has_extension()) path += Utf8ToPath(defaultExtension);
   return path;
 }
 
 bool LooksLikeFile(std::string_view name) {
-  return name.find_first_of("\\/:") != std::string_view::npos ||
-         std::filesystem::u8path(name).has_extension();
+  return name.find_first_of("\\/:") != std::string_view::npos || Utf8ToPath(name).has_extension();
 }
 
 std::string Stem(const std::filesystem::path& path) { return PathToUtf8(path.stem()); }
@@ -47,6 +45,15 @@ void AdoptTables(CadDrawing& into, const CadDrawing& from) {
   }
 }
 
+// A scale factor; the CAD takes no zero.
+CadTask<double> GetScale(CadSession& s, std::string prompt, double fallback) {
+  for (;;) {
+    const double scale = co_await GetNumber(s, prompt, fallback);
+    if (scale != 0) co_return scale;
+    s.Print(std::string(s.wording.NonZero()));
+  }
+}
+
 }  // namespace
 
 CadTask<> DxfOutCommand(CadSession& s) {
@@ -55,15 +62,14 @@ CadTask<> DxfOutCommand(CadSession& s) {
     co_await s.Prompt("", PromptKind::Dialog);
     co_return;
   }
-  const std::string defaultName =
-      Stem(std::filesystem::u8path(s.options.drawingName)) + ".dxf";
-  const CadAnswer name = co_await s.Prompt(s.wording.FileNamePrompt(defaultName),
-                                           PromptKind::FileName);
+  const std::string defaultName = Stem(Utf8ToPath(s.options.drawingName)) + ".dxf";
+  const CadAnswer name =
+      co_await s.Prompt(s.wording.FileNamePrompt(defaultName), PromptKind::FileName);
   const std::filesystem::path file = PathOf(name.IsEnter() ? defaultName : name.text, ".dxf");
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    const std::string replace = co_await GetKeyword(
-        s, s.wording.ReplaceFilePrompt(PathToUtf8(file)), kYesNo, "NO");
+    const std::string replace =
+        co_await GetKeyword(s, s.wording.ReplaceFilePrompt(PathToUtf8(file)), kYesNo, "NO");
     if (replace != "YES") co_return;
   }
   std::vector<EntityHandle> objects;
@@ -74,16 +80,15 @@ CadTask<> DxfOutCommand(CadSession& s) {
     const CadAnswer a =
         co_await s.Prompt(s.wording.AccuracyPrompt(objectsChosen), PromptKind::Value);
     if (a.IsEnter()) break;
-    const std::string_view k = MatchKeyword(
-        a.text, objectsChosen ? Keywords(kAccuracyOptionsAfterObjects) : Keywords(kAccuracyOptions));
+    const std::string_view k =
+        MatchKeyword(a.text, objectsChosen ? Keywords(kAccuracyOptionsAfterObjects)
+                                           : Keywords(kAccuracyOptions));
     if (k == "OBJECTS") {
       objects = co_await SelectObjects(s, false, true);
       objectsChosen = true;
     } else if (k == "VERSION") {
-      const std::string version = co_await GetKeyword(
-          s, std::string(s.wording.VersionPrompt()),
-          kVersions,
-          "2018");
+      const std::string version =
+          co_await GetKeyword(s, std::string(s.wording.VersionPrompt()), kVersions, "2018");
       if (version != "2000") s.Print(std::string(s.wording.VersionNotAvailable()));
     } else if (k == "BINARY") {
       s.Print(std::string(s.wording.VersionNotAvailable()));
@@ -112,6 +117,7 @@ CadTask<> InsertCommand(CadSession& s) {
   // as soon as the name is given (a cancelled placement leaves the definition behind).
   std::optional<CadDrawing> source;
   std::string blockName = name;
+  TAcadPoint base;  // of the entities placed exploded
   if (LooksLikeFile(name)) {
     const std::filesystem::path file = PathOf(name, ".dwg");
     CadFileRead read = ReadCadFile(file);
@@ -133,8 +139,10 @@ CadTask<> InsertCommand(CadSession& s) {
     s.Print(s.wording.BlockNotFound(name));
     co_return;
   } else if (exploded) {
+    const CadBlock* block = s.drawing.FindBlock(name);
+    base = block->base;
     source = CadDrawing{};
-    for (const CadEntity& e : s.drawing.FindBlock(name)->entities) source->Add(e);
+    for (const CadEntity& e : block->entities) source->Add(e);
   }
   s.lastBlock = blockName;
 
@@ -148,7 +156,7 @@ CadTask<> InsertCommand(CadSession& s) {
       position = *at.point;
       break;
     }
-    if (at.keyword == "SCALE") scale = co_await GetNumber(s, std::string(s.wording.ScaleXyz()), 1);
+    if (at.keyword == "SCALE") scale = co_await GetScale(s, std::string(s.wording.ScaleXyz()), 1);
     if (at.keyword == "ROTATE") {
       rotation = co_await GetNumber(s, std::string(s.wording.Rotation()), 0);
     }
@@ -156,18 +164,17 @@ CadTask<> InsertCommand(CadSession& s) {
   }
   if (!scale) {
     if (exploded) {
-      scale = co_await GetNumber(s, std::string(s.wording.ScaleXyz()), 1);
+      scale = co_await GetScale(s, std::string(s.wording.ScaleXyz()), 1);
     } else {
-      scale = co_await GetNumber(s, std::string(s.wording.ScaleX()), 1);
-      co_await GetNumber(s, std::string(s.wording.ScaleY()), *scale);  // uniform here
+      scale = co_await GetScale(s, std::string(s.wording.ScaleX()), 1);
+      co_await GetScale(s, std::string(s.wording.ScaleY()), *scale);  // uniform here
     }
   }
   if (!rotation) rotation = co_await GetNumber(s, std::string(s.wording.Rotation()), 0);
-  if (*scale == 0) *scale = 1;
 
   if (exploded) {
     AdoptTables(s.drawing, *source);
-    const InsertTransform t{{}, position, *scale, *rotation};
+    const InsertTransform t{base, position, *scale, *rotation};
     for (const CadEntity& e : source->Entities()) s.drawing.Add(TransformEntity(e, t));
   } else {
     CadEntity insert;
@@ -179,17 +186,16 @@ CadTask<> InsertCommand(CadSession& s) {
 }
 
 CadTask<> PurgeCommand(CadSession& s) {
-  const std::string type = co_await GetKeyword(
-      s, std::string(s.wording.PurgeType()), kPurgeTypes,
-      "");
+  const std::string type =
+      co_await GetKeyword(s, std::string(s.wording.PurgeType()), kPurgeTypes, "");
   if (type != "BLOCKS") {
     if (!type.empty()) s.Print(std::string(s.wording.InvalidKeyword()));
     co_return;
   }
   const CadAnswer names = co_await s.Prompt(std::string(s.wording.PurgeNames()), PromptKind::Value);
   const std::string list = names.IsEnter() ? "*" : names.text;
-  const std::string verify = co_await GetKeyword(s, std::string(s.wording.PurgeVerify()),
-                                                 kYesNo, "YES");
+  const std::string verify =
+      co_await GetKeyword(s, std::string(s.wording.PurgeVerify()), kYesNo, "YES");
   std::vector<std::string> unused;
   for (const CadBlock& block : s.drawing.Blocks()) {
     if (MatchesNameList(list, block.name) && !s.drawing.IsBlockReferenced(block.name)) {
@@ -199,8 +205,7 @@ CadTask<> PurgeCommand(CadSession& s) {
   std::size_t purged = 0;
   for (const std::string& name : unused) {
     if (verify == "YES") {
-      const std::string answer = co_await GetKeyword(s, s.wording.PurgeOne(name),
-                                                     kYesNo, "NO");
+      const std::string answer = co_await GetKeyword(s, s.wording.PurgeOne(name), kYesNo, "NO");
       if (answer != "YES") continue;
     }
     purged += s.drawing.RemoveBlock(name) ? 1 : 0;

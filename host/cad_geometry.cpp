@@ -25,18 +25,32 @@ TAcadPoint WcsToOcs(const TAcadPoint& p, const TAcadPoint& n) {
           Dot(p, OcsToWcs({0, 0, 1}, n))};
 }
 
-// Points of an arc in object coordinates, turned into world coordinates.
+// The counter-clockwise sweep from start to end in (0, 2*pi]; an end not above the start adds
+// turns. Nullopt for angles that are not finite.
+std::optional<long double> Sweep(long double start, long double end) {
+  long double sweep = std::fmod(end - start, kTwoPi);
+  if (!std::isfinite(sweep)) return std::nullopt;
+  if (sweep <= 0) sweep += kTwoPi;
+  return sweep;
+}
+
+int Chords(long double sweep) {
+  return std::max(1, static_cast<int>(std::ceil(sweep / (kTwoPi / kChordsPerTurn) - 1e-9L)));
+}
+
+// Points of an arc in object coordinates, turned into world coordinates. Only for drawing and
+// picking, so the angles are taken in double precision.
 std::vector<TAcadPoint> ArcPoints(const TAcadPoint& center, long double radius, long double start,
                                   long double end, const TAcadPoint& n) {
-  while (end <= start) end += kTwoPi;
-  const long double sweep = end - start;
-  const int chords =
-      std::max(1, static_cast<int>(std::ceil(sweep / (kTwoPi / kChordsPerTurn) - 1e-9L)));
+  const std::optional<long double> sweep = Sweep(start, end);
+  if (!sweep || !std::isfinite(radius)) return {OcsToWcs(center, n)};
+  const int chords = Chords(*sweep);
   std::vector<TAcadPoint> points;
+  points.reserve(static_cast<std::size_t>(chords) + 1);
   for (int i = 0; i <= chords; ++i) {
-    const long double a = start + sweep * i / chords;
-    points.push_back(OcsToWcs(
-        {center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z}, n));
+    const double a = static_cast<double>(start + *sweep * i / chords);
+    points.push_back(
+        OcsToWcs({center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z}, n));
   }
   return points;
 }
@@ -59,9 +73,8 @@ std::vector<TAcadPoint> PolylinePoints(const CadPolyline& p, const TAcadPoint& n
     const TAcadPoint& a = p.vertices[i];
     const TAcadPoint& b = p.vertices[last ? 0 : i + 1];
     const BulgeArc arc = BulgeToArc(a, b, bulge);
-    std::vector<TAcadPoint> chord =
-        ArcPoints({arc.center.x, arc.center.y, p.elevation}, arc.radius, arc.startAngle,
-                  arc.endAngle, n);
+    std::vector<TAcadPoint> chord = ArcPoints({arc.center.x, arc.center.y, p.elevation}, arc.radius,
+                                              arc.startAngle, arc.endAngle, n);
     if (bulge < 0) std::reverse(chord.begin(), chord.end());
     // The arc's own end points are the vertices; keep the inner points only.
     for (std::size_t k = 1; k + 1 < chord.size(); ++k) out.push_back(chord[k]);
@@ -94,10 +107,10 @@ struct OutlineVisitor {
     const TAcadPoint u{std::cos(a), std::sin(a), 0};
     const TAcadPoint v{-std::sin(a), std::cos(a), 0};
     const TAcadPoint& p = g.position;
-    std::vector<TAcadPoint> box = {p, AddPoint(p, ScalePoint(u, width)),
-                                   AddPoint(AddPoint(p, ScalePoint(u, width)),
-                                            ScalePoint(v, g.height)),
-                                   AddPoint(p, ScalePoint(v, g.height))};
+    std::vector<TAcadPoint> box = {
+        p, AddPoint(p, ScalePoint(u, width)),
+        AddPoint(AddPoint(p, ScalePoint(u, width)), ScalePoint(v, g.height)),
+        AddPoint(p, ScalePoint(v, g.height))};
     for (TAcadPoint& q : box) q = g.mtext ? q : OcsToWcs(q, entity.extrusion);
     return {{box, true}};
   }
@@ -106,16 +119,14 @@ struct OutlineVisitor {
     if (a == 0) return {};
     const TAcadPoint u = ScalePoint(g.majorAxis, 1 / a);
     const TAcadPoint v = CrossProduct(Normalize(entity.extrusion), u);
-    long double end = g.endParameter;
-    while (end <= g.startParameter) end += kTwoPi;
-    const long double sweep = end - g.startParameter;
-    const int chords = std::max(1, static_cast<int>(std::ceil(sweep / (kTwoPi / kChordsPerTurn))));
+    const std::optional<long double> sweep = Sweep(g.startParameter, g.endParameter);
+    if (!sweep) return {{{g.center}}};
+    const int chords = Chords(*sweep);
     CadOutline out;
     for (int i = 0; i <= chords; ++i) {
-      const long double p = g.startParameter + sweep * i / chords;
-      out.points.push_back(AddPoint(g.center,
-                                    AddPoint(ScalePoint(u, a * std::cos(p)),
-                                             ScalePoint(v, a * g.ratio * std::sin(p)))));
+      const double p = static_cast<double>(g.startParameter + *sweep * i / chords);
+      out.points.push_back(AddPoint(g.center, AddPoint(ScalePoint(u, a * std::cos(p)),
+                                                       ScalePoint(v, a * g.ratio * std::sin(p)))));
     }
     return {out};
   }
@@ -149,8 +160,7 @@ struct Box {
 };
 
 Box BoxOf(const TAcadPoint& c1, const TAcadPoint& c2) {
-  return {std::min(c1.x, c2.x), std::min(c1.y, c2.y), std::max(c1.x, c2.x),
-          std::max(c1.y, c2.y)};
+  return {std::min(c1.x, c2.x), std::min(c1.y, c2.y), std::max(c1.x, c2.x), std::max(c1.y, c2.y)};
 }
 
 long double SegmentDistance(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
@@ -254,8 +264,8 @@ bool OutlinesInside(const std::vector<CadOutline>& outlines, const TAcadPoint& c
 bool OutlinesCross(const std::vector<CadOutline>& outlines, const TAcadPoint& corner1,
                    const TAcadPoint& corner2) {
   const Box box = BoxOf(corner1, corner2);
-  const TAcadPoint c[4] = {{box.x0, box.y0, 0}, {box.x1, box.y0, 0}, {box.x1, box.y1, 0},
-                           {box.x0, box.y1, 0}};
+  const TAcadPoint c[4] = {
+      {box.x0, box.y0, 0}, {box.x1, box.y0, 0}, {box.x1, box.y1, 0}, {box.x0, box.y1, 0}};
   bool crosses = false;
   for (const CadOutline& o : outlines) {
     ForEachSegment(o, [&](const TAcadPoint& a, const TAcadPoint& b) {
@@ -273,9 +283,9 @@ bool OutlinesCross(const std::vector<CadOutline>& outlines, const TAcadPoint& co
 std::vector<TAcadPoint> EntityEndPoints(const CadEntity& entity) {
   if (const auto* line = std::get_if<CadLine>(&entity.geometry)) return {line->start, line->end};
   if (const auto* arc = std::get_if<CadArc>(&entity.geometry)) {
-    const std::vector<TAcadPoint> points = ArcPoints(
-        arc->center, arc->radius, arc->startDegrees * kDegree, arc->endDegrees * kDegree,
-        entity.extrusion);
+    const std::vector<TAcadPoint> points =
+        ArcPoints(arc->center, arc->radius, arc->startDegrees * kDegree, arc->endDegrees * kDegree,
+                  entity.extrusion);
     return {points.front(), points.back()};
   }
   if (const auto* polyline = std::get_if<CadPolyline>(&entity.geometry)) {
@@ -323,8 +333,7 @@ TAcadPoint InsertTransform::Apply(const TAcadPoint& p) const {
 }
 
 InsertTransform TransformOf(const CadInsert& insert, const CadBlock& block) {
-  return {block.base, insert.position, static_cast<double>(insert.scale.x),
-          insert.rotationDegrees};
+  return {block.base, insert.position, static_cast<double>(insert.scale.x), insert.rotationDegrees};
 }
 
 CadEntity TransformEntity(const CadEntity& entity, const InsertTransform& t) {

@@ -9,12 +9,11 @@ namespace zole {
 
 namespace {
 
-constexpr Keyword kSelectOptions[] = {{"WINDOW", 1},  {"LAST", 1},     {"CROSSING", 1},
-                                      {"ALL", 3},     {"PREVIOUS", 1}, {"SINGLE", 2}};
+constexpr Keyword kSelectOptions[] = {{"WINDOW", 1}, {"LAST", 1},     {"CROSSING", 1},
+                                      {"ALL", 3},    {"PREVIOUS", 1}, {"SINGLE", 2}};
 
-
-std::vector<EntityHandle> InWindow(const CadSession& s, const TAcadPoint& c1,
-                                   const TAcadPoint& c2, bool crossing) {
+std::vector<EntityHandle> InWindow(const CadSession& s, const TAcadPoint& c1, const TAcadPoint& c2,
+                                   bool crossing) {
   std::vector<EntityHandle> found;
   for (const CadEntity& e : s.drawing.Entities()) {
     if (!s.drawing.IsShown(e)) continue;
@@ -42,7 +41,8 @@ CadTask<std::vector<EntityHandle>> PickOrWindow(CadSession& s, TAcadPoint p) {
   co_return InWindow(s, p, *corner, corner->x < p.x);
 }
 
-std::vector<EntityHandle> StillShown(const CadSession& s, const std::vector<EntityHandle>& handles) {
+std::vector<EntityHandle> StillShown(const CadSession& s,
+                                     const std::vector<EntityHandle>& handles) {
   std::vector<EntityHandle> out;
   for (const EntityHandle h : handles) {
     const CadEntity* e = s.drawing.Find(h);
@@ -63,8 +63,7 @@ CadTask<std::vector<EntityHandle>> SelectObjects(CadSession& s, bool single, boo
     switch (a.kind) {
       case CadAnswer::Kind::Typed: {
         if (a.IsEnter()) co_return set;
-        const std::string_view k =
-            MatchKeyword(a.text, kSelectOptions);
+        const std::string_view k = MatchKeyword(a.text, kSelectOptions);
         if (k == "SINGLE") {
           single = true;
           continue;

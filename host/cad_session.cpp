@@ -6,7 +6,9 @@
 #include "geometry/number_text.h"
 #include "host/cad_commands.h"
 #include "host/cad_geometry.h"
+#include "host/names.h"
 #include "host/prompt_text.h"
+#include "host/utf16.h"
 
 namespace zole {
 
@@ -16,30 +18,14 @@ constexpr char kCancelCharacter = '\x03';
 constexpr long long kSnapEndPoint = 1;
 constexpr long long kSnapsSuppressed = 16384;
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The command name without the prefixes that only change how it runs: "_" (the English name),
 // "'" (transparent), "." (the built-in command).
 std::string_view CommandName(std::string_view typed) {
-  while (!typed.empty() && (typed.front() == '_' || typed.front() == '\'' || typed.front() == '.')) {
+  while (!typed.empty() &&
+         (typed.front() == '_' || typed.front() == '\'' || typed.front() == '.')) {
     typed.remove_prefix(1);
   }
   return typed;
-}
-
-// Length of the UTF-8 sequence that starts with byte c.
-std::size_t SequenceLength(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 0xF0) return 4;
-  if (b >= 0xE0) return 3;
-  if (b >= 0xC0) return 2;
-  return 1;
 }
 
 }  // namespace
@@ -56,7 +42,7 @@ CadSession::~CadSession() {
 
 void CadSession::Type(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t n = std::min(SequenceLength(utf8[i]), utf8.size() - i);
+    const std::size_t n = std::min(Utf8SequenceLength(utf8[i]), utf8.size() - i);
     Feed(utf8.substr(i, n));
     i += n;
   }
@@ -101,9 +87,8 @@ void CadSession::Submit() {
 }
 
 bool CadSession::Gesture(CadAnswer answer) {
-  const bool fits =
-      (kind_ == PromptKind::Point && answer.kind == CadAnswer::Kind::Point) ||
-      (kind_ == PromptKind::Objects && answer.kind != CadAnswer::Kind::Typed);
+  const bool fits = (kind_ == PromptKind::Point && answer.kind == CadAnswer::Kind::Point) ||
+                    (kind_ == PromptKind::Objects && answer.kind != CadAnswer::Kind::Typed);
   if (!fits) return false;
   raw_.clear();
   value_.clear();
@@ -129,7 +114,7 @@ void CadSession::Deliver(CadAnswer answer, std::string_view echo) {
 }
 
 void CadSession::Start(std::string_view typedName) {
-  const std::string name = Upper(CommandName(typedName));
+  const std::string name = AsciiUpper(CommandName(typedName));
   bool recordsUndo = false;
   if (const std::optional<CadCommand> command = FindCadCommand(name)) {
     running_ = command->run(*this);

@@ -36,9 +36,9 @@ enum class PromptKind {
 struct CadAnswer {
   enum class Kind { Typed, Point, Objects, Window };
   Kind kind = Kind::Typed;
-  std::string text;  // Typed: what was typed, enclosing double quotes removed
-  TAcadPoint point;  // Point; the pick point of Objects; the first corner of Window
-  TAcadPoint corner;  // Window: the second corner
+  std::string text;       // Typed: what was typed, enclosing double quotes removed
+  TAcadPoint point;       // Point; the pick point of Objects; the first corner of Window
+  TAcadPoint corner;      // Window: the second corner
   bool crossing = false;  // Window: crossing instead of window selection
   std::vector<EntityHandle> objects;  // Objects
   bool IsEnter() const { return kind == Kind::Typed && text.empty(); }

@@ -5,19 +5,12 @@
 
 #include "geometry/number_text.h"
 #include "host/cad_drawing.h"
+#include "host/names.h"
 #include "host/prompt_text.h"
 
 namespace zole {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 CadVariable IntegerVariable(std::string name, long long value, long long minimum,
                             long long maximum) {
@@ -118,7 +111,7 @@ SetVariable CadVariables::Set(std::string_view name, std::string_view typed) {
     }
     case VariableType::Text:
       if (SameName(v->name, "CECOLOR") && !ColorNumber(typed)) return SetVariable::Invalid;
-      v->text = SameName(v->name, "CECOLOR") ? Upper(typed) : std::string(typed);
+      v->text = SameName(v->name, "CECOLOR") ? AsciiUpper(typed) : std::string(typed);
       return SetVariable::Done;
   }
   return SetVariable::Invalid;
@@ -148,9 +141,9 @@ void CadVariables::SetText(std::string_view name, std::string_view text) {
 }
 
 std::optional<int> ColorNumber(std::string_view cecolor) {
-  static constexpr std::array<std::string_view, 7> kNames = {"RED",     "YELLOW", "GREEN", "CYAN",
-                                                             "BLUE",    "MAGENTA", "WHITE"};
-  const std::string upper = Upper(cecolor);
+  static constexpr std::array<std::string_view, 7> kNames = {"RED",  "YELLOW",  "GREEN", "CYAN",
+                                                             "BLUE", "MAGENTA", "WHITE"};
+  const std::string upper = AsciiUpper(cecolor);
   if (upper == "BYLAYER") return kColorByLayer;
   if (upper == "BYBLOCK") return kColorByBlock;
   for (std::size_t i = 0; i < kNames.size(); ++i) {

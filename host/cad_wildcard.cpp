@@ -1,10 +1,11 @@
 #include "host/cad_wildcard.h"
 
+#include "host/names.h"
+
 namespace zole {
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -26,7 +27,7 @@ bool MatchSet(std::string_view pattern, std::size_t i, char c, std::size_t& end)
       hi = pattern[i + 2];
       i += 2;
     }
-    if (Upper(c) >= Upper(lo) && Upper(c) <= Upper(hi)) hit = true;
+    if (AsciiUpper(c) >= AsciiUpper(lo) && AsciiUpper(c) <= AsciiUpper(hi)) hit = true;
     ++i;
   }
   end = i < pattern.size() ? i + 1 : i;
@@ -64,14 +65,14 @@ bool Match(std::string_view p, std::size_t i, std::string_view s, std::size_t j)
         break;
       case '`':
         if (i + 1 < p.size()) {
-          ok = Upper(p[i + 1]) == Upper(d);
+          ok = AsciiUpper(p[i + 1]) == AsciiUpper(d);
           next = i + 2;
         } else {
           ok = d == '`';
         }
         break;
       default:
-        ok = Upper(c) == Upper(d);
+        ok = AsciiUpper(c) == AsciiUpper(d);
     }
     if (!ok) return false;
     i = next;

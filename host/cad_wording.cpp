@@ -30,6 +30,10 @@ std::string_view CadWording::NumberRequired() const {
   return en_ ? "Requires numeric value." : "数値を入力してください。";
 }
 
+std::string_view CadWording::NonZero() const {
+  return en_ ? "Value must be nonzero." : "0 以外の値を入力してください。";
+}
+
 std::string CadWording::VariableNamePrompt(std::string_view last) const {
   const std::string def = last.empty() ? std::string() : Cat({" <", last, ">"});
   return Cat({en_ ? "Enter variable name or [?]" : "変数名を入力 または [?]", def, ": "});
@@ -76,8 +80,8 @@ std::string CadWording::FileNamePrompt(std::string_view defaultName) const {
 }
 std::string CadWording::AccuracyPrompt(bool objectsChosen) const {
   if (en_) {
-    return Cat({"Enter decimal places of accuracy (0 to 16) or [",
-                objectsChosen ? "" : "Objects/", "Version/Binary] <16>: "});
+    return Cat({"Enter decimal places of accuracy (0 to 16) or [", objectsChosen ? "" : "Objects/",
+                "Version/Binary] <16>: "});
   }
   return Cat({"小数点以下の精度を入力 (0 ～ 16) または [", objectsChosen ? "" : "オブジェクト(O)/",
               "バージョン(V)/バイナリ(B)] <16>: "});
@@ -87,7 +91,8 @@ std::string_view CadWording::VersionPrompt() const {
              : "バージョンを入力 [R12/2000/2004/2007/2010/2013/2018] <2018>: ";
 }
 std::string_view CadWording::VersionNotAvailable() const {
-  return en_ ? "This DXF version is not available here." : "この DXF バージョンでは書き出せません。";
+  return en_ ? "This DXF version is not available here."
+             : "この DXF バージョンでは書き出せません。";
 }
 std::string CadWording::CannotWrite(std::string_view path) const {
   return en_ ? Cat({"Cannot write \"", path, "\"."}) : Cat({"\"", path, "\" に書き込めません。"});
@@ -105,7 +110,8 @@ std::string CadWording::FileNotFound(std::string_view path) const {
   return Cat({"\"", path, en_ ? "\": Can't find file." : "\": ファイルが見つかりません。"});
 }
 std::string CadWording::InvalidDrawing(std::string_view path) const {
-  return Cat({"\"", path, en_ ? "\" is not a valid drawing." : "\" は有効な図面ファイルではありません。"});
+  return Cat(
+      {"\"", path, en_ ? "\" is not a valid drawing." : "\" は有効な図面ファイルではありません。"});
 }
 std::string CadWording::BlockNotFound(std::string_view name) const {
   return en_ ? Cat({"Block \"", name, "\" not found."})
@@ -121,7 +127,8 @@ std::string_view CadWording::InsertionPoint(bool exploded) const {
 }
 std::string_view CadWording::ScaleX() const {
   return en_ ? "Enter X scale factor, specify opposite corner, or [Corner/XYZ] <1>: "
-             : "X 方向の尺度を入力 または 反対側のコーナーを指定 または [コーナー(C)/XYZ(XYZ)] <1>: ";
+             : "X 方向の尺度を入力 または 反対側のコーナーを指定 または [コーナー(C)/XYZ(XYZ)] "
+               "<1>: ";
 }
 std::string_view CadWording::ScaleY() const {
   return en_ ? "Enter Y scale factor <use X scale factor>: "
@@ -134,7 +141,8 @@ std::string CadWording::NotExploded(std::size_t count) const {
 
 std::string_view CadWording::PurgeType() const {
   return en_ ? "Enter type of unused objects to purge [Blocks/LAyers/LTypes/All]: "
-             : "削除する未使用オブジェクトのタイプを入力 [ブロック(B)/画層(LA)/線種(LT)/すべて(A)]: ";
+             : "削除する未使用オブジェクトのタイプを入力 "
+               "[ブロック(B)/画層(LA)/線種(LT)/すべて(A)]: ";
 }
 std::string_view CadWording::PurgeNames() const {
   return en_ ? "Enter name(s) to purge <*>: " : "削除する名前を入力 <*>: ";
@@ -156,10 +164,12 @@ std::string CadWording::Purged(std::size_t count) const {
 
 std::string_view CadWording::UndoPrompt() const {
   return en_ ? "Enter the number of operations to undo or [Auto/Control/BEgin/End/Mark/Back] <1>: "
-             : "元に戻す操作の数を入力 または [自動(A)/コントロール(C)/開始(BE)/終了(E)/マーク(M)/後退(B)] <1>: ";
+             : "元に戻す操作の数を入力 または "
+               "[自動(A)/コントロール(C)/開始(BE)/終了(E)/マーク(M)/後退(B)] <1>: ";
 }
 std::string_view CadWording::UndoEverything() const {
-  return en_ ? "This will undo everything. OK? <Y>: " : "すべてを元に戻します。よろしいですか? <Y>: ";
+  return en_ ? "This will undo everything. OK? <Y>: "
+             : "すべてを元に戻します。よろしいですか? <Y>: ";
 }
 std::string_view CadWording::NothingToUndo() const {
   return en_ ? "Everything has been undone" : "すべて元に戻されています";
@@ -169,7 +179,8 @@ std::string_view CadWording::LineNext(bool canClose) const {
   if (en_) {
     return canClose ? "Specify next point or [Close/Undo]: " : "Specify next point or [Undo]: ";
   }
-  return canClose ? "次の点を指定 または [閉じる(C)/元に戻す(U)]: " : "次の点を指定 または [元に戻す(U)]: ";
+  return canClose ? "次の点を指定 または [閉じる(C)/元に戻す(U)]: "
+                  : "次の点を指定 または [元に戻す(U)]: ";
 }
 std::string_view CadWording::PlineWidth() const {
   return en_ ? "Current line-width is 0.0000" : "現在の線幅は 0.0000";
@@ -183,8 +194,11 @@ std::string_view CadWording::PlineNext(bool canClose) const {
                   : "次の点を指定 または [円弧(A)/半幅(H)/長さ(L)/元に戻す(U)/幅(W)]: ";
 }
 std::string_view CadWording::LayerOptions() const {
-  return en_ ? "Enter an option [?/Make/Set/New/ON/OFF/Color/Ltype/LWeight/Freeze/Thaw/LOck/Unlock]: "
-             : "オプションを入力 [?/作成(M)/設定(S)/新規作成(N)/オン(ON)/オフ(OFF)/色(C)/線種(L)/線の太さ(LW)/フリーズ(F)/フリーズ解除(T)/ロック(LO)/ロック解除(U)]: ";
+  return en_ ? "Enter an option "
+               "[?/Make/Set/New/ON/OFF/Color/Ltype/LWeight/Freeze/Thaw/LOck/Unlock]: "
+             : "オプションを入力 "
+               "[?/作成(M)/設定(S)/新規作成(N)/オン(ON)/オフ(OFF)/色(C)/線種(L)/線の太さ(LW)/"
+               "フリーズ(F)/フリーズ解除(T)/ロック(LO)/ロック解除(U)]: ";
 }
 std::string_view CadWording::LayersOff() const {
   return en_ ? "Enter name list of layer(s) to turn off or <select objects>: "
@@ -199,18 +213,23 @@ std::string CadWording::NoMatchingLayer(std::string_view names) const {
 }
 std::string_view CadWording::AreaFirst() const {
   return en_ ? "Specify first corner point or [Object/Add area/Subtract area] <Object>: "
-             : "最初のコーナーを指定 または [オブジェクト(O)/面積を加える(A)/面積を除く(S)] <オブジェクト(O)>: ";
+             : "最初のコーナーを指定 または [オブジェクト(O)/面積を加える(A)/面積を除く(S)] "
+               "<オブジェクト(O)>: ";
 }
 std::string CadWording::AreaAnswer(std::string_view area, std::string_view length, bool closed,
                                    bool circle) const {
   if (en_) {
-    return Cat({"Area = ", area, ", ", circle ? "Circumference" : closed ? "Perimeter" : "Length",
+    return Cat({"Area = ", area, ", ",
+                circle   ? "Circumference"
+                : closed ? "Perimeter"
+                         : "Length",
                 " = ", length});
   }
   return Cat({"面積 = ", area, ", ", circle ? "円周" : closed ? "周長" : "長さ", " = ", length});
 }
 std::string_view CadWording::NoArea() const {
-  return en_ ? "Selected object does not have an area." : "選択したオブジェクトには面積がありません。";
+  return en_ ? "Selected object does not have an area."
+             : "選択したオブジェクトには面積がありません。";
 }
 
 }  // namespace zole

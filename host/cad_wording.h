@@ -1,6 +1,7 @@
 #pragma once
 // The prompts and messages of the simulated CAD, in the Japanese wording the link reads
-// ("コマンド: ", "認識された数: ", "総数 ", "オブジェクトを選択", "面積 =", "キャンセル") or in English.
+// ("コマンド: ", "認識された数: ", "総数 ", "オブジェクトを選択", "面積 =", "キャンセル") or in
+// English.
 
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ class CadWording {
   std::string_view PointRequired() const;
   std::string_view InvalidKeyword() const;
   std::string_view NumberRequired() const;
+  std::string_view NonZero() const;
 
   // Variables.
   std::string VariableNamePrompt(std::string_view last) const;
@@ -33,8 +35,12 @@ class CadWording {
   // Points and object selection.
   std::string_view SpecifyPoint() const { return en_ ? "Specify point: " : "点を指定: "; }
   std::string PointReport(std::string_view x, std::string_view y, std::string_view z) const;
-  std::string_view SelectObjects() const { return en_ ? "Select objects: " : "オブジェクトを選択: "; }
-  std::string_view FirstCorner() const { return en_ ? "Specify first corner: " : "最初のコーナーを指定: "; }
+  std::string_view SelectObjects() const {
+    return en_ ? "Select objects: " : "オブジェクトを選択: ";
+  }
+  std::string_view FirstCorner() const {
+    return en_ ? "Specify first corner: " : "最初のコーナーを指定: ";
+  }
   std::string_view OppositeCorner() const {
     return en_ ? "Specify opposite corner: " : "もう一方のコーナーを指定: ";
   }
@@ -55,10 +61,14 @@ class CadWording {
   std::string InvalidDrawing(std::string_view path) const;
   std::string BlockNotFound(std::string_view name) const;
   std::string_view InsertionPoint(bool exploded) const;
-  std::string_view ScaleXyz() const { return en_ ? "Specify scale factor for XYZ axes <1>: " : "XYZ 軸の尺度を指定 <1>: "; }
+  std::string_view ScaleXyz() const {
+    return en_ ? "Specify scale factor for XYZ axes <1>: " : "XYZ 軸の尺度を指定 <1>: ";
+  }
   std::string_view ScaleX() const;
   std::string_view ScaleY() const;
-  std::string_view Rotation() const { return en_ ? "Specify rotation angle <0>: " : "回転角度を指定 <0>: "; }
+  std::string_view Rotation() const {
+    return en_ ? "Specify rotation angle <0>: " : "回転角度を指定 <0>: ";
+  }
   std::string NotExploded(std::size_t count) const;
 
   // -PURGE.

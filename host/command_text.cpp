@@ -20,8 +20,10 @@ CommandArgument FileNameArgument(std::string_view path, std::string_view prefix)
   const std::string name = std::string(prefix) + std::string(path);
   for (const char c : name) {
     if (c == '"' || IsControl(c)) {
-      return {{}, "ファイル名" + Quoted(path) +
-                      "に引用符または制御文字が含まれているため、CAD のコマンドラインに入力できません．"};
+      return {
+          {},
+          "ファイル名" + Quoted(path) +
+              "に引用符または制御文字が含まれているため、CAD のコマンドラインに入力できません．"};
     }
   }
   if (name.find(' ') == std::string::npos) return {name, {}};
@@ -31,9 +33,10 @@ CommandArgument FileNameArgument(std::string_view path, std::string_view prefix)
 CommandArgument NameArgument(std::string_view name) {
   for (const char c : name) {
     if (TypesCommands(c) || kNeverInNames.find(c) != std::string_view::npos) {
-      return {{}, "名前" + Quoted(name) +
-                      "に空白・制御文字・引用符または名前に使えない文字が含まれているため、CAD "
-                      "のコマンドラインに入力できません．"};
+      return {{},
+              "名前" + Quoted(name) +
+                  "に空白・制御文字・引用符または名前に使えない文字が含まれているため、CAD "
+                  "のコマンドラインに入力できません．"};
     }
   }
   if (name.empty()) return {{}, "名前が空のため、CAD のコマンドラインに入力できません．"};
@@ -48,8 +51,10 @@ CommandArgument NameArgument(std::string_view name) {
 CommandArgument PlainArgument(std::string_view value) {
   for (const char c : value) {
     if (TypesCommands(c)) {
-      return {{}, "値" + Quoted(value) +
-                      "に空白・制御文字または引用符が含まれているため、CAD のコマンドラインに入力できません．"};
+      return {{},
+              "値" + Quoted(value) +
+                  "に空白・制御文字または引用符が含まれているため、CAD "
+                  "のコマンドラインに入力できません．"};
     }
   }
   if (value.empty()) return {{}, "値が空のため、CAD のコマンドラインに入力できません．"};

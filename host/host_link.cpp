@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/command_text.h"
+#include "host/names.h"
 #include "host/prompt_text.h"
 #include "host/utf16.h"
 
@@ -13,10 +14,8 @@ namespace {
 constexpr int kTitleChars = 255;
 constexpr std::uintptr_t kCopyDataTyping = 1;
 
-constexpr std::array<std::string_view, 3> kHostTitles = {"DWG TrueView ", "AutoCAD ",
-                                                          "Autodesk "};
-constexpr std::array<std::string_view, 3> kTextTitles = {"AutoCAD ", "DWG TrueView ",
-                                                          "Autodesk "};
+constexpr std::array<std::string_view, 3> kHostTitles = {"DWG TrueView ", "AutoCAD ", "Autodesk "};
+constexpr std::array<std::string_view, 3> kTextTitles = {"AutoCAD ", "DWG TrueView ", "Autodesk "};
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -40,14 +39,6 @@ bool IsHostClass(std::string_view cls) {
 
 bool IsTextWindowClass(std::string_view cls) {
   return (StartsWith(cls, "Afx:") && Contains(cls, ":b:")) || StartsWith(cls, "AfxFrameOr");
-}
-
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 }  // namespace
@@ -181,7 +172,8 @@ std::string HostLink::QueryVariable(std::string_view name) {
     const std::size_t equals = answer.rfind('=');
     const std::size_t paren = answer.rfind('(');
     if (equals != std::string::npos && paren != std::string::npos && equals < paren) {
-      value = std::string(TrimText(std::string_view(answer).substr(equals + 1, paren - equals - 1)));
+      value =
+          std::string(TrimText(std::string_view(answer).substr(equals + 1, paren - equals - 1)));
     }
   }
   return value;

@@ -18,7 +18,7 @@ namespace zole {
 struct HostWindows {
   WindowHandle HostWindow = kNoWindow;  // the CAD main window, target of all commands
   std::uint32_t HostProcessId = 0;
-  WindowHandle TextWindow = kNoWindow;  // the CAD text window of the same process
+  WindowHandle TextWindow = kNoWindow;          // the CAD text window of the same process
   WindowHandle CommandLineControl = kNoWindow;  // first child of first child of first child
   WindowHandle HistoryControl = kNoWindow;      // next sibling of CommandLineControl
 };

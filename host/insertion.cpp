@@ -4,6 +4,7 @@
 
 #include "geometry/number_text.h"
 #include "host/command_text.h"
+#include "host/names.h"
 #include "host/utf16.h"
 
 namespace zole {
@@ -80,9 +81,8 @@ InsertionResult InsertExploded(HostLink& link, std::string_view command,
   const CommandArgument point = PlainArgument(placement.point);
   const CommandArgument scale = PlainArgument(placement.scale);
   const CommandArgument rotation = PlainArgument(placement.rotation);
-  const std::string typed = Cancel() + std::string(command) + " " + name.text + "\r" +
-                            point.text + placement.afterPoint + scale.text + " " +
-                            rotation.text + placement.end;
+  const std::string typed = Cancel() + std::string(command) + " " + name.text + "\r" + point.text +
+                            placement.afterPoint + scale.text + " " + rotation.text + placement.end;
   result.refusal = Refusal({name, point, scale, rotation}, {typed});
   if (!result.refusal.empty()) return result;
 
@@ -93,11 +93,7 @@ InsertionResult InsertExploded(HostLink& link, std::string_view command,
 }
 
 std::string BlockNameOf(const std::filesystem::path& file) {
-  std::string name = PathToUtf8(file.stem());
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
+  return AsciiUpper(PathToUtf8(file.stem()));
 }
 
 InsertionResult InsertPlaced(HostLink& link, OwnWindow& own, std::string_view command,

@@ -31,11 +31,11 @@ struct Placement {
   char end = '\r';
 };
 
-Placement AtOrigin();                                          // "0,0 1 0" CR
-Placement AtPoint(std::string_view x, std::string_view y);     // "x,y" CR "1 0" CR
+Placement AtOrigin();                                                   // "0,0 1 0" CR
+Placement AtPoint(std::string_view x, std::string_view y);              // "x,y" CR "1 0" CR
 Placement AtPointEndedByBlank(std::string_view x, std::string_view y);  // "x,y" CR "1 0 "
 Placement AtPointRotated(std::string_view x, std::string_view y,
-                         std::string_view degrees);            // "x,y" CR "1 degrees" CR
+                         std::string_view degrees);  // "x,y" CR "1 degrees" CR
 
 struct InsertionResult {
   PromptResult prompt = PromptResult::Failed;

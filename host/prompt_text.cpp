@@ -40,8 +40,7 @@ std::string TextAfterLast(std::string_view marker, std::string_view text) {
   return std::string(TrimText(text));
 }
 
-std::string ExtractBetween(std::string_view after, std::string_view before,
-                           std::string_view text) {
+std::string ExtractBetween(std::string_view after, std::string_view before, std::string_view text) {
   if (after.empty() || text.find(after) == std::string_view::npos) return {};
   const std::string rest = TextAfterLast(after, text);
   const std::size_t end = before.empty() ? std::string::npos : rest.find(before);

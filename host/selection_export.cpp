@@ -89,8 +89,8 @@ SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::p
   const std::string osmode = link.QueryVariable("OSMODE");
   link.SendCommand(Cancel() + "OSMODE 0 ");
   link.SendCommand(Cancel() + "SELECT CROSS " + Corner(corner1) + " " + Corner(corner2) + "\r\r");
-  const std::string count = ExtractBetween(
-      kFoundMarker, kSelectPrompt, TextAfterLast("SELECT", link.ReadCommandHistory()));
+  const std::string count = ExtractBetween(kFoundMarker, kSelectPrompt,
+                                           TextAfterLast("SELECT", link.ReadCommandHistory()));
   link.SendCommand(Cancel() + "OSMODE " + osmode + "\r");
   if (NothingSelected(count)) return result;
   return ExportPreviousSelection(link, exchangeFile, kObjectsPrevious, waitMs);
@@ -108,8 +108,8 @@ SelectionExport ExportSingleSelection(HostLink& link, const std::filesystem::pat
   if (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS) != PromptResult::Finished) {
     return result;
   }
-  const std::string count = ExtractBetween(
-      kFoundMarker, kSelectPrompt, TextAfterLast("SELECT", link.ReadCommandHistory()));
+  const std::string count = ExtractBetween(kFoundMarker, kSelectPrompt,
+                                           TextAfterLast("SELECT", link.ReadCommandHistory()));
   if (NothingSelected(count)) return result;
   TAcadPoint pick;
   ParsePoint(link.QueryVariable("LASTPOINT"), pick);

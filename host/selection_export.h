@@ -25,9 +25,9 @@ struct SelectionExport {
   // Entities read: LINE, TEXT (with ATTRIB and MTEXT), CIRCLE, ARC, polylines, ELLIPSE and
   // INSERT records of the file; 0 when nothing was selected, cancelled or no CAD.
   int count = 0;
-  DxfDrawing drawing;     // the file's tables as read
-  TAcadPoint pickPoint;   // ExportSingleSelection: where the user picked the object
-  std::string refusal;    // the exchange file's name cannot be typed; nothing was typed
+  DxfDrawing drawing;    // the file's tables as read
+  TAcadPoint pickPoint;  // ExportSingleSelection: where the user picked the object
+  std::string refusal;   // the exchange file's name cannot be typed; nothing was typed
 };
 
 SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::path& exchangeFile,

@@ -14,14 +14,6 @@ namespace {
 constexpr std::uintptr_t kTypedInput = 1;
 constexpr int kDxfOutPrecision = 16;
 
-std::size_t SequenceLength(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 0xF0) return 4;
-  if (b >= 0xE0) return 3;
-  if (b >= 0xC0) return 2;
-  return 1;
-}
-
 CadSessionOptions SessionOptions(const SimulatedCadOptions& o) {
   CadSessionOptions s;
   s.language = o.language;
@@ -255,7 +247,7 @@ bool SimulatedCad::Blocked() const {
 void SimulatedCad::Pump() {
   std::size_t i = 0;
   while (i < pending_.size() && !Blocked()) {
-    const std::size_t n = std::min(SequenceLength(pending_[i]), pending_.size() - i);
+    const std::size_t n = std::min(Utf8SequenceLength(pending_[i]), pending_.size() - i);
     session_.Type(std::string_view(pending_).substr(i, n));
     i += n;
   }

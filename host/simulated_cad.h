@@ -5,15 +5,23 @@
 // and shows its prompt and history in Japanese (or English) as the CAD does. A person in front
 // of it is played by a script in tests and by the mouse in the window on Linux.
 //
-//   SimulatedDesktop desktop;                 // the WindowSystem the link uses
+//   SimulatedDesktop desktop;                 // the WindowSystem the link uses; outlives the CAD
 //   SimulatedCad cad(desktop);                // a CAD on it ("AutoCAD 2024 - [Drawing1.dwg]")
-//   VirtualClock clock;  cad.Follow(clock);   // time passes only when the link sleeps
+//   VirtualClock clock;  cad.Follow(clock);   // tests: time passes only when the link sleeps
 //   HostLink link(desktop, clock);
 //   cad.LoadDxf(file);                        // the drawing, read by the DXF reader
 //   cad.Script(UserAction::Pick({10, 20}));   // the user will pick when the CAD asks
 //
 // Typed input runs when the null message arrives (or when time passes); a prompt that needs a
 // person waits until the user (scripted or real) answers it, or forever.
+//
+// For a window that shows it: Drawing() holds the layers (on/off, colour) and the model-space
+// entities in drawing order; EntityOutlines (cad_geometry.h) gives each one's plan-view
+// polylines, Drawing().ShownColor and IsShown its colour number and visibility, CadColorRgb
+// (cad_colors.h) the screen colour. CommandLine() and HistoryLines() are the text window;
+// Awaiting() tells whether a mouse click is wanted (Point: Pick; Objects: Pick on an object,
+// SelectWindow, PressEnter); Type() is the keyboard. OnChange() fires after every change;
+// a listener only reads (it must not answer prompts).
 
 #include <cstdint>
 #include <deque>
@@ -34,11 +42,13 @@ namespace zole {
 
 struct SimulatedCadOptions {
   CadLanguage language = CadLanguage::Japanese;
-  std::string product = "AutoCAD 2024";   // the main window's title begins with it
+  std::string product = "AutoCAD 2024";       // the main window's title begins with it
   std::string textWindowProduct = "AutoCAD";  // the text window's title begins with it
   std::string drawingName = "Drawing1.dwg";
-  std::string mainClass = "Afx:00007FF6B7A40000:8:0000000000010003:0000000000000000:0000000000C60F4D";
-  std::string textClass = "Afx:00007FF6B7A40000:b:0000000000010003:0000000000000006:0000000000000000";
+  std::string mainClass =
+      "Afx:00007FF6B7A40000:8:0000000000010003:0000000000000000:0000000000C60F4D";
+  std::string textClass =
+      "Afx:00007FF6B7A40000:b:0000000000010003:0000000000000006:0000000000000000";
   std::string acadver = "24.3s (LMS Tech)";
   double pickTolerance = 1.0;  // drawing units around a picked point
   double snapAperture = 10.0;  // end-point snap of typed points while OSMODE asks for it

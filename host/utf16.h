@@ -12,7 +12,11 @@ namespace zole {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
-// A path as UTF-8 text (the text typed into the CAD).
+// The length of the UTF-8 sequence that begins with `lead` (1 for a stray continuation byte).
+std::size_t Utf8SequenceLength(char lead);
+
+// A path as UTF-8 text (the text typed into the CAD), and back.
 std::string PathToUtf8(const std::filesystem::path& path);
+std::filesystem::path Utf8ToPath(std::string_view utf8);
 
 }  // namespace zole

@@ -43,18 +43,12 @@ TEST(NameArgument, EscapesWildcardsAndRefusesWhatWouldTypeMore) {
     const char* typed;  // nullptr: refused
   };
   const std::vector<Case> cases = {
-      {"日影図", "日影図"},
-      {"A-WALL", "A-WALL"},
-      {"A#1", "A`#1"},
-      {"壁.面@[2]~", "壁`.面`@`[2`]`~"},
-      {"My Layer", nullptr},
-      {"A,B", nullptr},
-      {"*", nullptr},
-      {"A?", nullptr},
-      {"'CAL", nullptr},
-      {"\"x\"", nullptr},
-      {"L\r-PURGE", nullptr},
-      {"", nullptr},
+      {"日影図", "日影図"},   {"A-WALL", "A-WALL"},
+      {"A#1", "A`#1"},        {"壁.面@[2]~", "壁`.面`@`[2`]`~"},
+      {"My Layer", nullptr},  {"A,B", nullptr},
+      {"*", nullptr},         {"A?", nullptr},
+      {"'CAL", nullptr},      {"\"x\"", nullptr},
+      {"L\r-PURGE", nullptr}, {"", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

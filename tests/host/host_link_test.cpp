@@ -210,7 +210,10 @@ TEST(PickPoint, TellsAPickFromEscapeFromEnterAndFromNobody) {
     TAcadPoint point;
   };
   const std::vector<Case> cases = {
-      {"picked", {UserAction::Pick({1234.5, -20.25, 3})}, PromptResult::Finished, {1234.5, -20.25, 3}},
+      {"picked",
+       {UserAction::Pick({1234.5, -20.25, 3})},
+       PromptResult::Finished,
+       {1234.5, -20.25, 3}},
       {"escape", {UserAction::Escape()}, PromptResult::Cancelled, {}},
       {"enter without a pick", {UserAction::Enter()}, PromptResult::Cancelled, kPickSentinel},
       {"nobody answers", {}, PromptResult::Failed, {}},

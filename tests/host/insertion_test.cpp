@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
-#include "dxf/codepage.h"
+#include "dxf/reader.h"
 #include "dxf/segments.h"
+#include "dxf/writer.h"
 #include "host/cad_geometry.h"
 #include "simulated_host.h"
 
@@ -16,24 +18,14 @@ using testing::ScratchFolder;
 using testing::SimulatedHost;
 
 // A result drawing as the studies write it: R12, code page 932, CR LF.
-std::string R12Drawing() {
-  const std::string utf8 =
-      "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  0\r\nENDSEC\r\n"
-      "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n  2\r\nLTYPE\r\n  0\r\nLTYPE\r\n"
-      "  2\r\nHIDDEN2\r\n 70\r\n     0\r\n  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n"
-      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-      "  0\r\nLINE\r\n  8\r\n日影\r\n 62\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
-      " 11\r\n100.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n"
-      "  0\r\nTEXT\r\n  8\r\n日影\r\n 10\r\n10.0\r\n 20\r\n5.0\r\n 30\r\n0.0\r\n 40\r\n2.5\r\n"
-      "  1\r\n８時\r\n 41\r\n0.8\r\n 50\r\n0.0\r\n 72\r\n     0\r\n 73\r\n     0\r\n"
-      "  0\r\nPOLYLINE\r\n  8\r\n日影\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
-      " 70\r\n     1\r\n"
-      "  0\r\nVERTEX\r\n  8\r\n日影\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n"
-      "  0\r\nVERTEX\r\n  8\r\n日影\r\n 10\r\n20.0\r\n 20\r\n0.0\r\n"
-      "  0\r\nVERTEX\r\n  8\r\n日影\r\n 10\r\n20.0\r\n 20\r\n10.0\r\n"
-      "  0\r\nSEQEND\r\n"
-      "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  return Utf8ToCp932(utf8).text;
+void WriteResultDrawing(const std::filesystem::path& file) {
+  ResultDrawing d = ResultDrawing::WithHiddenLtype();
+  d.Line({.layer = "日影", .st = {0, 0, 0}, .ed = {100, 0, 0}, .color = 1});
+  d.Polyline(
+      {.layer = "日影", .vertices = {{0, 0, {}}, {20, 0, {}}, {20, 10, {}}}, .closed = true});
+  d.Text({.layer = "日影", .text = "８時", .x = 10, .y = 5, .height = "2.5"});
+  d.End();
+  ASSERT_TRUE(SaveResultDrawing(d, file).ok());
 }
 
 class RecordingWindow : public OwnWindow {
@@ -67,23 +59,28 @@ TEST(InsertExploded, AddsTheFilesEntitiesAtThePlacement) {
   const std::vector<Case> cases = {
       {"origin", AtOrigin(), "0,0 1 0\r", {0, 0, 0}, {100, 0, 0}},
       {"point", AtPoint("100", "50"), "100,50\r1 0\r", {100, 50, 0}, {200, 50, 0}},
-      {"point ended by a blank", AtPointEndedByBlank("-5", "7.5"), "-5,7.5\r1 0 ",
-       {-5, 7.5, 0}, {95, 7.5, 0}},
-      {"point and rotation", AtPointRotated("100", "50", "90"), "100,50\r1 90\r",
-       {100, 50, 0}, {100, 150, 0}},
+      {"point ended by a blank",
+       AtPointEndedByBlank("-5", "7.5"),
+       "-5,7.5\r1 0 ",
+       {-5, 7.5, 0},
+       {95, 7.5, 0}},
+      {"point and rotation",
+       AtPointRotated("100", "50", "90"),
+       "100,50\r1 90\r",
+       {100, 50, 0},
+       {100, 150, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SimulatedHost h;
     ScratchFolder folder;
     const auto file = folder / "Zole.dxf";
-    testing::WriteBytes(file, R12Drawing());
+    WriteResultDrawing(file);
     const InsertionResult r = InsertExploded(h.link, "-InSERT", file, c.placement);
     EXPECT_EQ(r.prompt, PromptResult::Finished);
     EXPECT_TRUE(r.refusal.empty());
     ASSERT_EQ(h.cad.Received().size(), 1u);
-    EXPECT_EQ(h.cad.Received()[0],
-              "\x03-InSERT \"*" + file.string() + "\"\r" + c.typedAfterName);
+    EXPECT_EQ(h.cad.Received()[0], "\x03-InSERT \"*" + file.string() + "\"\r" + c.typedAfterName);
     const CadDrawing& d = h.cad.Drawing();
     ASSERT_EQ(d.Entities().size(), 3u);
     EXPECT_TRUE(d.Blocks().empty());
@@ -106,10 +103,26 @@ TEST(InsertExploded, BatchSpellingIsWaitedForWithoutItsUnderscore) {
   SimulatedHost h;
   ScratchFolder folder;
   const auto file = folder / "Zole.dxf";
-  testing::WriteBytes(file, R12Drawing());
+  WriteResultDrawing(file);
   Placement p{"10.000000000000,20.000000000000", '\r', "1.0", "0.000000000000", '\r'};
   EXPECT_EQ(InsertExploded(h.link, "_-INSERT", file, p).prompt, PromptResult::Finished);
   EXPECT_EQ(h.cad.Drawing().Entities().size(), 3u);
+}
+
+TEST(InsertExploded, BringsInEveryEntityOfARealR12Drawing) {
+  const auto file =
+      std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real" / "fess-testdata__autocad_R12_LT2.dxf";
+  const DxfReadResult read = ReadDxfFile(file);
+  ASSERT_EQ(read.status, DxfReadStatus::Ok);
+  SimulatedHost h;
+  ASSERT_EQ(InsertExploded(h.link, "-InSERT", file, AtOrigin()).prompt, PromptResult::Finished);
+  std::map<std::string, std::size_t> kinds;
+  for (const CadEntity& e : h.cad.Drawing().Entities()) ++kinds[std::string(EntityTypeName(e))];
+  EXPECT_EQ(kinds["LINE"], read.drawing.DxfLines.size());
+  EXPECT_EQ(kinds["LWPOLYLINE"] + kinds["POLYLINE"], read.drawing.DxfPolylines.size());
+  EXPECT_EQ(kinds["TEXT"], read.drawing.DxfTexts.size());
+  EXPECT_EQ(kinds["INSERT"], read.drawing.DxfInserts.size());
+  EXPECT_EQ(h.cad.Drawing().Blocks().size(), read.drawing.DxfBlocks.size() - 2);  // no layouts
 }
 
 TEST(InsertPlaced, PlacesExplodesAndPurgesTheBlock) {
@@ -127,7 +140,7 @@ TEST(InsertPlaced, PlacesExplodesAndPurgesTheBlock) {
     SimulatedHost h;
     ScratchFolder folder;
     const auto file = folder / "Zole.dxf";
-    testing::WriteBytes(file, R12Drawing());
+    WriteResultDrawing(file);
     h.cad.Script(UserAction::Pick({1000, 2000, 0}));
     RecordingWindow own;
     const InsertionResult r = InsertPlaced(h.link, own, "-iNSERt", file, c.degrees);
@@ -152,7 +165,7 @@ TEST(InsertPlaced, EscapeLeavesNoEntitiesAndNoBlock) {
   SimulatedHost h;
   ScratchFolder folder;
   const auto file = folder / "Zole.dxf";
-  testing::WriteBytes(file, R12Drawing());
+  WriteResultDrawing(file);
   CadEntity mine;
   mine.geometry = CadLine{{0, 0, 0}, {1, 1, 0}};
   h.cad.EditDrawing().Add(mine);
@@ -177,7 +190,7 @@ TEST(Insertion, RefusesNamesThatCannotBeTypedSafelyBeforeTypingAnything) {
   {
     SimulatedHost h;
     const auto file = folder / "a\"b.dxf";
-    testing::WriteBytes(file, R12Drawing());
+    WriteResultDrawing(file);
     const InsertionResult r = InsertExploded(h.link, "-InSERT", file, AtOrigin());
     EXPECT_FALSE(r.refusal.empty());
     EXPECT_EQ(r.prompt, PromptResult::Failed);
@@ -191,7 +204,7 @@ TEST(Insertion, RefusesNamesThatCannotBeTypedSafelyBeforeTypingAnything) {
     // be purged by name: the placed insertion is refused, the exploded one works.
     SimulatedHost h;
     const auto file = folder / "My Zole.dxf";
-    testing::WriteBytes(file, R12Drawing());
+    WriteResultDrawing(file);
     RecordingWindow own;
     EXPECT_FALSE(InsertPlaced(h.link, own, "-iNSERt", file).refusal.empty());
     EXPECT_TRUE(h.cad.Received().empty());

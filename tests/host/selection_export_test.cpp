@@ -81,7 +81,8 @@ TEST(ExportSelection, ReturnsZeroWithoutWritingWhenNothingWasSelected) {
   const std::vector<Case> cases = {
       {"enter at once", {UserAction::Enter()}},
       {"escape", {UserAction::Escape()}},
-      {"a window around nothing", {UserAction::Window({500, 500, 0}, {600, 600, 0}), UserAction::Enter()}},
+      {"a window around nothing",
+       {UserAction::Window({500, 500, 0}, {600, 600, 0}), UserAction::Enter()}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,7 +166,8 @@ TEST(SelectionExports, RefuseAnExchangeFileThatCannotBeTypedAndNeedACad) {
 
   h.cad.Close();
   EXPECT_EQ(ExportSelection(h.link, folder / "Zole.dxf", kExportWaitMs).count, 0);
-  EXPECT_EQ(ExportCrossingSelection(h.link, folder / "Zole.dxf", {}, {1, 1, 0}, kExportWaitMs).count, 0);
+  EXPECT_EQ(
+      ExportCrossingSelection(h.link, folder / "Zole.dxf", {}, {1, 1, 0}, kExportWaitMs).count, 0);
 }
 
 }  // namespace

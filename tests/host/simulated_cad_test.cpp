@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dxf/reader.h"
+#include "host/cad_colors.h"
 #include "host/cad_dxf_io.h"
 #include "host/cad_geometry.h"
 #include "host/prompt_text.h"
@@ -46,8 +47,9 @@ TEST(SimulatedCad, TypedInputEndsAtBlanksExceptInsideAQuotedFileName) {
   EXPECT_EQ(h.cad.CommandLine(), "コマンド: ");
   // Quotes protect nothing where a name is asked for: the blank ends the name.
   h.cad.Type("-LAYER OFF \"My Layer\"\r\r");
-  EXPECT_NE(h.cad.History().find("オフにする画層の名前リストを入力 または <オブジェクトを選択>: \"My"),
-            std::string::npos);
+  EXPECT_NE(
+      h.cad.History().find("オフにする画層の名前リストを入力 または <オブジェクトを選択>: \"My"),
+      std::string::npos);
 }
 
 TEST(SimulatedCad, EnterAtTheIdlePromptRepeatsTheLastCommandAndCtrlCCancels) {
@@ -136,12 +138,26 @@ TEST(SimulatedCad, DxfOutAsksBeforeReplacingAndShowsADialogWhileFiledia) {
 TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   ScratchFolder folder;
   SimulatedHost h;
-  ASSERT_TRUE(h.cad.LoadDxf(std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real" /
-                            "libredwg__example_2000.dxf")
+  // A drawing of AutoCAD's with blocks, faces and points, and what it lacks added by hand.
+  ASSERT_TRUE(h.cad
+                  .LoadDxf(std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real" /
+                           "libredwg__2000_entities-3d.dxf")
                   .ok);
+  CadDrawing& d = h.cad.EditDrawing();
   CadEntity text;
+  text.layer = "日影図";
   text.geometry = CadText{{1, 2, 0}, {}, 2.5, 1, 0, 0, 0, "日影図 ①\r\n^", false};
-  h.cad.EditDrawing().Add(text);
+  d.Add(text);
+  CadEntity mtext;
+  mtext.geometry = CadText{{0, 0, 0}, {}, 2.5, 1, 0, 0, 0, std::string(300, 'm'), true};
+  d.Add(mtext);
+  CadEntity ellipse;
+  ellipse.geometry = CadEllipse{{5, 5, 0}, {10, 0, 0}, 0.5, 0, 3};
+  d.Add(ellipse);
+  CadEntity polyline;
+  polyline.geometry =
+      CadPolyline{{{0, 0, 0}, {10, 0, 5}, {10, 10, 9}}, {0, 0, 0}, false, true, false};
+  d.Add(polyline);
   const auto file = folder / "all.dxf";
   ASSERT_TRUE(h.cad.SaveDxf(file));
   const std::string bytes = testing::ReadBytes(file);
@@ -158,7 +174,8 @@ TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   EXPECT_EQ(back.drawing.DxfTexts.size(), texts);
 
   // A real DXF library opens and audits it (Debian's python3 sees python3-ezdxf).
-  ASSERT_TRUE(std::filesystem::exists("/usr/bin/python3")) << "scripts/setup installs python3-ezdxf";
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/python3"))
+      << "scripts/setup installs python3-ezdxf";
   const auto script = std::filesystem::path(ZOLE_SOURCE_DIR) / "tests" / "dxf" / "audit_dxf.py";
   const std::string command =
       "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' 2>&1";
@@ -168,8 +185,36 @@ TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   std::array<char, 4096> buffer{};
   while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) output += buffer.data();
   EXPECT_EQ(pclose(pipe), 0) << output;
-  EXPECT_NE(output.find("all.dxf: ok "), std::string::npos) << output;
+  EXPECT_NE(output.find("all.dxf: ok 3DFACE=1 ARC=1 CIRCLE=1 ELLIPSE=1 INSERT=2 LINE=1 "
+                        "LWPOLYLINE=1 MTEXT=1 POINT=4 POLYLINE=1 TEXT=3"),
+            std::string::npos)
+      << output;
   EXPECT_NE(output.find("text 日影図 ①^M^J^ "), std::string::npos) << output;
+}
+
+TEST(CadColorRgb, NamedColoursAndTheHueCircleOfTheCadsNumbers) {
+  struct Case {
+    int color;
+    std::uint32_t rgb;
+  };
+  const std::vector<Case> cases = {
+      {1, 0xFF0000},   {2, 0xFFFF00},   {3, 0x00FF00},   {5, 0x0000FF},   {7, 0xFFFFFF},
+      {0, 0xFFFFFF},   {256, 0xFFFFFF}, {10, 0xFF0000},  {50, 0xFFFF00},  {90, 0x00FF00},
+      {130, 0x00FFFF}, {170, 0x0000FF}, {210, 0xFF00FF}, {255, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.color);
+    EXPECT_EQ(CadColorRgb(c.color), c.rgb);
+  }
+  // Darker shades and pale tones of red keep its hue.
+  for (const int color : {12, 14, 16, 18}) {
+    EXPECT_EQ(CadColorRgb(color) & 0x00FFFF, 0u);
+    EXPECT_LT(CadColorRgb(color), CadColorRgb(color - 2));
+  }
+  const std::uint32_t pale = CadColorRgb(11);
+  EXPECT_EQ(pale >> 16, 0xFFu);
+  EXPECT_EQ((pale >> 8) & 0xFF, pale & 0xFF);
+  EXPECT_GT(pale & 0xFF, 0x60u);
 }
 
 }  // namespace

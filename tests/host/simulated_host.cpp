@@ -11,8 +11,8 @@ ScratchFolder::ScratchFolder() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "x";
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = std::filesystem::temp_directory_path() /
-          ("zole host " + name + " " + std::to_string(stamp));
+  path_ =
+      std::filesystem::temp_directory_path() / ("zole host " + name + " " + std::to_string(stamp));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
 }

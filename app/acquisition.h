@@ -1,0 +1,36 @@
+#pragma once
+// What an acquisition leaves behind: the building edges (AryBuild), the lines of the
+// exported drawing (whose line types every result drawing copies), and the two kept
+// acquisitions "dxfnow.dxf" (the last) and "dxfpre.dxf" (the one before).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_places.h"
+#include "dxf/drawing.h"
+#include "geometry/records.h"
+
+namespace zole {
+
+struct Acquired {
+  std::vector<std::string> exportLines;
+  std::vector<TLineEnt> build;
+};
+
+// Curves are cut into this many chords per full turn.
+inline constexpr int kChordsPerTurn = 64;
+
+// The entities a selection counts (as the CAD link counts them after an export).
+std::size_t EntitiesRead(const DxfDrawing& drawing);
+
+// Reads a kept acquisition: its lines, and its building edges (curves become chords, thick
+// segments get their top and vertical edges). Nullopt when the file is gone or holds no entity.
+std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file);
+
+// Makes the export the last kept acquisition: "dxfnow.dxf" becomes "dxfpre.dxf", the export
+// is written as the new "dxfnow.dxf". Returns an error text, empty on success.
+std::string KeepAcquisition(const FilePlaces& places, const std::vector<std::string>& exportLines);
+
+}  // namespace zole

@@ -1,0 +1,89 @@
+#pragma once
+// The pieces every command handler of the window is built from: reading number boxes with
+// the conversion rule, disabling buttons for the length of a command, and the run context
+// over the progress bar and the stop buttons.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/run_context.h"
+#include "geometry/sun.h"
+
+class QLineEdit;
+class QProgressBar;
+class QWidget;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace zole {
+
+// What a command says when no CAD window can be found.
+inline const QString kNoCadMessage = QStringLiteral("有効な AutoCAD / LT が見つかりません．");
+
+// Shows a modal message with an OK button; an empty caption means the application title.
+using MessageSink = std::function<void(const QString& text, const QString& caption)>;
+
+// Reads the number boxes a command needs before it changes anything. A box that does not
+// hold a number reads as 0 and is remembered (the first one only), so that the command can
+// stop with the platform's conversion message naming the box's text.
+class NumberBoxes {
+ public:
+  double operator()(const QLineEdit& box);
+  bool failed() const { return bad_.has_value(); }
+  // "'abc' is not a valid floating point value"
+  QString message() const;
+
+ private:
+  std::optional<std::string> bad_;
+};
+
+// Latitude (Edit3, Edit5, Edit23) and true north (Edit12).
+SiteParams ReadSite(NumberBoxes& read, const Ui::TForm1& ui);
+
+// Disables the buttons for its lifetime and enables them again on every way out.
+class ScopedDisable {
+ public:
+  ScopedDisable(std::initializer_list<QWidget*> buttons);
+  ~ScopedDisable();
+  ScopedDisable(const ScopedDisable&) = delete;
+  ScopedDisable& operator=(const ScopedDisable&) = delete;
+
+ private:
+  std::vector<QPointer<QWidget>> buttons_;
+};
+
+// The run context of a command in the window: progress on the progress bar, events processed
+// so that the stop buttons can be clicked, `running()` false once one was. Constructing it
+// enables the given stop buttons and sets the run flag; the destructor disables them again and
+// resets the progress bar.
+class WindowRunContext : public RunContext {
+ public:
+  WindowRunContext(QProgressBar& bar, bool& runFlag, MessageSink messages,
+                   std::initializer_list<QWidget*> stopButtons);
+  ~WindowRunContext() override;
+  WindowRunContext(const WindowRunContext&) = delete;
+  WindowRunContext& operator=(const WindowRunContext&) = delete;
+
+  void setMax(int max) override;
+  void setPosition(int position) override;
+  int position() const override;
+  int max() const override;
+  void processEvents() override;
+  bool running() const override { return runFlag_; }
+  void message(const std::string& text, const std::string& caption) override;
+
+ private:
+  QPointer<QProgressBar> bar_;
+  bool& runFlag_;
+  MessageSink messages_;
+  std::vector<QPointer<QWidget>> stopButtons_;
+};
+
+}  // namespace zole

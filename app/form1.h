@@ -1,0 +1,176 @@
+#pragma once
+// The main window: eight pages of inputs, the progress bar and two popup menus. It stays on
+// top of the CAD. Handlers keep the names of the controls and events they belong to; each
+// reads its controls into plain values, calls a function that does the work and shows the
+// outcome. The commands of the studies live in files of their own (form1_<study>.cpp) and
+// are wired in ConnectHandlers(); what they share with the acquisition (the CAD link, the
+// insertion of a result drawing, the run context) is below and in command_support.h.
+
+#include <QWidget>
+#include <memory>
+
+#include "app/command_support.h"
+#include "app/file_places.h"
+#include "app/preview.h"
+#include "app/settings.h"
+#include "app/up_down.h"
+#include "dxf/writer.h"
+#include "geometry/workspace.h"
+#include "host/host_clock.h"
+#include "host/host_link.h"
+#include "host/insertion.h"
+#include "host/window_system.h"
+
+class QTableWidget;
+class QMenu;
+class QAction;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace zole {
+
+class KeyFilter;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `windows` is where the CAD is looked for (the desktop, or the simulated CAD's), `clock`
+  // what the link's waits sleep on.
+  TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  Ui::TForm1& controls() { return *ui; }
+  Workspace& workspace() { return ws; }
+  HostLink& link() { return link_; }
+  const FilePlaces& places() const { return places_; }
+  const PreviewView& previewView() const { return preview_; }
+  const std::vector<std::string>& exportLines() const { return ExportLines; }
+  QMenu& popupMenu1() { return *PopupMenu1; }
+  QMenu& popupMenu2() { return *PopupMenu2; }
+
+  // Where messages go; a modal box by default, a recorder in tests.
+  void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+  void ShowMessage(const QString& text, const QString& caption = {});
+
+  // For the commands (form1_host.cpp).
+  // Brings the CAD to the front; without one says so ("有効な AutoCAD / LT が見つかりません．").
+  bool ActivateHostOrSay();
+  // Saves a result drawing (the exchange file unless `file` is given), waits for it and lets
+  // the CAD insert it exploded at `placement` (sequence A) or placed by the user (sequence B),
+  // typing `command`, the call site's spelling of -INSERT. A save that fails or a command
+  // that cannot be typed is said; a file that does not appear inserts nothing, silently.
+  PromptResult InsertDrawingExploded(const ResultDrawing& drawing, std::string_view command,
+                                     const Placement& placement,
+                                     const std::filesystem::path& file = {});
+  PromptResult InsertDrawingPlaced(const ResultDrawing& drawing, std::string_view command,
+                                   const std::filesystem::path& file = {},
+                                   const std::optional<std::string>& degrees = std::nullopt);
+  // The run context of a long command: progress on ProgressBar1, `running()` false once one
+  // of the stop buttons (enabled for the run) was clicked, messages as ShowMessage.
+  WindowRunContext RunContextFor(std::initializer_list<QWidget*> stopButtons);
+
+ signals:
+  // The equal-time page was entered while its command can run: the expected mesh size
+  // should be shown (CheckListBox1Click of the equal-time diagram).
+  void meshSizeRequested();
+
+ public slots:
+  void RadioGroup1Click();
+  void RadioGroup2Click();
+  void RadioGroup4Click();
+  void PageControl1Change();
+  void SpeedButton3Click();
+  void ComboBox1Change();
+  // ">" (SpeedButton6) and "<" (SpeedButton7) of the converter.
+  void SpeedButton6Click(const QObject* sender);
+  void Edit10Change();
+  void Edit26Change();
+  void Edit26KeyPress();
+  void N1Click();
+  void N2Click();
+  // A key that reaches the window itself (no box has the focus): true when it is discarded.
+  bool FormKeyPress(const QKeyEvent& key);
+  // Button10, Button7 (and Button23 while it reads "中止"): stop the running command.
+  void StopRun() { ws.RunFlag = false; }
+
+  // Building acquisition and preview (form1_acquisition.cpp).
+  void Button2Click();
+  void Button2MouseDown(const QPoint& at);
+  // N8 takes the last kept acquisition, N6 the one before.
+  void N6Click(const QObject* sender);
+  void UpDown3Click(TUpDown::Arrow arrow);
+  void UpDown4Click(TUpDown::Arrow arrow);
+  void CheckBox1Click();
+  void SpeedButton2Click();
+  // True north from two points picked in the CAD.
+  void SpeedButton1Click();
+  // The drawing scale from the CAD's DIMSCALE.
+  void SpeedButton8Click();
+  void DrawWaku3D(bool makeDxf);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void ConnectHandlers();
+  void ConnectAcquisition();
+  // What every acquisition resets first: the equal-time mesh size shown.
+  void ResetEqualTimeLabels();
+  // After an acquisition: a fresh preview, and the commands that need buildings enabled.
+  void ShowAcquired();
+  // Button2Click while the window is away in the CAD; returns what to say afterwards.
+  QString AcquireSelection();
+  void InstallKeyFilters();
+  void BuildPopupMenus();
+  void LoadCityList();
+  // The about box on page 設定２: product, version and where the settings are kept.
+  void ShowAbout();
+  // The grid the popup menu works on: StringGrid2 on page 特定点, else StringGrid1.
+  QTableWidget& PopupGrid();
+
+  // Minimizes the window while the user works in the CAD, and restores it on every way out.
+  class AwayInCad {
+   public:
+    explicit AwayInCad(TForm1& form);
+    ~AwayInCad();
+    AwayInCad(const AwayInCad&) = delete;
+    AwayInCad& operator=(const AwayInCad&) = delete;
+
+   private:
+    TForm1& form_;
+  };
+  bool SaveForInsertion(const ResultDrawing& drawing, const std::filesystem::path& file);
+
+  std::unique_ptr<Ui::TForm1> ui;
+  FilePlaces places_;
+  HostClock& clock_;
+  HostLink link_;
+  Workspace ws;
+  IniFile ini_;  // as read at start, so that keys of other versions are written back
+  MessageSink messageSink_;
+  KeyFilter* keyFilter_ = nullptr;
+
+  QMenu* PopupMenu1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QAction* N8 = nullptr;
+  QAction* N6 = nullptr;
+  QAction* N5 = nullptr;
+
+  int GB_hyoukaidx = -1;  // equal-time evaluation index the shown mesh size belongs to
+  int GB_toujiidx = -1;   // first checked hour the shown mesh size belongs to
+
+  // The lines of the last exported selection; result drawings copy its line types.
+  std::vector<std::string> ExportLines;
+  PreviewView preview_;
+  TAcadPoint IDPOINT1;  // the two points of the last true-north pick
+  TAcadPoint IDPOINT2;
+};
+
+}  // namespace zole

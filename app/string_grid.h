@@ -1,0 +1,30 @@
+#pragma once
+// The point grids as the commands address them: row 0 is the header row (shown as the
+// table's header, so it stays in view), data rows are 1 .. RowCount() - 1, every cell is text.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QTableWidget;
+
+namespace zole {
+
+int RowCount(const QTableWidget& grid);
+void SetRowCount(QTableWidget& grid, int rows);  // at least 1 (the header)
+QString Cell(const QTableWidget& grid, int col, int row);
+void SetCell(QTableWidget& grid, int col, int row, const QString& text);
+// The selected data row; 0 when no data row is selected.
+int CurrentRow(const QTableWidget& grid);
+void SetCurrentRow(QTableWidget& grid, int row);
+
+// All rows, header first.
+std::vector<QStringList> GridRows(const QTableWidget& grid);
+
+// Each cell followed by a tab except the last of its row, each row ended by CR LF.
+QString TabSeparatedText(const std::vector<QStringList>& rows);
+
+// Rows 1 .. RowCount-1 in reverse order; the header stays.
+void ReverseDataRows(QTableWidget& grid);
+
+}  // namespace zole

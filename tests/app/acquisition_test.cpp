@@ -1,0 +1,62 @@
+#include "app/acquisition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_test_support.h"
+#include "dxf_samples.h"
+
+namespace zole {
+namespace {
+
+using test::ReadFile;
+using test::ScratchDir;
+using test::WriteFile;
+
+TEST(Acquisition, FourThickLinesGiveBaseTopAndVerticalEdges) {
+  ScratchDir dir;
+  const auto file = dir.path() / "export.dxf";
+  WriteFile(file, test::BoxExport(4000, 3000, 10000));
+  const Acquired a = ReadKeptAcquisition(file).value();
+  ASSERT_EQ(a.build.size(), 12u);
+  const auto count = [&](auto predicate) {
+    return std::count_if(a.build.begin(), a.build.end(), predicate);
+  };
+  EXPECT_EQ(count([](const TLineEnt& e) { return e.st.z == 0 && e.ed.z == 0; }), 4);
+  EXPECT_EQ(count([](const TLineEnt& e) { return e.st.z == 10000 && e.ed.z == 10000; }), 4);
+  EXPECT_EQ(count([](const TLineEnt& e) { return e.st.x == e.ed.x && e.st.y == e.ed.y; }), 4);
+  EXPECT_EQ(a.build.front().atumi, 10000);
+  EXPECT_EQ(a.build.front().id, 0);
+  ASSERT_FALSE(a.exportLines.empty());
+  EXPECT_EQ(a.exportLines.front(), "  0");
+  EXPECT_NE(std::find(a.exportLines.begin(), a.exportLines.end(), "CONTINUOUS"),
+            a.exportLines.end());
+}
+
+TEST(Acquisition, KeptFilesRotate) {
+  ScratchDir dir;
+  const FilePlaces places = dir.places();
+  ASSERT_EQ(KeepAcquisition(places, {"first"}), "");
+  EXPECT_EQ(ReadFile(places.HistoryNow()), "first\r\n");
+  EXPECT_FALSE(std::filesystem::exists(places.HistoryPrevious()));
+  ASSERT_EQ(KeepAcquisition(places, {"second"}), "");
+  ASSERT_EQ(KeepAcquisition(places, {"third", "日影"}), "");
+  EXPECT_EQ(ReadFile(places.HistoryNow()), "third\r\n\x93\xfa\x89\x65\r\n");  // code page 932
+  EXPECT_EQ(ReadFile(places.HistoryPrevious()), "second\r\n");
+}
+
+TEST(Acquisition, KeptAcquisitionOfLinesOnly) {
+  ScratchDir dir;
+  const auto file = dir.path() / "dxfnow.dxf";
+  EXPECT_FALSE(ReadKeptAcquisition(file));  // gone
+  WriteFile(file, "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  EXPECT_FALSE(ReadKeptAcquisition(file));  // nothing in it
+  WriteFile(file, test::BoxExport(4000, 3000, 10000));
+  const auto kept = ReadKeptAcquisition(file);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->build.size(), 12u);
+}
+
+}  // namespace
+}  // namespace zole

@@ -1,0 +1,64 @@
+#pragma once
+// What the window tests share: one offscreen application, a scratch folder that plays the
+// program's folder, and a window whose messages are recorded instead of shown.
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "app/file_places.h"
+#include "app/form1.h"
+#include "host/simulated_cad.h"
+#include "host/simulated_desktop.h"
+#include "host/virtual_clock.h"
+
+class QApplication;
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace zole::test {
+
+// Created on first use, on the offscreen platform unless another one was asked for.
+QApplication& App();
+
+// A fresh empty folder, removed with the object. Its name holds blanks, as "Program Files"
+// does, so that every path typed into the CAD is one that needs quoting.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Files of a program living in this folder.
+  FilePlaces places() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Message {
+  QString text;
+  QString caption;
+};
+
+// A window with its message boxes recorded in `messages`, and a simulated CAD (unless asked
+// for none) on a virtual clock.
+struct RecordedForm {
+  explicit RecordedForm(const FilePlaces& places, bool withCad = true);
+  VirtualClock clock;
+  SimulatedDesktop desktop;
+  std::unique_ptr<SimulatedCad> cad;
+  std::unique_ptr<TForm1> form;
+  std::shared_ptr<std::vector<Message>> messages = std::make_shared<std::vector<Message>>();
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace zole::test

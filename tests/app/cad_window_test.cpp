@@ -1,0 +1,173 @@
+// The simulated CAD's window: a person's mouse and keys answer the CAD's prompts while Zole
+// waits for them.
+
+#include "app/cad_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+#include "app/cad_view.h"
+#include "app_test_support.h"
+#include "dxf/reader.h"
+#include "dxf_samples.h"
+#include "ui_form1.h"
+
+namespace zole {
+namespace {
+
+using test::RecordedForm;
+using test::ScratchDir;
+using test::WriteFile;
+
+// Zole's window and the CAD's window side by side, the CAD holding a 4000 x 3000 box of
+// thick lines and a line from inside the box to far outside it.
+struct Desk {
+  ScratchDir dir;
+  RecordedForm w{dir.places()};
+  CadWindow cadWindow{*w.cad, w.desktop};
+  CadView& view = cadWindow.view();
+
+  Desk() {
+    const auto file = dir.path() / "site.dxf";
+    WriteFile(file, test::BoxExport(4000, 3000, 10000));
+    EXPECT_EQ(cadWindow.OpenDrawing(file), "");
+    CadEntity stray;
+    stray.geometry = CadLine{{3000, 1500, 0}, {9000, 1500, 0}};
+    w.cad->EditDrawing().Add(stray);
+    cadWindow.resize(800, 600);
+    cadWindow.show();
+    QApplication::processEvents();
+    view.ZoomExtents();
+  }
+
+  QPointF At(double x, double y) const { return view.ToScreen({x, y, 0}); }
+
+  // While Zole waits, the person does `gestures` one by one, each when the CAD asks for
+  // objects or a point (as a person answers what the CAD shows).
+  void Person(std::vector<std::function<void()>> gestures) {
+    auto left = std::make_shared<std::vector<std::function<void()>>>(std::move(gestures));
+    w.clock.OnProcessMessages([this, left] {
+      const PromptKind asked = w.cad->Awaiting();
+      if (left->empty() || (asked != PromptKind::Objects && asked != PromptKind::Point)) return;
+      const auto gesture = left->front();
+      left->erase(left->begin());
+      gesture();
+    });
+  }
+};
+
+TEST(CadWindow, AcquisitionByMouse) {
+  struct Case {
+    const char* what;
+    std::function<void(Desk&)> person;
+    std::size_t edges;  // in AryBuild afterwards
+  };
+  const std::vector<Case> cases = {
+      {"window left to right: only what lies inside",
+       [](Desk& d) {
+         d.Person({[&d] { d.view.DragFromTo(d.At(-500, -500), d.At(4500, 3500)); },
+                   [&d] { d.view.EndSelection(); }});
+       },
+       12},
+      {"crossing right to left: also what crosses it",
+       [](Desk& d) {
+         d.Person({[&d] { d.view.DragFromTo(d.At(4500, 3500), d.At(-500, -500)); },
+                   [&d] { d.view.EndSelection(); }});
+       },
+       13},
+      {"one click on an edge, right button to end",
+       [](Desk& d) {
+         d.Person(
+             {[&d] { QTest::mouseClick(&d.view, Qt::LeftButton, {}, d.At(2000, 0).toPoint()); },
+              [&d] { QTest::mouseClick(&d.view, Qt::RightButton, {}, d.At(100, 100).toPoint()); }});
+       },
+       4},
+      {"two clicks on empty space make a window, Enter ends",
+       [](Desk& d) {
+         d.Person({[&d] { d.view.ClickAt(d.At(-500, 3500)); },
+                   [&d] { d.view.ClickAt(d.At(4500, -500)); },
+                   [&d] { QTest::keyClick(&d.view, Qt::Key_Return); }});
+       },
+       12},
+      {"a drag with the mouse buttons",
+       [](Desk& d) {
+         d.Person({[&d] {
+                     QTest::mousePress(&d.view, Qt::LeftButton, {}, d.At(-500, -500).toPoint());
+                     QTest::mouseMove(&d.view, d.At(4500, 3500).toPoint());
+                     QTest::mouseRelease(&d.view, Qt::LeftButton, {}, d.At(4500, 3500).toPoint());
+                   },
+                   [&d] { d.view.EndSelection(); }});
+       },
+       12},
+      {"Escape cancels",
+       [](Desk& d) { d.Person({[&d] { QTest::keyClick(&d.view, Qt::Key_Escape); }}); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Desk d;
+    c.person(d);
+    d.w.form->Button2Click();
+    EXPECT_EQ(d.w.form->workspace().AryBuild.size(), c.edges);
+    EXPECT_EQ(d.w.form->controls().Button3->isEnabled(), c.edges > 0);
+    EXPECT_EQ(d.w.cad->Awaiting(), PromptKind::Command);
+    EXPECT_TRUE(d.w.messages->empty());
+  }
+}
+
+TEST(CadWindow, CommandLineAndClicksDrawALine) {
+  Desk d;
+  const std::size_t before = d.w.cad->Drawing().Entities().size();
+  QTest::keyClicks(&d.cadWindow.commandLine(), "LINE");
+  QTest::keyClick(&d.cadWindow.commandLine(), Qt::Key_Return);
+  EXPECT_EQ(d.w.cad->Awaiting(), PromptKind::Point);
+  d.view.ClickAt(d.At(0, 5000));
+  d.view.ClickAt(d.At(4000, 5000));
+  d.view.EndSelection();  // Enter ends the LINE command too
+  ASSERT_EQ(d.w.cad->Drawing().Entities().size(), before + 1);
+  const auto& line = std::get<CadLine>(d.w.cad->Drawing().Entities().back().geometry);
+  EXPECT_NEAR(static_cast<double>(line.start.y), 5000, 20);
+  EXPECT_NEAR(static_cast<double>(line.end.x), 4000, 20);
+  EXPECT_NE(d.w.cad->History().find("LINE"), std::string::npos);
+}
+
+TEST(CadWindow, SavesWhatZoleInserted) {
+  Desk d;
+  d.Person({[&d] { d.view.DragFromTo(d.At(-500, -500), d.At(4500, 3500)); },
+            [&d] { d.view.EndSelection(); },
+            // Where the preview goes.
+            [&d] { d.view.ClickAt(d.At(6000, 0)); }});
+  d.w.form->Button2Click();
+  d.w.form->SpeedButton2Click();
+  const auto saved = d.dir.path() / "saved.dxf";
+  ASSERT_EQ(d.cadWindow.SaveDrawing(saved), "");
+  const DxfReadResult read = ReadDxfFile(saved);
+  ASSERT_EQ(read.status, DxfReadStatus::Ok);
+  EXPECT_EQ(read.drawing.DxfLines.size(), 5u + 36u);  // the site, and the preview's lines
+  EXPECT_NE(d.cadWindow.OpenDrawing(d.dir.path() / "missing.dxf"), "");
+
+  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
+  d.view.ZoomExtents();
+  QApplication::processEvents();
+  EXPECT_TRUE(d.cadWindow.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/cad_window.png")));
+}
+
+TEST(CadWindow, ColoursOfTheColourIndex) {
+  struct Case {
+    int index;
+    QRgb rgb;
+  };
+  for (const Case& c : {Case{1, 0xFF0000}, Case{7, 0xFFFFFF}, Case{8, 0x808080}, Case{9, 0xC0C0C0},
+                        Case{10, 0xFF0000}, Case{250, 0x333333}, Case{255, 0xFFFFFF}}) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(AciColour(c.index).rgb() & 0xFFFFFF, c.rgb);
+  }
+  EXPECT_EQ(AciColour(130).hue(), 180);  // the cyan family
+}
+
+}  // namespace
+}  // namespace zole

@@ -1,0 +1,151 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/file_places.h"
+#include "app_test_support.h"
+
+namespace zole {
+namespace {
+
+using test::ReadFile;
+using test::ScratchDir;
+using test::WriteFile;
+
+TEST(IniFile, ReadsAsTheProfileFunctionsDo) {
+  const IniFile ini = IniFile::Parse(
+      "; written by hand\n"
+      "[common]\r\n"
+      "  IDO1 = 35 \r\n"
+      "makita=\"90.0\"\n"
+      "kisetsu=2\n"
+      "bad=x2\n"
+      "[Tenku]\n"
+      "Kyuseki=0\n"
+      "Kaiten=-1\n"
+      "NextRow=yes\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    std::optional<std::string> value;
+  };
+  for (const Case& c : {Case{"Common", "ido1", "35"}, Case{"COMMON", "Makita", "90.0"},
+                        Case{"Common", "missing", std::nullopt},
+                        Case{"Other", "ido1", std::nullopt}, Case{"Tenku", "ido1", std::nullopt}}) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+    EXPECT_EQ(ini.Read(c.section, c.key), c.value);
+  }
+  EXPECT_EQ(ini.ReadInteger("Common", "kisetsu", 0), 2);
+  EXPECT_EQ(ini.ReadInteger("Common", "bad", 7), 7);
+  EXPECT_FALSE(ini.ReadBool("Tenku", "Kyuseki", true));
+  EXPECT_TRUE(ini.ReadBool("Tenku", "Kaiten", false));  // any non-zero number
+  EXPECT_TRUE(ini.ReadBool("Tenku", "NextRow", true));  // not a number: the default
+  EXPECT_FALSE(ini.ReadBool("Tenku", "NextRow", false));
+}
+
+TEST(IniFile, WritingKeepsWhatItDoesNotKnow) {
+  IniFile ini = IniFile::Parse(
+      "; comment\n"
+      "[Common]\n"
+      "ido1=36\n"
+      "future=kept\n"
+      "\n"
+      "[Plugin]\n"
+      "x=1\n");
+  ini.WriteString("common", "IDO1", "35");      // in place, keeping the key's spelling
+  ini.WriteString("Common", "makita", "90.0");  // new key at the end of its section
+  ini.WriteInteger("Layer", "n", 3);            // new section at the end
+  ini.WriteBool("Plugin", "flag", true);
+  EXPECT_EQ(ini.Text(),
+            "; comment\r\n"
+            "[Common]\r\n"
+            "ido1=35\r\n"
+            "future=kept\r\n"
+            "makita=90.0\r\n"
+            "\r\n"
+            "[Plugin]\r\n"
+            "x=1\r\n"
+            "flag=1\r\n"
+            "[Layer]\r\n"
+            "n=3\r\n");
+}
+
+TEST(IniFile, AValueWithALineBreakCannotAddAKey) {
+  IniFile ini;
+  ini.WriteString("Layer", "Jikoku", "A\r\n[Form]\nLeft=-30000");
+  const IniFile reread = IniFile::Parse(ini.Text());
+  EXPECT_EQ(reread.Read("Form", "Left"), std::nullopt);
+  EXPECT_EQ(reread.Read("Layer", "Jikoku"), "A  [Form] Left=-30000");
+}
+
+TEST(IniFile, SavedFileReadsBackAndReplacesTheOldOneWhole) {
+  ScratchDir dir;
+  const auto path = dir.path() / "Zole.ini";
+  WriteFile(path, "[Common]\r\nido1=40\r\nold=1\r\n");
+  IniFile ini = LoadIniFile(path);
+  ini.WriteString("Common", "ido1", "35");
+  ASSERT_EQ(SaveIniFile(path, ini), "");
+  EXPECT_EQ(ReadFile(path), "[Common]\r\nido1=35\r\nold=1\r\n");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(IniFile, FileIsInTheWindowsCodePage) {
+  ScratchDir dir;
+  const auto path = dir.path() / "Zole.ini";
+  IniFile ini;
+  ini.WriteString("Layer", "Jikoku", "日影_時刻");
+  ASSERT_EQ(SaveIniFile(path, ini), "");
+  EXPECT_EQ(ReadFile(path), "[Layer]\r\nJikoku=\x93\xfa\x89\x65_\x8e\x9e\x8d\x8f\r\n");
+  EXPECT_EQ(LoadIniFile(path).Read("Layer", "Jikoku"), "日影_時刻");
+}
+
+TEST(IniFile, FailedSaveLeavesTheOldFile) {
+  ScratchDir dir;
+  const auto path = dir.path() / "Zole.ini";
+  // A folder in the way of the rename stands for any failure after the temporary file.
+  std::filesystem::create_directories(path / "blocker");
+  EXPECT_NE(SaveIniFile(path, IniFile::Parse("[a]\nb=c\n")), "");
+  EXPECT_TRUE(std::filesystem::is_directory(path / "blocker"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(IniFile, MissingFileGivesNoKeys) {
+  ScratchDir dir;
+  EXPECT_EQ(LoadIniFile(dir.path() / "none.ini").Read("Common", "ido1"), std::nullopt);
+}
+
+TEST(FilePlaces, FallBackToTheUserFolderWhenTheProgramFolderIsReadOnly) {
+  ScratchDir dir;
+  const auto program = dir.path() / "bin" / "Zole";
+  const auto user = dir.path() / "home" / ".config" / "Zole";
+  struct Case {
+    bool programFolderWritable;
+    std::filesystem::path expected;
+  };
+  for (const Case& c : {Case{true, dir.path() / "bin"}, Case{false, user}}) {
+    SCOPED_TRACE(c.programFolderWritable);
+    const FilePlaces places =
+        ChooseFilePlaces(program, user, [&](const auto&) { return c.programFolderWritable; });
+    EXPECT_EQ(places.dataDir, c.expected);
+    EXPECT_EQ(places.BesideProgram(), c.programFolderWritable);
+    EXPECT_EQ(places.Ini(), c.expected / "Zole.ini");
+    EXPECT_EQ(places.Exchange(), c.expected / "Zole.dxf");
+    EXPECT_EQ(places.HistoryNow(), c.expected / "dxfnow.dxf");
+    EXPECT_EQ(places.HistoryPrevious(), c.expected / "dxfpre.dxf");
+    EXPECT_EQ(places.CityListCandidates().back(), dir.path() / "bin" / "zole_ido.txt");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(user));  // created for the files to come
+}
+
+TEST(FilePlaces, WritableProbe) {
+  ScratchDir dir;
+  EXPECT_TRUE(FolderIsWritable(dir.path()));
+  EXPECT_FALSE(FolderIsWritable(dir.path() / "missing"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
+}
+
+}  // namespace
+}  // namespace zole
