@@ -69,16 +69,16 @@ Runner AddEqualTimeCommand(CLI::App& app) {
     p.textHeight = setup.textHeight;
     p.threads = o->threads;
     if (setup.settings) {
-      const SettingsFile& ini = *setup.settings;
+      const IniFile& ini = *setup.settings;
       for (int i = 0; i < kEqualTimeHours; ++i) {
-        p.hours[static_cast<std::size_t>(i)] = ini.Bool("Touji", "chk" + std::to_string(i)).value_or(true);
+        p.hours[static_cast<std::size_t>(i)] = ini.ReadBool("Touji", "chk" + std::to_string(i), true);
       }
       // An index the radio group does not have leaves it on its default item.
-      const long long e = ini.Integer("Touji", "kankaku2").value_or(1);
+      const long long e = ini.ReadInteger("Touji", "kankaku2", 1);
       p.evaluation = e >= 0 && e <= 2 ? static_cast<EvaluationStep>(e) : EvaluationStep::Sec30;
-      p.smoothing = static_cast<int>(std::clamp(ini.Integer("Touji", "tyokusen").value_or(4), 2LL, 20LL));
-      p.smooth = ini.Bool("Touji", "tyokuchk").value_or(true);
-      p.layer = ini.Get("Layer", "Touji").value_or(p.layer);
+      p.smoothing = static_cast<int>(std::clamp(ini.ReadInteger("Touji", "tyokusen", 4), 2LL, 20LL));
+      p.smooth = ini.ReadBool("Touji", "tyokuchk", true);
+      p.layer = ini.ReadString("Layer", "Touji", p.layer);
     }
     if (!o->hours.empty()) p.hours = ParseHours(o->hours);
     if (o->stepSeconds) p.evaluation = StepOf(*o->stepSeconds);

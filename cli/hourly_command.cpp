@@ -34,9 +34,9 @@ Runner AddHourlyCommand(CLI::App& app) {
     p.timeOnly = o->timeOnly;
     p.step = 1.0;
     if (setup.settings) {
-      p.step = setup.settings->Number("Jikoku", "kankaku").value_or(p.step);
-      p.layer = setup.settings->Get("Layer", "Jikoku").value_or(p.layer);
-      p.timeOnly = p.timeOnly || setup.settings->Bool("Hizolezu", "Jikokunomi").value_or(true);
+      p.step = SettingNumber(*setup.settings, "Jikoku", "kankaku").value_or(p.step);
+      p.layer = setup.settings->ReadString("Layer", "Jikoku", p.layer);
+      p.timeOnly = p.timeOnly || setup.settings->ReadBool("Hizolezu", "Jikokunomi", true);
     }
     if (o->step) p.step = *o->step;
     ThrowIfRefused(CheckHourlyParams(p));

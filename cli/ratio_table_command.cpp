@@ -3,7 +3,6 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "cli/settings_file.h"
 #include "cli/study_options.h"
 #include "geometry/sun.h"
 #include "shadow/ratio_table.h"
@@ -41,14 +40,14 @@ Runner AddRatioTableCommand(CLI::App& app) {
     std::string layer = "ZOLE_TENKU";
     RatioTableParams params{lat.degrees, lat.minutes, lat.seconds, options->threeDecimals, options->dms};
     if (!options->settings.empty()) {
-      const SettingsFile ini = SettingsFile::Load(options->settings);
-      params.latDeg = ini.Get("Common", "ido1").value_or(params.latDeg);
-      params.latMin = ini.Get("Common", "ido2").value_or(params.latMin);
-      params.latSec = ini.Get("Common", "ido3").value_or(params.latSec);
-      params.dms = params.dms || ini.Bool("Bairitsu", "jihunbyou").value_or(false);
-      params.threeDecimals = params.threeDecimals || ini.Bool("Bairitsu", "keat").value_or(false);
-      textHeight = ini.Get("Common", "takasa2").value_or(textHeight);
-      layer = ini.Get("Layer", "Tenku").value_or(layer);
+      const IniFile ini = LoadSettings(options->settings);
+      params.latDeg = ini.ReadString("Common", "ido1", params.latDeg);
+      params.latMin = ini.ReadString("Common", "ido2", params.latMin);
+      params.latSec = ini.ReadString("Common", "ido3", params.latSec);
+      params.dms = params.dms || ini.ReadBool("Bairitsu", "jihunbyou", false);
+      params.threeDecimals = params.threeDecimals || ini.ReadBool("Bairitsu", "keat", false);
+      textHeight = ini.ReadString("Common", "takasa2", textHeight);
+      layer = ini.ReadString("Layer", "Tenku", layer);
     }
     if (options->lat) {
       lat = ParseLatitude(*options->lat);

@@ -15,12 +15,23 @@ constexpr double kMetre = 1000;  // drawing units (millimetres)
 const std::map<std::string, Season> kSeasons{
     {"winter", Season::Winter}, {"equinox", Season::Equinox}, {"summer", Season::Summer}};
 
-// The window keeps numbers as the text of their boxes; a bad one fails when a command runs.
-double SettingNumber(const SettingsFile& ini, std::string_view section, std::string_view key, double fallback) {
-  return ini.Number(section, key).value_or(fallback);
+}  // namespace
+
+IniFile LoadSettings(const std::string& path) {
+  std::ifstream probe(path, std::ios::binary);
+  if (!probe) throw BadInput{"--settings: cannot read " + path};
+  return LoadIniFile(path);
 }
 
-}  // namespace
+std::optional<double> SettingNumber(const IniFile& ini, std::string_view section, std::string_view key) {
+  const auto text = ini.Read(section, key);
+  if (!text) return std::nullopt;
+  const auto value = ParseNumber(*text);
+  if (!value) {
+    throw BadInput{"--settings: [" + std::string(section) + "] " + std::string(key) + "=" + *text + " is not a number"};
+  }
+  return value;
+}
 
 std::string SeasonName(Season season) {
   switch (season) {
@@ -54,18 +65,18 @@ StudySetup ResolveStudy(const StudyOptions& o) {
   StudySetup s;
   LatitudeText lat;
   if (!o.settings.empty()) {
-    s.settings = SettingsFile::Load(o.settings);
-    const SettingsFile& ini = *s.settings;
-    lat.degrees = ini.Get("Common", "ido1").value_or(lat.degrees);
-    lat.minutes = ini.Get("Common", "ido2").value_or(lat.minutes);
-    lat.seconds = ini.Get("Common", "ido3").value_or(lat.seconds);
-    s.where.site.northDeg = SettingNumber(ini, "Common", "makita", s.where.site.northDeg);
-    s.where.planeHeight = SettingNumber(ini, "Common", "takasa", s.where.planeHeight / kMetre) * kMetre;
-    s.textHeight = ini.Get("Common", "takasa2").value_or(s.textHeight);
-    const long long season = ini.Integer("Common", "kisetsu").value_or(0);
+    s.settings = LoadSettings(o.settings);
+    const IniFile& ini = *s.settings;
+    lat.degrees = ini.ReadString("Common", "ido1", lat.degrees);
+    lat.minutes = ini.ReadString("Common", "ido2", lat.minutes);
+    lat.seconds = ini.ReadString("Common", "ido3", lat.seconds);
+    s.where.site.northDeg = SettingNumber(ini, "Common", "makita").value_or(s.where.site.northDeg);
+    s.where.planeHeight = SettingNumber(ini, "Common", "takasa").value_or(s.where.planeHeight / kMetre) * kMetre;
+    s.textHeight = ini.ReadString("Common", "takasa2", s.textHeight);
+    const long long season = ini.ReadInteger("Common", "kisetsu", 0);
     if (season >= 0 && season <= 2) s.where.season = static_cast<Season>(season);
-    s.where.fromHour = SettingNumber(ini, "Jikoku", "kaishi", s.where.fromHour);
-    s.where.toHour = SettingNumber(ini, "Jikoku", "owari", s.where.toHour);
+    s.where.fromHour = SettingNumber(ini, "Jikoku", "kaishi").value_or(s.where.fromHour);
+    s.where.toHour = SettingNumber(ini, "Jikoku", "owari").value_or(s.where.toHour);
   }
   if (o.lat) lat = ParseLatitude(*o.lat);
   for (auto [text, value] : {std::pair{&lat.degrees, &s.where.site.latDeg}, std::pair{&lat.minutes, &s.where.site.latMin},

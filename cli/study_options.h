@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/settings_file.h"
+#include "app/settings.h"
 #include "dxf/writer.h"
 #include "shadow/building_file.h"
 #include "shadow/study.h"
@@ -38,7 +39,7 @@ struct StudySetup {
   ShadowSite where;
   std::string latitudeText;  // "35°41′0″" for titles
   std::string textHeight = "300.0";
-  std::optional<SettingsFile> settings;
+  std::optional<IniFile> settings;
 };
 StudySetup ResolveStudy(const StudyOptions& options);
 
@@ -52,6 +53,13 @@ void ThrowIfRefused(const std::optional<std::string>& refusal);
 void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& path);
 // Writes a UTF-8 text file through a temporary file; throws WriteFailure.
 void WriteText(const std::string& text, const std::filesystem::path& path);
+
+// The window's settings file, read for --settings (code page 932); throws BadInput when it
+// cannot be read.
+IniFile LoadSettings(const std::string& path);
+// A number box's text in the settings file: nullopt when missing; BadInput naming the key when
+// it is not a number (the window would stop with the conversion error).
+std::optional<double> SettingNumber(const IniFile& ini, std::string_view section, std::string_view key);
 
 // The design day as the titles name it.
 std::string SeasonName(Season season);
