@@ -109,6 +109,7 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   InstallKeyFilters();
   ConnectHandlers();
   ConnectAcquisition();
+  ConnectShadow();
   FormCreate();
 }
 

@@ -111,6 +111,20 @@ class TForm1 : public QWidget {
   void SpeedButton8Click();
   void DrawWaku3D(bool makeDxf);
 
+  // Ground shadow studies (form1_shadow.cpp): hourly diagram, animation, equal-time diagram,
+  // ratio-table drawing.
+  void Button3Click();
+  void Button17Click();
+  void Button6Click();
+  void Button25Click();
+  void CheckListBox1Click();
+  void RadioGroup5Click() { CheckListBox1Click(); }
+  // The stop of the equal-time diagram: the commands are enabled again at once.
+  void RunEsc();
+  void DrawZoleLine();
+  void AnimeZoleLine();
+  void DrawToujikan5A();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -119,6 +133,7 @@ class TForm1 : public QWidget {
   void FormDestroy();
   void ConnectHandlers();
   void ConnectAcquisition();
+  void ConnectShadow();
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.

@@ -1,0 +1,232 @@
+// The ground shadow studies in the window: the hourly diagram (時刻), its animation (ｱﾆﾒ), the
+// equal-time diagram (等時間日影) with its expected mesh size, and the ratio-table drawing.
+// Each handler reads its controls, refuses bad input before it disables anything, runs the
+// study and lets the CAD insert the drawing.
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <cmath>
+
+#include "app/form1.h"
+#include "host/command_text.h"
+#include "shadow/animation.h"
+#include "shadow/equal_time.h"
+#include "shadow/hourly.h"
+#include "shadow/ratio_table.h"
+#include "ui_form1.h"
+
+namespace zole {
+
+namespace {
+
+constexpr double kMetre = 1000;  // the plane box is in metres, the drawing in millimetres
+constexpr int kDefaultEvaluation = 1;  // "30秒", RadioGroup5's item when none is chosen
+const QString kNoBuildings = QStringLiteral("基準データが作成されていません．");
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The site, design day, time window and measuring plane of page 時刻.
+ShadowSite ReadShadowSite(NumberBoxes& read, const Ui::TForm1& ui) {
+  ShadowSite where;
+  where.site = ReadSite(read, ui);
+  const int season = ui.RadioGroup1->itemIndex();
+  where.season = season >= 0 && season <= 2 ? static_cast<Season>(season) : Season::Winter;
+  where.fromHour = read(*ui.Edit2);
+  where.toHour = read(*ui.Edit7);
+  where.planeHeight = read(*ui.Edit4) * kMetre;
+  return where;
+}
+
+// The window's run context with the study's status texts in a label (Label2).
+class LabelledRunContext : public WindowRunContext {
+ public:
+  LabelledRunContext(TForm1& form, QLabel& label, std::initializer_list<QWidget*> stopButtons)
+      : WindowRunContext(*form.controls().ProgressBar1, form.workspace().RunFlag,
+                         [&form](const QString& text, const QString& caption) { form.ShowMessage(text, caption); },
+                         stopButtons),
+        label_(&label) {}
+  void status(const std::string& text) override {
+    if (label_) label_->setText(Q(text));
+  }
+
+ private:
+  QPointer<QLabel> label_;
+};
+
+EvaluationStep ReadEvaluation(const Ui::TForm1& ui) {
+  const int index = ui.RadioGroup5->itemIndex();
+  return static_cast<EvaluationStep>(index >= 0 && index <= 2 ? index : kDefaultEvaluation);
+}
+
+int FirstCheckedHour(const QListWidget& list) {
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.item(i)->checkState() == Qt::Checked) return i;
+  }
+  return -2;  // none checked
+}
+
+}  // namespace
+
+void TForm1::ConnectShadow() {
+  connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui->Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
+  connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+  connect(ui->Button25, &QPushButton::clicked, this, &TForm1::Button25Click);
+  connect(ui->CheckListBox1, &QListWidget::itemChanged, this, &TForm1::CheckListBox1Click);
+  connect(ui->RadioGroup5, &TRadioGroup::clicked, this, &TForm1::RadioGroup5Click);
+  connect(this, &TForm1::meshSizeRequested, this, &TForm1::CheckListBox1Click);
+}
+
+void TForm1::Button3Click() {
+  ws.ShowProgress = false;
+  if (link_.ActivateHost() && !ws.AryBuild.empty()) DrawZoleLine();
+}
+
+void TForm1::DrawZoleLine() {
+  if (ws.AryBuild.empty()) return;
+  NumberBoxes read;
+  HourlyParams p;
+  p.where = ReadShadowSite(read, *ui);
+  p.step = read(*ui->Edit11);
+  if (read.failed()) return ShowMessage(read.message());
+  p.textHeight = ui->Edit38->text().toStdString();
+  p.layer = ui->Edit27->text().toStdString();
+  p.timeOnly = ui->CheckBox11->isChecked();
+  if (const auto refusal = CheckHourlyParams(p)) return ShowMessage(Q(*refusal));
+
+  const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17});
+  HourlyResult result;
+  {
+    WindowRunContext ctx = RunContextFor({ui->Button10});
+    result = zole::DrawZoleLine(p, ws, ctx);
+  }
+  if (result.stopped) return;
+  InsertDrawingExploded(HourlyDrawing(result.outlines, p.layer, p.textHeight, p.where.planeHeight), "-InSERT",
+                        AtOrigin());
+}
+
+void TForm1::Button17Click() {
+  ws.ShowProgress = false;
+  if (link_.ActivateHost() && !ws.AryBuild.empty()) AnimeZoleLine();
+}
+
+void TForm1::AnimeZoleLine() {
+  if (ws.AryBuild.empty()) return;
+  NumberBoxes read;
+  AnimationParams p;
+  p.where = ReadShadowSite(read, *ui);
+  if (read.failed()) return ShowMessage(read.message());
+  p.hourlyLayer = ui->Edit27->text().toStdString();
+  p.textHeight = ui->Edit38->text().toStdString();
+  if (const auto refusal = CheckAnimationParams(p)) return ShowMessage(Q(*refusal));
+  const CommandArgument layer = NameArgument(p.hourlyLayer);
+  if (!layer.ok()) return ShowMessage(Q(layer.refusal));
+
+  const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17});
+  WindowRunContext ctx = RunContextFor({ui->Button10});
+  StartAnimation(p, ws);
+  const std::vector<double> hours = AnimationHours(p.where);
+  ctx.setMax(static_cast<int>(std::trunc((p.where.toHour - p.where.fromHour) / kAnimationStep)) + 1);
+  ctx.setPosition(0);
+  for (const std::string& command : AnimationOpening(layer.text)) link_.SendCommand(command);
+  for (const double hour : hours) {
+    ctx.step();
+    if (!ctx.running()) break;
+    ctx.processEvents();
+    const StepOutlines frame = AnimationFrame(p, ws, ctx, hour);
+    // The frame shown so far stays until the next one is ready.
+    if (hour > p.where.fromHour) {
+      clock_.Sleep(kAnimationPauseMs);
+      link_.SendCommand(kAnimationUndo);
+    }
+    if (!ctx.running()) break;
+    InsertDrawingExploded(AnimationFrameDrawing(frame, p), kAnimationInsertWord, AtOrigin());
+  }
+  // Also after a stop: back to the mark, and the hourly layer on again.
+  clock_.Sleep(kAnimationPauseMs);
+  for (const std::string& command : AnimationClosing(layer.text)) link_.SendCommand(command);
+}
+
+void TForm1::RunEsc() {
+  for (QPushButton* b : {ui->Button2, ui->Button3, ui->Button17, ui->Button4, ui->Button5, ui->Button8,
+                         ui->Button11, ui->Button9, ui->Button6}) {
+    b->setEnabled(true);
+  }
+  ui->Button7->setEnabled(false);
+  ws.RunFlag = false;
+}
+
+void TForm1::Button6Click() {
+  ws.ShowProgress = false;
+  ui->Label2->clear();
+  if (ws.AryBuild.empty()) return ShowMessage(kNoBuildings);
+  if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);
+  DrawToujikan5A();
+}
+
+void TForm1::DrawToujikan5A() {
+  NumberBoxes read;
+  EqualTimeParams p;
+  p.where = ReadShadowSite(read, *ui);
+  if (read.failed()) return ShowMessage(read.message());
+  p.evaluation = ReadEvaluation(*ui);
+  p.tenth = ui->CheckBox2->isChecked();
+  for (int i = 0; i < kEqualTimeHours; ++i) {
+    p.hours[static_cast<std::size_t>(i)] = ui->CheckListBox1->item(i)->checkState() == Qt::Checked;
+  }
+  p.smooth = ui->CheckBox8->isChecked();
+  p.smoothing = ui->UpDown5->position();
+  p.textHeight = ui->Edit38->text().toStdString();
+  p.layer = ui->Edit28->text().toStdString();
+  if (const auto refusal = CheckEqualTimeParams(p)) return ShowMessage(Q(*refusal));
+
+  const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17, ui->Button4, ui->Button5, ui->Button6,
+                            ui->Button8, ui->Button9, ui->Button11});
+  EqualTimeResult result;
+  {
+    LabelledRunContext ctx(*this, *ui->Label2, {ui->Button7});
+    result = zole::DrawToujikan5A(p, ws, ctx);
+  }
+  if (result.stopped) return RunEsc();
+  if (result.contours.empty()) return;
+  ui->Label22->setText(Q(MeshSizeText(result.frame.cell)));
+  InsertDrawingExploded(EqualTimeDrawing(result, p, ExportLines), "-iNSERT", AtOrigin());
+}
+
+void TForm1::CheckListBox1Click() {
+  if (!ui->Button6->isEnabled()) return;
+  const int first = FirstCheckedHour(*ui->CheckListBox1);
+  const int evaluation = static_cast<int>(ReadEvaluation(*ui));
+  if (first == GB_toujiidx && evaluation == GB_hyoukaidx) return;
+  ui->Label22->clear();
+  ui->Label2->clear();
+  GB_toujiidx = first;
+  GB_hyoukaidx = evaluation;
+  NumberBoxes read;
+  EqualTimeParams p;
+  p.where = ReadShadowSite(read, *ui);
+  if (read.failed()) return ShowMessage(read.message());
+  p.evaluation = static_cast<EvaluationStep>(evaluation);
+  for (int i = 0; i < kEqualTimeHours; ++i) p.hours[static_cast<std::size_t>(i)] = i == first;
+  // A window the diagram would refuse has no mesh size to show; the diagram says why.
+  if (CheckTimeWindow(p.where)) return;
+  WindowRunContext ctx = RunContextFor({});
+  if (const auto cell = ExpectedCellSize(p, ws, ctx)) ui->Label22->setText(Q(MeshSizeText(*cell)));
+}
+
+void TForm1::Button25Click() {
+  const double height = RatioTableTextHeight(ui->Edit38->text().toStdString());
+  const std::string layer = ui->Edit33->text().toStdString();
+  if (const auto refusal = CheckLayerName(layer)) return ShowMessage(Q(*refusal));
+  // Without a CAD the insertion would be typed into nothing and the click seem lost.
+  if (!ActivateHostOrSay()) return;
+  std::vector<std::string> lines;
+  for (const QString& line : ui->Memo1->toPlainText().split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+  if (ui->Memo1->toPlainText().isEmpty()) lines.clear();
+  std::error_code ec;
+  std::filesystem::remove(places_.RatioTableDrawing(), ec);
+  InsertDrawingPlaced(RatioTableDrawing(lines, height, layer), kRatioTableInsertWord, places_.RatioTableDrawing());
+}
+
+}  // namespace zole
