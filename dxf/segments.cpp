@@ -189,11 +189,15 @@ int ConvertEllipses(DxfDrawing& drawing, int steps) {
       const long double cv = -b * std::sin(static_cast<long double>(p));
       return AddPoint(e.center, AddPoint(ScalePoint(u, cu), ScalePoint(v, cv)));
     };
+    // Both parameters lie in [0, 2*pi] and the curve runs counter-clockwise, so an arc that
+    // passes the major axis ends below its start: it goes on through a turn (equal
+    // parameters still give nothing).
+    const double end = e.owari < e.kaisi ? PlusTurn(e.owari) : e.owari;
     double p = e.kaisi;
     TAcadPoint prev = at(p);
-    for (int i = 0; e.owari > p && i < maxChords; ++i) {
+    for (int i = 0; end > p && i < maxChords; ++i) {
       p = static_cast<double>(p + step);
-      if (p > e.owari) p = e.owari;
+      if (p > end) p = end;
       const TAcadPoint cur = at(p);
       // A chord shorter than the point tolerance is dropped and the next one starts where
       // this one did, so the chain stays closed.

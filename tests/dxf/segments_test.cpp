@@ -214,14 +214,16 @@ TEST(Segments, Ellipses) {
     TAcadPoint axis;
     double start, end;
     std::size_t chords;
+    bool reachesEnd = true;
   };
   const std::vector<Case> cases = {
       {"whole", P(3, 0), 0, 2 * kPi, 64},
       {"empty range", P(3, 0), 1, 1, 0},
-      {"reversed range", P(3, 0), 2, 1, 0},
+      // Both parameters lie in [0, 2*pi]: an arc through the major axis ends below its start.
+      {"range through zero", P(3, 0), 2, 1, 54},
       {"half from pi", P(0, 3), kPi, 2 * kPi, 32},
       {"no major axis", P(0, 0), 0, 2 * kPi, 0},
-      {"a runaway range stops", P(3, 0), 0, 1e9, 130},
+      {"a runaway range stops", P(3, 0), 0, 1e9, 130, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,6 +247,14 @@ TEST(Segments, Ellipses) {
       EXPECT_EQ(l.code210, P(0, 0, 1));
       EXPECT_EQ(l.atsumi, 0);
     }
+    if (c.chords == 0) continue;
+    // The chain runs counter-clockwise from the start parameter to the end parameter.
+    const auto at = [&](double p) {
+      return P(10 + 3 * std::cos(p) * c.axis.x / 3 - 1.5 * std::sin(p) * c.axis.y / 3,
+               20 + 3 * std::cos(p) * c.axis.y / 3 + 1.5 * std::sin(p) * c.axis.x / 3, 5);
+    };
+    ExpectNear(d.DxfLines.front().st, at(c.start));
+    if (c.reachesEnd) ExpectNear(d.DxfLines.back().ed, at(c.end));
   }
 }
 
