@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "dxf/unicode.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -17,70 +19,11 @@ constexpr char kReplacement = '?';
 
 unsigned char Byte(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
-// Length of the well-formed UTF-8 sequence at the start of s, or 0 when there is none
-// (overlong forms, surrogates and values above U+10FFFF are not well-formed).
-std::size_t Utf8SequenceLength(std::string_view s) {
-  if (s.empty()) return 0;
-  const unsigned lead = Byte(s, 0);
-  if (lead < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned lo = 0x80;
-  unsigned hi = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-  } else if (lead == 0xE0) {
-    n = 3, lo = 0xA0;
-  } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
-    n = 3;
-  } else if (lead == 0xED) {
-    n = 3, hi = 0x9F;
-  } else if (lead == 0xF0) {
-    n = 4, lo = 0x90;
-  } else if (lead >= 0xF1 && lead <= 0xF3) {
-    n = 4;
-  } else if (lead == 0xF4) {
-    n = 4, hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() < n || Byte(s, 1) < lo || Byte(s, 1) > hi) return 0;
-  for (std::size_t i = 2; i < n; ++i) {
-    if (Byte(s, i) < 0x80 || Byte(s, i) > 0xBF) return 0;
-  }
-  return n;
-}
-
 #ifdef _WIN32
 
 constexpr UINT kCodePage932 = 932;
 
 bool IsCp932Trail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// The code point of a well-formed UTF-8 sequence of length n.
-char32_t DecodeUtf8(std::string_view s, std::size_t n) {
-  if (n == 1) return Byte(s, 0);
-  char32_t cp = Byte(s, 0) & (0xFF >> (n + 1));
-  for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (Byte(s, i) & 0x3F);
-  return cp;
-}
 
 ConvertedText Cp932ToUtf8Impl(std::string_view in) {
   ConvertedText out;
@@ -99,7 +42,7 @@ ConvertedText Cp932ToUtf8Impl(std::string_view in) {
     const int k = MultiByteToWideChar(kCodePage932, MB_ERR_INVALID_CHARS, in.data() + i, len,
                                       wide, 2);
     if (k == 1) {
-      AppendUtf8(out.text, static_cast<char32_t>(wide[0]));
+      AppendUtf8(out.text, static_cast<char32_t>(wide[0]));  // code page 932 has no surrogates
     } else {
       out.text += kReplacement;
       ++out.replaced;
@@ -122,20 +65,12 @@ ConvertedText Utf8ToCp932Impl(std::string_view in) {
     }
     bool converted = false;
     if (n > 1) {
-      const char32_t cp = DecodeUtf8(rest, n);
-      wchar_t wide[2];
-      int units = 1;
-      if (cp >= 0x10000) {
-        wide[0] = static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
-        wide[1] = static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        units = 2;
-      } else {
-        wide[0] = static_cast<wchar_t>(cp);
-      }
+      const std::u16string wide = Utf8ToUtf16(rest.substr(0, n));
       char bytes[4];
       BOOL usedDefault = FALSE;
-      const int k = WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, wide, units, bytes,
-                                        sizeof bytes, "?", &usedDefault);
+      const int k = WideCharToMultiByte(
+          kCodePage932, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(wide.data()),
+          static_cast<int>(wide.size()), bytes, sizeof bytes, "?", &usedDefault);
       if (k > 0 && !usedDefault) {
         out.text.append(bytes, static_cast<std::size_t>(k));
         converted = true;
@@ -154,10 +89,7 @@ ConvertedText Utf8ToCp932Impl(std::string_view in) {
 
 // What to skip after a character that cannot be converted: one UTF-8 character when there is
 // one, otherwise one byte.
-std::size_t Utf8SkipLength(std::string_view s) {
-  const std::size_t n = Utf8SequenceLength(s);
-  return n == 0 ? 1 : n;
-}
+std::size_t Utf8SkipLength(std::string_view s) { return NextUtf8Char(s).length; }
 
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dxf/codepage.h"
+#include "dxf/unicode.h"
 #include "geometry/number_text.h"
 
 namespace zole {
@@ -40,7 +41,7 @@ std::string_view Trim(std::string_view s) {
 SaveOutcome Failed(const std::filesystem::path& path, const std::string& reason) {
   SaveOutcome outcome;
   outcome.status = SaveOutcome::Status::Failed;
-  outcome.message = "Cannot create file \"" + path.string() + "\". " + reason;
+  outcome.message = "Cannot create file \"" + PathToUtf8(path) + "\". " + reason;
   return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "dxf/codepage.h"
+#include "dxf/unicode.h"
 #include "host/cad_dxf_io.h"
 #include "host/cad_geometry.h"
 #include "host/names.h"
@@ -117,40 +118,25 @@ class DxfText {
   std::string Encode(std::string_view utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
-      const auto b = static_cast<unsigned char>(utf8[i]);
-      const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      const std::string_view ch = utf8.substr(i, n);
-      i += n;
-      if (n == 1) {
-        if (b < 0x20) {
-          out += '^';
-          out += static_cast<char>(b + 0x40);
-        } else if (b == '^') {
-          out += "^ ";
-        } else {
-          out += static_cast<char>(b);
-        }
-        continue;
-      }
-      const ConvertedText converted = converter_.FromUtf8(ch);
-      if (converted.replaced == 0) {
+      const Utf8Char c = NextUtf8Char(utf8.substr(i));
+      const std::string_view ch = utf8.substr(i, c.length);
+      i += c.length;
+      if (c.code < 0x20) {
+        out += '^';
+        out += static_cast<char>(c.code + 0x40);
+      } else if (c.code == '^') {
+        out += "^ ";
+      } else if (c.code < 0x80) {
+        out += ch;
+      } else if (const ConvertedText converted = converter_.FromUtf8(ch); converted.replaced == 0) {
         out += converted.text;
       } else {
-        out += UnicodeEscape(ch);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(c.code));
+        out += buf;
       }
     }
     return out;
-  }
-  static std::string UnicodeEscape(std::string_view ch) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(ch[k]) & 0x3Fu; };
-    const auto lead = static_cast<unsigned char>(ch[0]);
-    unsigned cp = 0;
-    if (ch.size() == 2) cp = ((lead & 0x1Fu) << 6) | b(1);
-    if (ch.size() == 3) cp = ((lead & 0x0Fu) << 12) | (b(1) << 6) | b(2);
-    if (ch.size() == 4) cp = ((lead & 0x07u) << 18) | (b(1) << 12) | (b(2) << 6) | b(3);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "\\U+%04X", cp);
-    return buf;
   }
 
   int precision_;

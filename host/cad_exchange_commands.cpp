@@ -3,12 +3,12 @@
 
 #include <system_error>
 
+#include "dxf/unicode.h"
 #include "geometry/number_text.h"
 #include "host/cad_commands.h"
 #include "host/cad_dxf_io.h"
 #include "host/cad_geometry.h"
 #include "host/cad_wildcard.h"
-#include "host/utf16.h"
 
 namespace zole {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <utility>
 
+#include "dxf/unicode.h"
 #include "geometry/number_text.h"
 #include "host/cad_commands.h"
 #include "host/cad_geometry.h"
 #include "host/names.h"
 #include "host/prompt_text.h"
-#include "host/utf16.h"
 
 namespace zole {
 
@@ -42,7 +42,7 @@ CadSession::~CadSession() {
 
 void CadSession::Type(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t n = std::min(Utf8SequenceLength(utf8[i]), utf8.size() - i);
+    const std::size_t n = NextUtf8Char(utf8.substr(i)).length;
     Feed(utf8.substr(i, n));
     i += n;
   }

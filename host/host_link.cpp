@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "dxf/unicode.h"
 #include "host/command_text.h"
 #include "host/names.h"
 #include "host/prompt_text.h"
-#include "host/utf16.h"
 
 namespace zole {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "dxf/unicode.h"
 #include "geometry/number_text.h"
 #include "host/command_text.h"
 #include "host/names.h"
-#include "host/utf16.h"
 
 namespace zole {
 

@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "dxf/reader.h"
+#include "dxf/unicode.h"
 #include "geometry/number_text.h"
 #include "host/command_text.h"
 #include "host/prompt_text.h"
-#include "host/utf16.h"
 
 namespace zole {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "dxf/unicode.h"
 #include "host/cad_dxf_io.h"
 #include "host/cad_geometry.h"
-#include "host/utf16.h"
 
 namespace zole {
 
@@ -247,7 +247,7 @@ bool SimulatedCad::Blocked() const {
 void SimulatedCad::Pump() {
   std::size_t i = 0;
   while (i < pending_.size() && !Blocked()) {
-    const std::size_t n = std::min(Utf8SequenceLength(pending_[i]), pending_.size() - i);
+    const std::size_t n = NextUtf8Char(std::string_view(pending_).substr(i)).length;
     session_.Type(std::string_view(pending_).substr(i, n));
     i += n;
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/utf16.h"
+#include "dxf/unicode.h"
 
 namespace zole {
 
