@@ -130,7 +130,10 @@ TEST(FormShadow, TheAnimationLeavesTheDrawingAsItWas) {
   EXPECT_EQ(s.w.cad->Variable("EXPERT"), "0");
   // Five half-hour frames were inserted, each undone before the next.
   const auto& typed = s.w.cad->Received();
-  EXPECT_EQ(std::count_if(typed.begin(), typed.end(), [](const std::string& t) { return t.find("-INsERT") != std::string::npos; }), 5);
+  EXPECT_EQ(
+      std::count_if(typed.begin(), typed.end(),
+                    [](const std::string& t) { return t.find("-INsERT") != std::string::npos; }),
+      5);
   s.ExpectCommandsIdle();
   EXPECT_TRUE(s.w.messages->empty());
 
