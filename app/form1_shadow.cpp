@@ -82,6 +82,8 @@ void TForm1::ConnectShadow() {
 }
 
 void TForm1::Button3Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ws.ShowProgress = false;
   if (link_.ActivateHost() && !ws.AryBuild.empty()) DrawZoleLine();
 }
@@ -110,6 +112,8 @@ void TForm1::DrawZoleLine() {
 }
 
 void TForm1::Button17Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ws.ShowProgress = false;
   if (link_.ActivateHost() && !ws.AryBuild.empty()) AnimeZoleLine();
 }
@@ -162,6 +166,8 @@ void TForm1::RunEsc() {
 }
 
 void TForm1::Button6Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ws.ShowProgress = false;
   ui->Label2->clear();
   if (ws.AryBuild.empty()) return ShowMessage(kNoBuildings);
@@ -199,6 +205,8 @@ void TForm1::DrawToujikan5A() {
 }
 
 void TForm1::CheckListBox1Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   if (!ui->Button6->isEnabled()) return;
   const int first = FirstCheckedHour(*ui->CheckListBox1);
   const int evaluation = static_cast<int>(ReadEvaluation(*ui));
@@ -220,6 +228,8 @@ void TForm1::CheckListBox1Click() {
 }
 
 void TForm1::Button25Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   const double height = RatioTableTextHeight(ui->Edit38->text().toStdString());
   const std::string layer = ui->Edit33->text().toStdString();
   if (const auto refusal = CheckLayerName(layer)) return ShowMessage(Q(*refusal));
