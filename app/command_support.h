@@ -59,6 +59,26 @@ class ScopedDisable {
   std::vector<QPointer<QWidget>> buttons_;
 };
 
+// Held for the length of a command that types into the CAD or changes the working arrays.
+// Such a command processes events while it waits, so a click could start a second one inside
+// it, sharing its arrays and re-enabling its buttons; that click is ignored instead. The stop
+// buttons take no turn and stay live.
+class CommandTurn {
+ public:
+  explicit CommandTurn(bool& busy) : busy_(busy), granted_(!busy) { busy_ = true; }
+  ~CommandTurn() {
+    if (granted_) busy_ = false;
+  }
+  CommandTurn(const CommandTurn&) = delete;
+  CommandTurn& operator=(const CommandTurn&) = delete;
+
+  bool granted() const { return granted_; }
+
+ private:
+  bool& busy_;
+  bool granted_;
+};
+
 // The run context of a command in the window: progress on the progress bar, events processed
 // so that the stop buttons can be clicked, `running()` false once one was. Constructing it
 // enables the given stop buttons and sets the run flag; the destructor disables them again and

@@ -178,6 +178,7 @@ class TForm1 : public QWidget {
   QAction* N6 = nullptr;
   QAction* N5 = nullptr;
 
+  bool commandRunning_ = false;  // see CommandTurn
   int GB_hyoukaidx = -1;  // equal-time evaluation index the shown mesh size belongs to
   int GB_toujiidx = -1;   // first checked hour the shown mesh size belongs to
 

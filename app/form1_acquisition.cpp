@@ -48,6 +48,8 @@ void TForm1::ShowAcquired() {
 }
 
 void TForm1::Button2Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ResetEqualTimeLabels();
   if (!ActivateHostOrSay()) return;
   // Said once the window is back.
@@ -83,6 +85,8 @@ void TForm1::Button2MouseDown(const QPoint& at) {
 }
 
 void TForm1::N6Click(const QObject* sender) {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ResetEqualTimeLabels();
   ui->Button6->setEnabled(false);
   const std::filesystem::path file =
@@ -111,11 +115,15 @@ void TForm1::CheckBox1Click() {
 }
 
 void TForm1::SpeedButton2Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   if (ws.AryBuild.empty()) return;
   if (ActivateHostOrSay()) DrawWaku3D(true);
 }
 
 void TForm1::SpeedButton1Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   if (!ActivateHostOrSay()) return;
   AwayInCad away(*this);
   const PickResult first = link_.PickPoint();
@@ -129,6 +137,8 @@ void TForm1::SpeedButton1Click() {
 }
 
 void TForm1::SpeedButton8Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   if (!ActivateHostOrSay()) return;
   const std::string scale = link_.QueryVariable("DIMSCALE");
   if (!scale.empty()) ui->Edit19->setText(QString::fromStdString(scale));

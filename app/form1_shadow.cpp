@@ -20,7 +20,7 @@ namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;  // the plane box is in metres, the drawing in millimetres
+constexpr double kMetre = 1000;        // the plane box is in metres, the drawing in millimetres
 constexpr int kDefaultEvaluation = 1;  // "30秒", RadioGroup5's item when none is chosen
 const QString kNoBuildings = QStringLiteral("基準データが作成されていません．");
 
@@ -42,9 +42,12 @@ ShadowSite ReadShadowSite(NumberBoxes& read, const Ui::TForm1& ui) {
 class LabelledRunContext : public WindowRunContext {
  public:
   LabelledRunContext(TForm1& form, QLabel& label, std::initializer_list<QWidget*> stopButtons)
-      : WindowRunContext(*form.controls().ProgressBar1, form.workspace().RunFlag,
-                         [&form](const QString& text, const QString& caption) { form.ShowMessage(text, caption); },
-                         stopButtons),
+      : WindowRunContext(
+            *form.controls().ProgressBar1, form.workspace().RunFlag,
+            [&form](const QString& text, const QString& caption) {
+              form.ShowMessage(text, caption);
+            },
+            stopButtons),
         label_(&label) {}
   void status(const std::string& text) override {
     if (label_) label_->setText(Q(text));
@@ -79,6 +82,8 @@ void TForm1::ConnectShadow() {
 }
 
 void TForm1::Button3Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ws.ShowProgress = false;
   if (link_.ActivateHost() && !ws.AryBuild.empty()) DrawZoleLine();
 }
@@ -102,11 +107,13 @@ void TForm1::DrawZoleLine() {
     result = zole::DrawZoleLine(p, ws, ctx);
   }
   if (result.stopped) return;
-  InsertDrawingExploded(HourlyDrawing(result.outlines, p.layer, p.textHeight, p.where.planeHeight), "-InSERT",
-                        AtOrigin());
+  InsertDrawingExploded(HourlyDrawing(result.outlines, p.layer, p.textHeight, p.where.planeHeight),
+                        "-InSERT", AtOrigin());
 }
 
 void TForm1::Button17Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ws.ShowProgress = false;
   if (link_.ActivateHost() && !ws.AryBuild.empty()) AnimeZoleLine();
 }
@@ -127,7 +134,8 @@ void TForm1::AnimeZoleLine() {
   WindowRunContext ctx = RunContextFor({ui->Button10});
   StartAnimation(p, ws);
   const std::vector<double> hours = AnimationHours(p.where);
-  ctx.setMax(static_cast<int>(std::trunc((p.where.toHour - p.where.fromHour) / kAnimationStep)) + 1);
+  ctx.setMax(static_cast<int>(std::trunc((p.where.toHour - p.where.fromHour) / kAnimationStep)) +
+             1);
   ctx.setPosition(0);
   for (const std::string& command : AnimationOpening(layer.text)) link_.SendCommand(command);
   for (const double hour : hours) {
@@ -149,8 +157,8 @@ void TForm1::AnimeZoleLine() {
 }
 
 void TForm1::RunEsc() {
-  for (QPushButton* b : {ui->Button2, ui->Button3, ui->Button17, ui->Button4, ui->Button5, ui->Button8,
-                         ui->Button11, ui->Button9, ui->Button6}) {
+  for (QPushButton* b : {ui->Button2, ui->Button3, ui->Button17, ui->Button4, ui->Button5,
+                         ui->Button8, ui->Button11, ui->Button9, ui->Button6}) {
     b->setEnabled(true);
   }
   ui->Button7->setEnabled(false);
@@ -158,6 +166,8 @@ void TForm1::RunEsc() {
 }
 
 void TForm1::Button6Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   ws.ShowProgress = false;
   ui->Label2->clear();
   if (ws.AryBuild.empty()) return ShowMessage(kNoBuildings);
@@ -181,8 +191,8 @@ void TForm1::DrawToujikan5A() {
   p.layer = ui->Edit28->text().toStdString();
   if (const auto refusal = CheckEqualTimeParams(p)) return ShowMessage(Q(*refusal));
 
-  const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17, ui->Button4, ui->Button5, ui->Button6,
-                            ui->Button8, ui->Button9, ui->Button11});
+  const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17, ui->Button4, ui->Button5,
+                            ui->Button6, ui->Button8, ui->Button9, ui->Button11});
   EqualTimeResult result;
   {
     LabelledRunContext ctx(*this, *ui->Label2, {ui->Button7});
@@ -195,6 +205,8 @@ void TForm1::DrawToujikan5A() {
 }
 
 void TForm1::CheckListBox1Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   if (!ui->Button6->isEnabled()) return;
   const int first = FirstCheckedHour(*ui->CheckListBox1);
   const int evaluation = static_cast<int>(ReadEvaluation(*ui));
@@ -216,17 +228,21 @@ void TForm1::CheckListBox1Click() {
 }
 
 void TForm1::Button25Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
   const double height = RatioTableTextHeight(ui->Edit38->text().toStdString());
   const std::string layer = ui->Edit33->text().toStdString();
   if (const auto refusal = CheckLayerName(layer)) return ShowMessage(Q(*refusal));
   // Without a CAD the insertion would be typed into nothing and the click seem lost.
   if (!ActivateHostOrSay()) return;
   std::vector<std::string> lines;
-  for (const QString& line : ui->Memo1->toPlainText().split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+  for (const QString& line : ui->Memo1->toPlainText().split(QLatin1Char('\n')))
+    lines.push_back(line.toStdString());
   if (ui->Memo1->toPlainText().isEmpty()) lines.clear();
   std::error_code ec;
   std::filesystem::remove(places_.RatioTableDrawing(), ec);
-  InsertDrawingPlaced(RatioTableDrawing(lines, height, layer), kRatioTableInsertWord, places_.RatioTableDrawing());
+  InsertDrawingPlaced(RatioTableDrawing(lines, height, layer), kRatioTableInsertWord,
+                      places_.RatioTableDrawing());
 }
 
 }  // namespace zole

@@ -13,9 +13,9 @@ namespace {
 constexpr double kDesignDeclinationDeg = 23.45;
 constexpr double kFirstHour = 8.0;
 constexpr double kLastHour = 16.0;
-constexpr double kRadPerHour = 0.26179938779914943653;  // pi/12: 15 degrees of hour angle
+constexpr long double kRadPerHour = 0.26179938779914943653L;  // pi/12: 15 degrees of hour angle
 constexpr long double kFourAndHalfPi = 14.137166941154069574L;
-constexpr double kTwoPi = 2 * kPi;
+constexpr long double kTwoPiL = 2 * kPiL;
 constexpr double kDegToRad = kPi / 180;
 constexpr int kRatioRows = 17;  // 8:00 to 16:00 by half hours
 
@@ -26,8 +26,8 @@ struct Dms {
   long long s;
 };
 
-Dms SplitDms(double deg) {
-  const long double a = std::fabs(static_cast<long double>(deg));
+Dms SplitDms(long double deg) {
+  const long double a = std::fabs(deg);
   const auto d = static_cast<long long>(a);
   const long double minutes = (a - d) * 60;
   const auto m = static_cast<long long>(minutes);
@@ -37,7 +37,7 @@ Dms SplitDms(double deg) {
 
 std::string TwoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-std::string DmsText(double deg) {
+std::string DmsText(long double deg) {
   const Dms p = SplitDms(deg);
   const std::string sign = deg < 0 ? "-" : "";
   return sign + std::to_string(p.d) + "°" + TwoDigits(p.m) + "′" + TwoDigits(p.s) + "″";
@@ -54,48 +54,59 @@ double SeasonDeclination(Season season) {
   return 0;
 }
 
-double LatitudeDegrees(const SiteParams& site) {
-  return site.latDeg + site.latMin / 60 + site.latSec / 3600;
+long double LatitudeDegrees(const SiteParams& site) {
+  return site.latDeg + site.latMin / 60.0L + site.latSec / 3600.0L;
 }
 
+// The model computes in extended precision; the state it keeps, and the values the text names
+// as doubles, are rounded where they are stored.
 void SetupSite(SunState& sun, const SiteParams& site) {
-  const double lat = LatitudeDegrees(site) * kPi / 180;
-  sun.SinLat = std::sin(lat);
-  sun.CosLat = std::cos(lat);
+  const long double lat = LatitudeDegrees(site) * kPiL / 180;
+  sun.SinLat = static_cast<double>(std::sin(lat));
+  sun.CosLat = static_cast<double>(std::cos(lat));
   sun.SinDecl = std::sin(sun.SunDecl);
   sun.CosDecl = std::cos(sun.SunDecl);
-  long double rot = kFourAndHalfPi - site.northDeg * kPiL / 180;
-  while (rot >= kTwoPi) rot -= kTwoPi;
-  sun.NorthRot = static_cast<double>(rot);
+  // NorthRot is a double after every step; the double nearest 2*pi lies below the extended
+  // 2*pi, so true north 90 leaves it there (the direction is the same, the bits are not).
+  double rot = static_cast<double>(kFourAndHalfPi - site.northDeg * kPiL / 180);
+  while (rot >= kTwoPiL) rot = static_cast<double>(rot - kTwoPiL);
+  sun.NorthRot = rot;
+}
+
+double SinAltitude(const SunState& sun, double hour) {
+  const long double h = (hour - 12) * kRadPerHour;
+  return static_cast<double>(std::cos(h) * sun.CosLat * sun.CosDecl +
+                             static_cast<long double>(sun.SinLat) * sun.SinDecl);
 }
 
 SunAt SunPosition(const SunState& sun, double hour) {
   SunAt r;
   if (hour < kFirstHour || hour > kLastHour) return r;
-  const double h = (hour - 12) * kRadPerHour;
-  const double s = std::cos(h) * sun.CosLat * sun.CosDecl + sun.SinLat * sun.SinDecl;
-  const double c = std::pow(1 - s * s, 0.5);
-  const double sa = std::sin(h) / c * sun.CosDecl;
-  const double ca = (s * sun.SinLat - sun.SinDecl) / (c * sun.CosLat);
+  const long double h = (hour - 12) * kRadPerHour;
+  const double s = SinAltitude(sun, hour);
+  const auto c = static_cast<double>(std::pow(1 - static_cast<long double>(s) * s, 0.5L));
+  const auto sa = static_cast<double>(std::sin(h) / c * sun.CosDecl);
+  const auto ca = static_cast<double>((static_cast<long double>(s) * sun.SinLat - sun.SinDecl) /
+                                      (static_cast<long double>(c) * sun.CosLat));
   if (sa == 0 && ca == 0) return r;
-  const double asa = std::fabs(sa);
-  const double aca = std::fabs(ca);
-  double a = asa <= aca ? std::atan(asa / aca) : kPi / 2 - std::atan(aca / asa);
-  if (ca < 0) a = kPi - a;
+  const long double asa = std::fabs(sa);
+  const long double aca = std::fabs(ca);
+  long double a = asa <= aca ? std::atan(asa / aca) : kPiL / 2 - std::atan(aca / asa);
+  if (ca < 0) a = kPiL - a;
   if (sa < 0) a = -a;
-  while (a >= kTwoPi) a -= kTwoPi;
+  while (a >= kTwoPiL) a -= kTwoPiL;
   r.valid = true;
-  r.azimuth = a;
-  r.ratio = 1 / (s / c);
+  r.azimuth = static_cast<double>(a);
+  r.ratio = static_cast<double>(1 / (static_cast<long double>(s) / c));
   return r;
 }
 
 double ShadowDirection(const SunState& sun, double azimuth) {
-  return static_cast<double>(kFourAndHalfPi - (azimuth + sun.NorthRot));
+  return static_cast<double>(kFourAndHalfPi - (static_cast<long double>(azimuth) + sun.NorthRot));
 }
 
-TAcadPoint ShadowTip(const TAcadPoint& p, double height, double ratio, double direction) {
-  return PolarPoint(p, direction, height * ratio);
+TAcadPoint ShadowTip(const TAcadPoint& p, long double height, double ratio, double direction) {
+  return PolarPoint(p, direction, static_cast<double>(height * ratio));
 }
 
 std::int64_t RoundHalfAway(long double x) {
@@ -139,7 +150,7 @@ std::variant<std::vector<std::string>, NotANumber> ShadowRatioTable(const RatioT
     *value = *v;
   }
   const int decimals = p.threeDecimals ? 3 : 4;
-  const auto number = [&](double v) { return FormatRoundedHalfAway(v, decimals); };
+  const auto number = [&](long double v) { return FormatRoundedHalfAway(v, decimals); };
 
   SunState sun;
   sun.SunDecl = SeasonDeclination(Season::Winter);
@@ -154,14 +165,15 @@ std::variant<std::vector<std::string>, NotANumber> ShadowRatioTable(const RatioT
   for (int i = 0; i < kRatioRows; ++i) {
     const double hour = kFirstHour + 0.5 * i;
     const SunAt at = SunPosition(sun, hour);
-    const double k = at.ratio;
-    const double altitude = std::atan(1 / k) * 180 / kPi;
-    const double azimuth = at.azimuth * 180 / kPi;
+    const long double k = at.ratio;
+    const long double azimuthRad = at.azimuth;
+    const long double altitude = std::atan(1 / k) * 180 / kPiL;
+    const long double azimuth = azimuthRad * 180 / kPiL;
     const std::string time = std::to_string(8 + i / 2) + (i % 2 ? ":30" : ":00");
     const std::string angles = p.dms ? DmsText(altitude) + "\t" + DmsText(azimuth)
                                      : number(altitude) + "\t" + number(azimuth);
     lines.push_back(time + "\t" + angles + "\t" + number(k) + "\t" +
-                    number(std::sin(at.azimuth) * k) + "\t" + number(std::cos(at.azimuth) * k));
+                    number(std::sin(azimuthRad) * k) + "\t" + number(std::cos(azimuthRad) * k));
   }
   return lines;
 }

@@ -26,7 +26,7 @@ struct SiteParams {
   double northDeg = 90;
 };
 
-double LatitudeDegrees(const SiteParams& site);
+long double LatitudeDegrees(const SiteParams& site);
 
 // Sets the sines and cosines of latitude and declination and NorthRot; SunDecl must already
 // hold the design day's declination.
@@ -40,11 +40,15 @@ struct SunAt {
 
 SunAt SunPosition(const SunState& sun, double hour);
 
+// Sine of the sun's altitude at an hour (any hour; SunPosition's range plays no part).
+double SinAltitude(const SunState& sun, double hour);
+
 // Direction of the shadow on the drawing, radians counter-clockwise from +x (not reduced).
 double ShadowDirection(const SunState& sun, double azimuth);
 
-// The tip of the shadow of p, `height` above the measuring plane.
-TAcadPoint ShadowTip(const TAcadPoint& p, double height, double ratio, double direction);
+// The tip of the shadow of p, `height` above the measuring plane (p.z minus the plane's
+// height, kept in extended precision until the shadow length is rounded).
+TAcadPoint ShadowTip(const TAcadPoint& p, long double height, double ratio, double direction);
 
 std::int64_t RoundHalfAway(long double x);
 

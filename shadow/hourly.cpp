@@ -26,7 +26,7 @@ TLineEnt Flat(const TAcadPoint& a, const TAcadPoint& b) {
 // is its own tip.
 TAcadPoint Tip(const TAcadPoint& p, double plane, const SunAt& sun, double dir) {
   if (p.z <= plane) return p;
-  return ShadowTip(p, static_cast<double>(p.z - plane), sun.ratio, dir);
+  return ShadowTip(p, p.z - plane, sun.ratio, dir);
 }
 
 std::string Label(double hour, double azimuth, bool timeOnly) {

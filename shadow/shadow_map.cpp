@@ -51,8 +51,8 @@ bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const M
   std::int64_t colLo = first.x, colHi = first.x, rowLo = first.y, rowHi = first.y;
   for (const TLineEnt& e : build) {
     if (!(e.st.z > plane && e.ed.z > plane)) continue;
-    const TAcadPoint tipSt = ShadowTip(e.st, static_cast<double>(e.st.z - plane), at.ratio, dir);
-    const TAcadPoint tipEd = ShadowTip(e.ed, static_cast<double>(e.ed.z - plane), at.ratio, dir);
+    const TAcadPoint tipSt = ShadowTip(e.st, e.st.z - plane, at.ratio, dir);
+    const TAcadPoint tipEd = ShadowTip(e.ed, e.ed.z - plane, at.ratio, dir);
     const std::array<Pixel, 4> quad{frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(tipEd),
                                     frame.ToPixel(tipSt)};
     for (const Pixel& p : quad) {

@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kFirstSunHour = 8;  // SunPosition's range; outside it the sun stands still
 constexpr double kLastSunHour = 16;
-constexpr double kRadPerHour = kPi / 12;
 
 // Characters no CAD layer name may hold, plus the blank: the name is typed on the command
 // line (-LAYER), where a blank is Enter.
@@ -41,9 +40,9 @@ std::optional<std::string> CheckTimeWindow(const ShadowSite& where) {
     const double farthest = std::max(std::fabs(lo - 12), std::fabs(hi - 12));
     SunState sun;
     SetupShadowSun(sun, where);
-    const double sinAltitude =
-        std::cos(farthest * kRadPerHour) * sun.CosLat * sun.CosDecl + sun.SinLat * sun.SinDecl;
-    if (!(sinAltitude > 0)) return "この緯度と季節では時刻範囲内に太陽が地平線より下になります．";
+    if (!(SinAltitude(sun, 12 + farthest) > 0)) {
+      return "この緯度と季節では時刻範囲内に太陽が地平線より下になります．";
+    }
   }
   return std::nullopt;
 }

@@ -1,5 +1,4 @@
 #include "app/command_support.h"
-#include "app/window_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "app/window_clock.h"
 #include "app_test_support.h"
 #include "ui_form1.h"
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QTimer>
+#include <functional>
 
 #include "app_test_support.h"
 #include "dxf_samples.h"
@@ -130,7 +131,10 @@ TEST(FormShadow, TheAnimationLeavesTheDrawingAsItWas) {
   EXPECT_EQ(s.w.cad->Variable("EXPERT"), "0");
   // Five half-hour frames were inserted, each undone before the next.
   const auto& typed = s.w.cad->Received();
-  EXPECT_EQ(std::count_if(typed.begin(), typed.end(), [](const std::string& t) { return t.find("-INsERT") != std::string::npos; }), 5);
+  EXPECT_EQ(
+      std::count_if(typed.begin(), typed.end(),
+                    [](const std::string& t) { return t.find("-INsERT") != std::string::npos; }),
+      5);
   s.ExpectCommandsIdle();
   EXPECT_TRUE(s.w.messages->empty());
 
@@ -163,6 +167,38 @@ TEST(FormShadow, EqualTimeDiagramInsertsItsContoursAndShowsTheMeshSize) {
   EXPECT_TRUE(s.ui.Label2->text().startsWith(QStringLiteral("所要時間 : ")));
   s.ExpectCommandsIdle();
   EXPECT_TRUE(s.w.messages->empty());
+}
+
+// The hourly run leaves the equal-time button and page live; what they start while it runs
+// would share its working arrays and enable its buttons in the middle of it.
+TEST(FormShadow, NothingElseStartsWhileTheHourlyDiagramRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(Ui::TForm1&)> click;
+  };
+  const std::vector<Case> cases = {
+      {"equal-time diagram", [](Ui::TForm1& ui) { ui.Button6->click(); }},
+      {"mesh size of the equal-time page",
+       [](Ui::TForm1& ui) { ui.PageControl1->setCurrentIndex(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxSite s;
+    SixtySecondsTwoHours(s.ui);
+    bool hourlyButtonsHeld = false;
+    QTimer::singleShot(0, s.ui.Button6, [&] {
+      ASSERT_TRUE(s.ui.Button6->isEnabled());
+      c.click(s.ui);
+      hourlyButtonsHeld = !s.ui.Button3->isEnabled() && s.ui.Button10->isEnabled();
+    });
+    s.w.form->Button3Click();
+    EXPECT_TRUE(hourlyButtonsHeld);
+    EXPECT_TRUE(s.ui.Label22->text().isEmpty());
+    EXPECT_TRUE(s.On("ZOLE_TOUJI", "LWPOLYLINE").empty());
+    EXPECT_EQ(s.On("ZOLE_JIKOKU", "LWPOLYLINE").size(), 9u);
+    s.ExpectCommandsIdle();
+    EXPECT_TRUE(s.w.messages->empty());
+  }
 }
 
 TEST(FormShadow, AStoppedEqualTimeRunInsertsNothing) {

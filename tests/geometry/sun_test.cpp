@@ -94,6 +94,16 @@ TEST(SunPosition, AltitudeAgreesWithTheSphericalFormula) {
   }
 }
 
+// True north 90: 4.5*pi - pi/2 rounds to the double 4*pi; one turn less is the double nearest
+// 2*pi, which lies below the extended 2*pi and so stays (NorthRot is a double at every step).
+TEST(SetupSite, NorthRotIsReducedAsADouble) {
+  EXPECT_EQ(Site(36, Season::Winter, 90).NorthRot, 2 * kPi);
+  // True north 0: two turns off 4.5*pi, each rounded to double.
+  const auto start = static_cast<double>(14.137166941154069574L);
+  const auto once = static_cast<double>(start - 2 * kPiL);
+  EXPECT_EQ(Site(36, Season::Winter, 0).NorthRot, static_cast<double>(once - 2 * kPiL));
+}
+
 TEST(TimeTexts, SecondsRoundUpToFiveAndCarry) {
   struct Case {
     double hours;

@@ -38,8 +38,8 @@ class OracleCounter {
     std::int64_t c0 = first.x, c1 = first.x, r0 = first.y, r1 = first.y;
     for (const TLineEnt& e : build) {
       if (e.st.z <= plane || e.ed.z <= plane) continue;
-      const TAcadPoint ts = ShadowTip(e.st, static_cast<double>(e.st.z - plane), at.ratio, dir);
-      const TAcadPoint te = ShadowTip(e.ed, static_cast<double>(e.ed.z - plane), at.ratio, dir);
+      const TAcadPoint ts = ShadowTip(e.st, e.st.z - plane, at.ratio, dir);
+      const TAcadPoint te = ShadowTip(e.ed, e.ed.z - plane, at.ratio, dir);
       const Pixel quad[4] = {frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(te), frame.ToPixel(ts)};
       for (const Pixel& p : quad) {
         c0 = std::min(c0, p.x);
