@@ -178,14 +178,15 @@ TEST(FormShadow, NothingElseStartsWhileTheHourlyDiagramRuns) {
   };
   const std::vector<Case> cases = {
       {"equal-time diagram", [](Ui::TForm1& ui) { ui.Button6->click(); }},
-      {"mesh size of the equal-time page",
-       [](Ui::TForm1& ui) { ui.PageControl1->setCurrentIndex(1); }},
+      {"mesh size for another first hour",
+       [](Ui::TForm1& ui) { ui.CheckListBox1->item(0)->setCheckState(Qt::Unchecked); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BoxSite s;
     SixtySecondsTwoHours(s.ui);
     bool hourlyButtonsHeld = false;
+    const QString meshSize = s.ui.Label22->text();
     QTimer::singleShot(0, s.ui.Button6, [&] {
       ASSERT_TRUE(s.ui.Button6->isEnabled());
       c.click(s.ui);
@@ -193,7 +194,7 @@ TEST(FormShadow, NothingElseStartsWhileTheHourlyDiagramRuns) {
     });
     s.w.form->Button3Click();
     EXPECT_TRUE(hourlyButtonsHeld);
-    EXPECT_TRUE(s.ui.Label22->text().isEmpty());
+    EXPECT_EQ(s.ui.Label22->text(), meshSize);
     EXPECT_TRUE(s.On("ZOLE_TOUJI", "LWPOLYLINE").empty());
     EXPECT_EQ(s.On("ZOLE_JIKOKU", "LWPOLYLINE").size(), 9u);
     s.ExpectCommandsIdle();
