@@ -4,7 +4,7 @@
 
 #include "dxf/reader.h"
 #include "dxf/segments.h"
-#include "dxf/writer.h"
+#include "dxf/unicode.h"
 
 namespace zole {
 
@@ -20,15 +20,27 @@ std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file) {
                   ConvertToLines(read.drawing, kChordsPerTurn, true)};
 }
 
-std::string KeepAcquisition(const FilePlaces& places, const std::vector<std::string>& exportLines) {
+std::string KeepAcquisition(const FilePlaces& places, const std::filesystem::path& exported) {
   std::error_code ec;
   if (std::filesystem::exists(places.HistoryNow(), ec)) {
     std::filesystem::remove(places.HistoryPrevious(), ec);
     std::filesystem::rename(places.HistoryNow(), places.HistoryPrevious(), ec);
-    if (ec) return "cannot rename " + places.HistoryNow().string() + ": " + ec.message();
+    if (ec) return "cannot rename " + PathToUtf8(places.HistoryNow()) + ": " + ec.message();
   }
-  const SaveOutcome saved = SaveLines(exportLines, places.HistoryNow());
-  return saved.ok() ? std::string() : saved.message;
+  // Byte for byte: an export from AC1021 on is UTF-8, which lines re-encoded as code page 932
+  // would garble. Copied beside the target and renamed, so the kept file is never half there.
+  std::filesystem::path partial = places.HistoryNow();
+  partial += ".tmp";
+  std::filesystem::copy_file(exported, partial, std::filesystem::copy_options::overwrite_existing,
+                             ec);
+  if (!ec) std::filesystem::rename(partial, places.HistoryNow(), ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return "cannot keep " + PathToUtf8(exported) + " as " + PathToUtf8(places.HistoryNow()) +
+           ": " + ec.message();
+  }
+  return {};
 }
 
 }  // namespace zole

@@ -29,8 +29,8 @@ std::size_t EntitiesRead(const DxfDrawing& drawing);
 // segments get their top and vertical edges). Nullopt when the file is gone or holds no entity.
 std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file);
 
-// Makes the export the last kept acquisition: "dxfnow.dxf" becomes "dxfpre.dxf", the export
-// is written as the new "dxfnow.dxf". Returns an error text, empty on success.
-std::string KeepAcquisition(const FilePlaces& places, const std::vector<std::string>& exportLines);
+// Makes the exported file the last kept acquisition: "dxfnow.dxf" becomes "dxfpre.dxf", a copy
+// of the export the new "dxfnow.dxf". Returns an error text, empty on success.
+std::string KeepAcquisition(const FilePlaces& places, const std::filesystem::path& exported);
 
 }  // namespace zole

@@ -70,7 +70,7 @@ QString TForm1::AcquireSelection() {
   if (std::filesystem::exists(places_.Exchange(), ec)) {
     ExportLines = ReadExportLines(places_.Exchange()).value_or(std::vector<std::string>{});
     // The buildings are taken even when the kept copy cannot be written.
-    problem = KeepAcquisition(places_, ExportLines);
+    problem = KeepAcquisition(places_, places_.Exchange());
     ws.AryBuild = ConvertToLines(exported.drawing, kChordsPerTurn, true);
   }
   ShowAcquired();

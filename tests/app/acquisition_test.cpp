@@ -34,16 +34,28 @@ TEST(Acquisition, FourThickLinesGiveBaseTopAndVerticalEdges) {
             a.exportLines.end());
 }
 
-TEST(Acquisition, KeptFilesRotate) {
+TEST(Acquisition, KeptFilesRotateAndKeepTheExportsBytes) {
   ScratchDir dir;
   const FilePlaces places = dir.places();
-  ASSERT_EQ(KeepAcquisition(places, {"first"}), "");
+  const auto keep = [&](const std::string& bytes) {
+    WriteFile(dir.path() / "export.dxf", bytes);
+    return KeepAcquisition(places, dir.path() / "export.dxf");
+  };
+  ASSERT_EQ(keep("first\r\n"), "");
   EXPECT_EQ(ReadFile(places.HistoryNow()), "first\r\n");
   EXPECT_FALSE(std::filesystem::exists(places.HistoryPrevious()));
-  ASSERT_EQ(KeepAcquisition(places, {"second"}), "");
-  ASSERT_EQ(KeepAcquisition(places, {"third", "日影"}), "");
-  EXPECT_EQ(ReadFile(places.HistoryNow()), "third\r\n\x93\xfa\x89\x65\r\n");  // code page 932
+  ASSERT_EQ(keep("second\r\n"), "");
+  // Both encodings an export comes in: UTF-8 from AC1021 on, code page 932 before.
+  const std::string utf8 = "  9\r\n$ACADVER\r\n  1\r\nAC1032\r\n  8\r\n日影\r\n";
+  ASSERT_EQ(keep(utf8), "");
+  EXPECT_EQ(ReadFile(places.HistoryNow()), utf8);
   EXPECT_EQ(ReadFile(places.HistoryPrevious()), "second\r\n");
+  const std::string cp932 = "  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  8\r\n\x93\xfa\x89\x65\r\n";
+  ASSERT_EQ(keep(cp932), "");
+  EXPECT_EQ(ReadFile(places.HistoryNow()), cp932);
+  EXPECT_EQ(ReadFile(places.HistoryPrevious()), utf8);
+  EXPECT_FALSE(std::filesystem::exists(places.HistoryNow().string() + ".tmp"));
+  EXPECT_NE(KeepAcquisition(places, dir.path() / "gone.dxf"), "");
 }
 
 TEST(Acquisition, KeptAcquisitionOfLinesOnly) {

@@ -540,7 +540,7 @@ TEST(FormPages, ScreenshotOfEveryPage) {
   {
     ScratchDir scratch;
     WriteFile(scratch.path() / "x.dxf", test::BoxExport(4000, 3000, 10000));
-    ASSERT_EQ(KeepAcquisition(dir.places(), ReadExportLines(scratch.path() / "x.dxf").value()), "");
+    ASSERT_EQ(KeepAcquisition(dir.places(), scratch.path() / "x.dxf"), "");
   }
   RecordedForm w(dir.places());
   QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
