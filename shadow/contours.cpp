@@ -108,6 +108,13 @@ WalkResult MooreWalk(Counts& counts, const MeshFrame& frame, Cell start, RunCont
       return w;
     }
     if (cur == start) {
+      // Two cells are each other's spike tip: cutting one empties the lists and leaves the
+      // start alone, an isolated cell. Taken as a closed walk, the same start would come
+      // next and end the hour with any region after it untraced.
+      if (w.points.empty()) {
+        w.end = Walk::Isolated;
+        return w;
+      }
       w.points.pop_back();
       w.end = Walk::Closed;
       return w;

@@ -107,6 +107,26 @@ TEST(TraceToujiContours, IsolatedCells) {
   }
 }
 
+TEST(TraceToujiContours, APairOfCellsIsLoweredAndTheRegionAfterItTraced) {
+  struct Case {
+    const char* name;
+    int row, col;  // the second cell; the first is (4, 7)
+  } cases[] = {{"side by side", 4, 8}, {"one above the other", 5, 7}, {"diagonal", 5, 8}, {"anti-diagonal", 5, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh m;
+    m.Fill(4, 7, 4, 7);
+    m.Fill(c.row, c.col, c.row, c.col);
+    m.Fill(10, 10, 19, 24);
+    const ContourResult r = m.Trace();
+    ASSERT_EQ(r.contours.size(), 1u);
+    EXPECT_EQ(m.CellOf(r.contours[0].points.front()), std::make_pair(10, 10));
+    EXPECT_LT(m.At(4, 7), 90u);
+    EXPECT_LT(m.At(c.row, c.col), 90u);
+    EXPECT_TRUE(m.ctx.messages.empty());
+  }
+}
+
 // A spike tip is a cell whose only qualifying neighbour is the one the walk came from: it is
 // lowered and the walk steps back as if it had never been there.
 TEST(TraceToujiContours, SpikeTipsAreCutOff) {
