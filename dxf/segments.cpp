@@ -144,7 +144,7 @@ int AppendArcSegments(std::vector<TAcadLineBlk>& lines, const TAcadPoint& center
   };
   int appended = 0;
   for (int i = 0; i < steps; ++i) {
-    const double a = start + i * step;
+    const auto a = static_cast<double>(start + i * static_cast<long double>(step));
     double b = a + step;
     if (b > end) b = end;
     lines.push_back(Segment(onCircle(a), onCircle(b), n, thickness, kFromCurve));

@@ -109,9 +109,9 @@ std::optional<PointPair> FarthestPair(const TAcadPoint& p0, const TAcadPoint& p1
 }
 
 BulgeArc BulgeToArc(const TAcadPoint& p1, const TAcadPoint& p2, double bulge) {
-  const double theta = 4 * std::atan(bulge);
+  const auto theta = static_cast<double>(4 * std::atan(static_cast<long double>(bulge)));
   const auto h = static_cast<double>(Distance2D(p1, p2) / 2);
-  const double r = h / std::sin(theta / 2);
+  const auto r = static_cast<double>(h / std::sin(theta / 2.0L));
   const auto angle = static_cast<double>(AngleOf(p1, p2) + (kHalfPiL - theta / 2.0L));
   BulgeArc arc;
   arc.center = PolarPoint(p1, angle, r);

@@ -110,6 +110,9 @@ TEST(Segments, ArcsAndTheirSweep) {
       {"quarter", 0, 90, 16},
       {"just over a chord", 0, 6, 2},
       {"equal ends: a full turn", 30, 30, 64},
+      // 90 degrees is 16 chords exactly; the chord ends must be summed in extended precision
+      // and rounded once, or the last one overshoots the end by a sliver and adds a chord.
+      {"quarter from 30", 30, 120, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
