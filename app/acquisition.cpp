@@ -16,8 +16,13 @@ std::size_t EntitiesRead(const DxfDrawing& d) {
 std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file) {
   DxfReadResult read = ReadDxfFile(file);
   if (EntitiesRead(read.drawing) == 0) return std::nullopt;
-  return Acquired{ReadExportLines(file).value_or(std::vector<std::string>{}),
-                  ConvertToLines(read.drawing, kChordsPerTurn, true)};
+  Acquired acquired{ReadExportLines(file).value_or(std::vector<std::string>{}),
+                    ConvertToLines(read.drawing, kChordsPerTurn, true), {}, {}};
+  if (read.status == DxfReadStatus::Malformed) {
+    acquired.readMessage = std::move(read.message);
+    acquired.readCaption = std::move(read.caption);
+  }
+  return acquired;
 }
 
 std::string KeepAcquisition(const FilePlaces& places, const std::filesystem::path& exported) {

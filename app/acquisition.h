@@ -17,6 +17,10 @@ namespace zole {
 struct Acquired {
   std::vector<std::string> exportLines;
   std::vector<TLineEnt> build;
+  // A malformed pair in the file: what the reader says, shown with its caption; the building
+  // then holds what was read before it.
+  std::string readMessage;
+  std::string readCaption;
 };
 
 // Curves are cut into this many chords per full turn.

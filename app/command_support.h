@@ -30,6 +30,13 @@ inline const QString kNoCadMessage = QStringLiteral("有効な AutoCAD / LT が�
 // Shows a modal message with an OK button; an empty caption means the application title.
 using MessageSink = std::function<void(const QString& text, const QString& caption)>;
 
+// A message kept to be shown later (once the window is back from the CAD); an empty caption
+// is the application title.
+struct WindowMessage {
+  QString text;
+  QString caption;
+};
+
 // Reads the number boxes a command needs before it changes anything. A box that does not
 // hold a number reads as 0 and is remembered (the first one only), so that the command can
 // stop with the platform's conversion message naming the box's text.

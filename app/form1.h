@@ -139,7 +139,7 @@ class TForm1 : public QWidget {
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.
   void ShowAcquired();
   // Button2Click while the window is away in the CAD; returns what to say afterwards.
-  QString AcquireSelection();
+  std::vector<WindowMessage> AcquireSelection();
   void InstallKeyFilters();
   void BuildPopupMenus();
   void LoadCityList();

@@ -53,28 +53,36 @@ void TForm1::Button2Click() {
   ResetEqualTimeLabels();
   if (!ActivateHostOrSay()) return;
   // Said once the window is back.
-  const QString problem = AcquireSelection();
-  if (!problem.isEmpty()) ShowMessage(problem);
+  for (const WindowMessage& m : AcquireSelection()) ShowMessage(m.text, m.caption);
 }
 
-QString TForm1::AcquireSelection() {
+std::vector<WindowMessage> TForm1::AcquireSelection() {
   AwayInCad away(*this);
   SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
+  std::vector<WindowMessage> said;
+  const auto say = [&](const std::string& text, const std::string& caption = {}) {
+    if (!text.empty()) {
+      said.push_back({QString::fromStdString(text), QString::fromStdString(caption)});
+    }
+  };
+  say(exported.readMessage, exported.readCaption);
   // Nothing selected, or cancelled: everything stays as it was.
-  if (exported.count <= 0) return QString::fromStdString(exported.refusal);
+  if (exported.count <= 0) {
+    say(exported.refusal);
+    return said;
+  }
   ui->Button6->setEnabled(false);
   WaitForFile(places_.Exchange(), WaitHooksOf(clock_));
-  std::string problem;
   std::error_code ec;
   // Gone after the export: the buildings stay, the preview shows them again.
   if (std::filesystem::exists(places_.Exchange(), ec)) {
     ExportLines = ReadExportLines(places_.Exchange()).value_or(std::vector<std::string>{});
     // The buildings are taken even when the kept copy cannot be written.
-    problem = KeepAcquisition(places_, places_.Exchange());
+    say(KeepAcquisition(places_, places_.Exchange()));
     ws.AryBuild = ConvertToLines(exported.drawing, kChordsPerTurn, true);
   }
   ShowAcquired();
-  return QString::fromStdString(problem);
+  return said;
 }
 
 void TForm1::Button2MouseDown(const QPoint& at) {
@@ -92,11 +100,16 @@ void TForm1::N6Click(const QObject* sender) {
   const std::filesystem::path file =
       sender == N6 ? places_.HistoryPrevious() : places_.HistoryNow();
   // A kept file deleted since the menu opened: the buildings stay as they were.
-  if (auto acquired = ReadKeptAcquisition(file)) {
+  std::optional<Acquired> acquired = ReadKeptAcquisition(file);
+  if (acquired) {
     ExportLines = std::move(acquired->exportLines);
     ws.AryBuild = std::move(acquired->build);
   }
   ShowAcquired();
+  if (acquired && !acquired->readMessage.empty()) {
+    ShowMessage(QString::fromStdString(acquired->readMessage),
+                QString::fromStdString(acquired->readCaption));
+  }
 }
 
 void TForm1::UpDown3Click(TUpDown::Arrow arrow) {

@@ -73,8 +73,14 @@ SelectionExport ExportPreviousSelection(HostLink& link, const std::filesystem::p
   link.SendCommand("FILEDIA 1 ");
   link.Clock().Sleep(waitMs);
   SelectionExport result;
-  result.drawing = ReadDxfFile(exchangeFile).drawing;
+  DxfReadResult read = ReadDxfFile(exchangeFile);
+  result.drawing = std::move(read.drawing);
   result.count = EntitiesRead(result.drawing);
+  // Busy and missing are read without an owner window, so only a malformed file is said.
+  if (read.status == DxfReadStatus::Malformed) {
+    result.readMessage = std::move(read.message);
+    result.readCaption = std::move(read.caption);
+  }
   return result;
 }
 

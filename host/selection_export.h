@@ -28,6 +28,10 @@ struct SelectionExport {
   DxfDrawing drawing;    // the file's tables as read
   TAcadPoint pickPoint;  // ExportSingleSelection: where the user picked the object
   std::string refusal;   // the exchange file's name cannot be typed; nothing was typed
+  // A malformed pair in the exported file: the reader's message and caption. The entities read
+  // before it are in `drawing`; the front end says that the building may be incomplete.
+  std::string readMessage;
+  std::string readCaption;
 };
 
 SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::path& exchangeFile,

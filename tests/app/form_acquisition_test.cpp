@@ -60,6 +60,25 @@ TEST(FormAcquisition, KeptAcquisitionsAreTakenWithoutRenaming) {
   EXPECT_TRUE(w.messages->empty());
 }
 
+// A kept file that breaks off at a bad pair gives the building read before it, and says so.
+TEST(FormAcquisition, AMalformedKeptFileIsTakenWithTheReadersMessage) {
+  ScratchDir dir;
+  const FilePlaces places = dir.places();
+  std::string dxf = test::BoxExport(4000, 3000, 10000);
+  const std::string line = "  0\r\nLINE\r\n";
+  std::size_t third = 0;
+  for (int i = 0; i < 3; ++i) third = dxf.find(line, third + 1);
+  dxf = dxf.substr(0, third) + line + "  8\r\nBLD\r\nten\r\n10000\r\n";
+  Keep(places, dxf);
+  RecordedForm w(places);
+  w.form->N6Click(w.form->popupMenu2().actions()[0]);
+  const std::size_t edges = w.form->workspace().AryBuild.size();
+  EXPECT_GT(edges, 0u);
+  EXPECT_LT(edges, 12u) << "two of the four walls";
+  ASSERT_EQ(w.messages->size(), 1u);
+  EXPECT_EQ(w.messages->front().caption, QStringLiteral("DxfReport"));
+}
+
 TEST(FormAcquisition, PreviewTurnsAndTiltsWithinAFullCircle) {
   ScratchDir dir;
   Keep(dir.places(), test::BoxExport(4000, 3000, 10000));
