@@ -238,7 +238,8 @@ void TForm1::Button25Click() {
   std::vector<std::string> lines;
   for (const QString& line : ui->Memo1->toPlainText().split(QLatin1Char('\n')))
     lines.push_back(line.toStdString());
-  if (ui->Memo1->toPlainText().isEmpty()) lines.clear();
+  // A memo's lines end at a line break: a text ending in one has no empty line after it.
+  if (lines.back().empty()) lines.pop_back();
   std::error_code ec;
   std::filesystem::remove(places_.RatioTableDrawing(), ec);
   InsertDrawingPlaced(RatioTableDrawing(lines, height, layer), kRatioTableInsertWord,

@@ -248,10 +248,17 @@ TEST(FormShadow, TheExpectedMeshSizeFollowsTheFirstHourAndTheEvaluationTime) {
 }
 
 TEST(FormShadow, RatioTableIsPlacedByTheUser) {
-  for (const bool place : {true, false}) {
-    SCOPED_TRACE(place ? "placed" : "escape");
+  struct Case {
+    const char* name;
+    bool place;
+    bool lineBreakAtEnd;  // typed by the user: no empty row follows
+  } cases[] = {{"placed", true, false}, {"escape", false, false}, {"line break at the end", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool place = c.place;
     BoxSite s;
     s.w.form->SpeedButton3Click();  // fills the memo
+    if (c.lineBreakAtEnd) s.ui.Memo1->setPlainText(s.ui.Memo1->toPlainText() + QLatin1Char('\n'));
     const std::size_t entities = s.Entities().size();
     s.w.cad->Script(place ? UserAction::Pick({100000, 0, 0}) : UserAction::Escape());
     s.w.form->Button25Click();
