@@ -8,11 +8,6 @@
 
 namespace zole {
 
-std::size_t EntitiesRead(const DxfDrawing& d) {
-  return d.DxfLines.size() + d.DxfTexts.size() + d.DxfCircles.size() + d.DxfArcs.size() +
-         d.DxfPolylines.size() + d.DxfEllipses.size() + d.DxfInserts.size();
-}
-
 std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file) {
   DxfReadResult read = ReadDxfFile(file);
   if (EntitiesRead(read.drawing) == 0) return std::nullopt;

@@ -23,12 +23,6 @@ struct Acquired {
   std::string readCaption;
 };
 
-// Curves are cut into this many chords per full turn.
-inline constexpr int kChordsPerTurn = 64;
-
-// The entities a selection counts (as the CAD link counts them after an export).
-std::size_t EntitiesRead(const DxfDrawing& drawing);
-
 // Reads a kept acquisition: its lines, and its building edges (curves become chords, thick
 // segments get their top and vertical edges). Nullopt when the file is gone or holds no entity.
 std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file);

@@ -159,7 +159,7 @@ void BM_ConvertToLines(benchmark::State& state) {
   std::size_t edges = 0;
   for (auto _ : state) {
     DxfDrawing d = source;
-    edges = ConvertToLines(d, 64, true).size();
+    edges = ConvertToLines(d, kChordsPerTurn, true).size();
   }
   state.counters["edges"] = static_cast<double>(edges);
 }

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <set>
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
@@ -9,24 +8,11 @@
 #include "dxf/segments.h"
 #include "dxf/writer.h"
 #include "geometry/number_text.h"
+#include "shadow/building_file.h"
 
 namespace zole::cli {
 
 namespace {
-
-template <class T>
-void KeepLayers(std::vector<T>& table, const std::set<std::string>& layers) {
-  std::erase_if(table, [&](const T& record) { return !layers.contains(record.layer); });
-}
-
-// Only the curves and lines on the named layers take part (vertices follow their polylines).
-void KeepLayers(DxfDrawing& d, const std::set<std::string>& layers) {
-  KeepLayers(d.DxfLines, layers);
-  KeepLayers(d.DxfCircles, layers);
-  KeepLayers(d.DxfArcs, layers);
-  KeepLayers(d.DxfPolylines, layers);
-  KeepLayers(d.DxfEllipses, layers);
-}
 
 void PrintSummary(const std::vector<TLineEnt>& edges) {
   std::cout << edges.size() << " building edges\n";
@@ -61,16 +47,14 @@ Runner AddSegmentsCommand(CLI::App& app) {
       "Turn the lines, arcs, circles, ellipses and polylines of a DXF file into building edges "
       "(64 chords per turn, top and vertical edges of thick segments), as an acquisition does");
   sub->add_option("file", options->file, "DXF file")->required();
-  sub->add_option("--layer", options->layers, "Use only entities on this layer (repeatable)");
+  sub->add_option("--layer", options->layers, "Use only entities on this layer (repeatable; case as the CAD ignores it)");
   sub->add_option("-o,--output", options->output,
                   "Write the edges as LINEs of an R12 drawing (code page 932) to this file");
   return [sub, options]() -> int {
     if (!*sub) return -1;
     DxfReadResult read = ReadDxfInput(options->file);
-    if (!options->layers.empty()) {
-      KeepLayers(read.drawing, std::set<std::string>(options->layers.begin(), options->layers.end()));
-    }
-    const std::vector<TLineEnt> edges = ConvertToLines(read.drawing, 64, true);
+    if (!options->layers.empty()) KeepLayers(read.drawing, options->layers);
+    const std::vector<TLineEnt> edges = ConvertToLines(read.drawing, kChordsPerTurn, true);
     PrintSummary(edges);
     if (options->output.empty()) return kExitOk;
 

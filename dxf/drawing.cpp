@@ -22,4 +22,9 @@ SmallInt GetLayerColor(DxfDrawing& drawing, const std::string& name) {
   return kDefaultLayerColor;
 }
 
+std::size_t EntitiesRead(const DxfDrawing& d) {
+  return d.DxfLines.size() + d.DxfTexts.size() + d.DxfCircles.size() + d.DxfArcs.size() +
+         d.DxfPolylines.size() + d.DxfEllipses.size() + d.DxfInserts.size();
+}
+
 }  // namespace zole

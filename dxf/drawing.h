@@ -207,4 +207,7 @@ TLayer DefaultLayer(std::string name);
 // defaults (colour 7, CONTINUOUS) and gives 7.
 SmallInt GetLayerColor(DxfDrawing& drawing, const std::string& name);
 
+// The entities a selection counts: lines, texts, circles, arcs, polylines, ellipses, inserts.
+std::size_t EntitiesRead(const DxfDrawing& drawing);
+
 }  // namespace zole

@@ -15,6 +15,9 @@ namespace zole {
 // Draws segments into the CAD as temporary lines; the CAD link supplies it.
 using HostLineDrawer = std::function<void(const std::vector<TAcadLineBlk>& lines)>;
 
+// What an acquisition cuts curves into: chords per full turn.
+inline constexpr int kChordsPerTurn = 64;
+
 // Circles and arcs, ellipses, polylines (each cut into `steps` chords per full turn), then the
 // top and vertical edges when addExtrusion, then drawInHost (when given and there are
 // segments). Returns the building edges: one TLineEnt per DxfLines record, with its ends,

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace zole;
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   DxfReadResult read = ReadDxf(in);
-  const std::vector<TLineEnt> edges = ConvertToLines(read.drawing, 64, true);
+  const std::vector<TLineEnt> edges = ConvertToLines(read.drawing, kChordsPerTurn, true);
   // A sample of what was read is enough to exercise the number and text forms.
   constexpr std::size_t kWritten = 64;
   ResultDrawing out = ResultDrawing::WithHiddenLtype();

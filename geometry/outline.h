@@ -65,8 +65,8 @@ std::optional<TAcadPoint> FindExtremePoint(const Workspace& ws, double dir);
 // turned about the drawing origin until `dir` points up, and its y is the answer.
 long double ProjectAlong(const TAcadPoint& p, double dir);
 
-// Sorts AryPoint by planar distance from ref, nearest first (exchange sort, stable as
-// specified: only strictly nearer points move forward).
+// Sorts AryPoint by planar distance from ref, nearest first (exchange sort; stable: only
+// strictly nearer points move forward).
 void SortPointsByDistance(Workspace& ws, const TAcadPoint& ref);
 
 // The outline extraction sequence: merge, (span), split, remove duplicates, find the start

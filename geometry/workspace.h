@@ -58,7 +58,7 @@ struct Workspace {
   bool RunFlag = false;       // a long computation may go on; cleared by the stop buttons
   bool ShowProgress = false;  // outline operations step the progress bar
 
-  // Allocates the 8 MB mesh on first use.
+  // Allocates the mesh (16 MB of 32-bit counters) on first use.
   MeshCounts& Mesh() {
     if (!MeshCount) MeshCount = std::make_unique<MeshCounts>();
     return *MeshCount;

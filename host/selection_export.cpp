@@ -31,13 +31,6 @@ std::string Corner(const TAcadPoint& p) {
          FormatFixed(static_cast<double>(p.y), kCornerDecimals);
 }
 
-int EntitiesRead(const DxfDrawing& d) {
-  const std::size_t n = d.DxfLines.size() + d.DxfTexts.size() + d.DxfCircles.size() +
-                        d.DxfArcs.size() + d.DxfPolylines.size() + d.DxfEllipses.size() +
-                        d.DxfInserts.size();
-  return static_cast<int>(n);
-}
-
 // The DXFOUT command of an export, or why it cannot be typed; known before anything is typed.
 struct DxfOutText {
   std::string command;
@@ -75,7 +68,7 @@ SelectionExport ExportPreviousSelection(HostLink& link, const std::filesystem::p
   SelectionExport result;
   DxfReadResult read = ReadDxfFile(exchangeFile);
   result.drawing = std::move(read.drawing);
-  result.count = EntitiesRead(result.drawing);
+  result.count = static_cast<int>(EntitiesRead(result.drawing));
   // Busy and missing are read without an owner window, so only a malformed file is said.
   if (read.status == DxfReadStatus::Malformed) {
     result.readMessage = std::move(read.message);

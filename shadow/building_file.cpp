@@ -39,7 +39,7 @@ BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& lay
   BuildingFile file;
   file.drawing = drawing;
   if (!layers.empty()) KeepLayers(drawing, layers);
-  file.build = ConvertToLines(drawing, kBuildingChordsPerTurn, true);
+  file.build = ConvertToLines(drawing, kChordsPerTurn, true);
   return file;
 }
 

@@ -14,8 +14,6 @@
 
 namespace zole {
 
-inline constexpr int kBuildingChordsPerTurn = 64;
-
 struct BuildingFile {
   DxfReadStatus status = DxfReadStatus::Ok;
   std::string message;                   // why the file could not be read, for the user
