@@ -188,7 +188,13 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
       afterSample(k);
     }
   };
-  std::vector<std::thread> helpers;
+  std::vector<std::jthread> helpers;
+  // However this function is left, the helpers stop taking samples and are joined before the
+  // counters they write go away (the guard goes first, then the joining threads).
+  struct StopOnExit {
+    std::atomic<bool>& stop;
+    ~StopOnExit() { stop.store(true); }
+  } stopOnExit{stop};
   for (int i = 1; i < threads; ++i) {
     helpers.emplace_back([&, i] { work(*counters[static_cast<std::size_t>(i)], [](int) {}); });
   }
@@ -199,7 +205,9 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
     ctx.processEvents();
     if (options.stoppable && !ctx.running()) stop.store(true);
   });
-  for (std::thread& t : helpers) t.join();
+  for (std::jthread& t : helpers) t.join();
+  // The helpers may have taken every sample before this thread asked about a stop.
+  if (options.stoppable && !ctx.running()) return false;
   if (stop.load()) return false;
   for (std::size_t i = 1; i < counters.size(); ++i) counters[0]->Merge(*counters[i]);
   counters[0]->AddTo(mesh);
