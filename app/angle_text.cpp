@@ -15,11 +15,12 @@ namespace {
 // is that number; otherwise it is truncated.
 constexpr double kBinaryNoise = 1e-12;
 
-long long WholeSeconds(double seconds) {
+// Seconds below one degree's 3600, so the count always fits.
+int WholeSeconds(double seconds) {
   const double nearest = std::round(seconds);
   const bool noise =
       std::fabs(seconds - nearest) <= kBinaryNoise * std::max(1.0, std::fabs(seconds));
-  return static_cast<long long>(noise ? nearest : std::trunc(seconds));
+  return static_cast<int>(noise ? nearest : std::trunc(seconds));
 }
 
 std::string TwoDigits(long long value) {
@@ -39,18 +40,26 @@ DmsText LatitudeFromCityEntry(std::string_view entry) {
 }
 
 std::string DecimalFromDms(const DmsText& dms) {
-  const double d = ParseNumber(dms.degrees).value_or(0);
-  const double m = ParseNumber(dms.minutes).value_or(0);
-  const double s = ParseNumber(dms.seconds).value_or(0);
-  return FormatFixed(d + m / 60 + s / 3600, 4);
+  // Summed in extended precision and rounded once: 0°7′7.5″ is 0.1187 to four places.
+  const long double d = ParseExtended(dms.degrees).value_or(0);
+  const long double m = ParseExtended(dms.minutes).value_or(0);
+  const long double s = ParseExtended(dms.seconds).value_or(0);
+  return FormatFixed(static_cast<double>(d + m / 60 + s / 3600), 4);
 }
 
 DmsText DmsFromDecimal(std::string_view decimal) {
   const double a = ParseNumber(decimal).value_or(0);
-  const long long total = WholeSeconds(std::fabs(a) * 3600);
-  const long long sign = a < 0 ? -1 : 1;
-  return {std::to_string(sign * (total / 3600)), TwoDigits(sign * (total % 3600 / 60)),
-          TwoDigits(sign * (total % 60))};
+  // The whole degrees of a double are a double, and what is left is below one degree, so
+  // neither part can overflow whatever number is typed.
+  double degrees = std::trunc(a);
+  int seconds = WholeSeconds(std::fabs(a - degrees) * 3600);
+  if (seconds == 3600) {  // binary noise just below the next whole degree
+    degrees += a < 0 ? -1 : 1;
+    seconds = 0;
+  }
+  const int sign = a < 0 ? -1 : 1;
+  return {FormatFixed(degrees == 0 ? 0.0 : degrees, 0), TwoDigits(sign * (seconds / 60)),
+          TwoDigits(sign * (seconds % 60))};
 }
 
 }  // namespace zole

@@ -1,6 +1,8 @@
 #include "app/input_filters.h"
 
 #include <QKeyEvent>
+#include <algorithm>
+#include <string>
 #include <QLineEdit>
 
 namespace zole {
@@ -9,12 +11,17 @@ namespace {
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// The character a key press types, or 0 for keys that type none (arrows, shortcuts, ...).
-char32_t TypedCharacter(const QKeyEvent& event) {
-  const QString text = event.text();
-  if (text.isEmpty() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return 0;
-  const char32_t c = text.toUcs4().value(0);
-  return c < 0x20 || c == 0x7F ? 0 : c;
+// The characters a key press types: none for keys such as arrows and for shortcuts (Ctrl, or
+// Ctrl with Shift, which a line edit does not type), but Alt and AltGr (Ctrl+Alt) do type, and
+// a press may carry several characters.
+std::u32string TypedText(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+  if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return {};
+  std::u32string typed;
+  for (const char32_t c : event.text().toUcs4()) {
+    if (c >= 0x20 && c != 0x7F) typed += c;
+  }
+  return typed;
 }
 
 }  // namespace
@@ -47,14 +54,16 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
   }
-  const char32_t c = TypedCharacter(key);
-  return c != 0 && !KeyAllowed(rule->second.keys, c);
+  const KeyClass keys = rule->second.keys;
+  const std::u32string typed = TypedText(key);
+  return std::any_of(typed.begin(), typed.end(), [&](char32_t c) { return !KeyAllowed(keys, c); });
 }
 
 bool FormKeyAllowed(const QKeyEvent& event) {
   if (IsEnter(event.key()) || event.key() == Qt::Key_Backspace) return true;
-  const char32_t c = TypedCharacter(event);
-  return c == 0 || (c >= U'0' && c <= U'9') || c == U'.';
+  const std::u32string typed = TypedText(event);
+  return std::all_of(typed.begin(), typed.end(),
+                     [](char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.'; });
 }
 
 }  // namespace zole

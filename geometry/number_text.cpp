@@ -36,6 +36,17 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
+std::optional<long double> ParseExtended(std::string_view text) {
+  const std::string_view s = DropPlus(TrimBlanks(text));
+  if (s.empty()) return std::nullopt;
+  long double value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value,
+                                         std::chars_format::general);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 std::optional<long long> ParseInteger(std::string_view text) {
   const std::string_view s = DropPlus(TrimBlanks(text));
   if (s.empty()) return std::nullopt;

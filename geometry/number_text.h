@@ -12,6 +12,10 @@ namespace zole {
 // with an optional point, an optional exponent. Anything else gives nullopt.
 std::optional<double> ParseNumber(std::string_view text);
 
+// The same in extended precision (coordinates typed or echoed by the CAD, sums that the
+// program rounds to double only once).
+std::optional<long double> ParseExtended(std::string_view text);
+
 // Parses a whole number (blanks around it and a sign allowed).
 std::optional<long long> ParseInteger(std::string_view text);
 

@@ -301,7 +301,9 @@ TEST(FormTools, DegreesMinutesSecondsConverter) {
   };
   for (const ToDecimal& c :
        {ToDecimal{"130", "33", "00", "130.5500"}, ToDecimal{"35", "41", "", "35.6833"},
-        ToDecimal{"x", "30", "0", "0.5000"}}) {
+        ToDecimal{"x", "30", "0", "0.5000"},
+        // Exactly 0.11875: summed in extended precision it rounds to just below.
+        ToDecimal{"0", "7", "7.5", "0.1187"}}) {
     SCOPED_TRACE(c.decimal);
     ui.Edit46->setText(c.d);
     ui.Edit47->setText(c.m);
@@ -314,7 +316,11 @@ TEST(FormTools, DegreesMinutesSecondsConverter) {
         // 35.4 - 35 is 0.39999...: still 24 minutes, not 23'59".
         ToDecimal{"35", "24", "00", "35.4"}, ToDecimal{"0", "42", "00", "0.7"},
         // Truncated, not rounded.
-        ToDecimal{"10", "59", "59", "10.9999"}, ToDecimal{"0", "00", "00", "abc"}}) {
+        ToDecimal{"10", "59", "59", "10.9999"}, ToDecimal{"0", "00", "00", "abc"},
+        ToDecimal{"-9", "-30", "00", "-9.5"}, ToDecimal{"0", "-30", "00", "-0.5"},
+        // Far beyond any angle, yet no overflow.
+        ToDecimal{"10000000000000000", "00", "00", "1e16"},
+        ToDecimal{"2600000000000000", "30", "00", "2600000000000000.5"}}) {
     SCOPED_TRACE(c.decimal);
     ui.Edit49->setText(c.decimal);
     ui.SpeedButton7->click();
@@ -463,7 +469,14 @@ TEST(FormTools, KeysReachingTheWindowItself) {
         Case{Qt::Key_Backspace, "\b", Qt::NoModifier, true},
         Case{Qt::Key_A, "a", Qt::NoModifier, false},
         Case{Qt::Key_Minus, "-", Qt::NoModifier, false},
-        Case{Qt::Key_Space, " ", Qt::NoModifier, false}}) {
+        Case{Qt::Key_Space, " ", Qt::NoModifier, false},
+        // Alt and AltGr (Ctrl+Alt) type their character; Ctrl alone is a shortcut.
+        Case{Qt::Key_A, "a", Qt::AltModifier, false},
+        Case{Qt::Key_At, "@", Qt::ControlModifier | Qt::AltModifier, false},
+        Case{Qt::Key_C, "\x03", Qt::ControlModifier, true},
+        Case{Qt::Key_V, "v", Qt::ControlModifier | Qt::ShiftModifier, true},
+        // A press carrying several characters is judged by all of them.
+        Case{Qt::Key_1, "1a", Qt::NoModifier, false}, Case{Qt::Key_1, "1.5", Qt::NoModifier, true}}) {
     SCOPED_TRACE(c.text);
     const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
     EXPECT_EQ(FormKeyAllowed(event), c.allowed);
