@@ -42,7 +42,10 @@ void SetCell(QTableWidget& grid, int col, int row, const QString& text) {
   ItemAt(grid, col, row)->setText(text);
 }
 
-int CurrentRow(const QTableWidget& grid) { return grid.currentRow() + 1; }
+int CurrentRow(const QTableWidget& grid) {
+  if (grid.currentRow() >= 0) return grid.currentRow() + 1;
+  return RowCount(grid) > 1 ? 1 : 0;
+}
 
 void SetCurrentRow(QTableWidget& grid, int row) {
   if (row < 1 || row >= RowCount(grid)) return;

@@ -14,7 +14,8 @@ int RowCount(const QTableWidget& grid);
 void SetRowCount(QTableWidget& grid, int rows);  // at least 1 (the header)
 QString Cell(const QTableWidget& grid, int col, int row);
 void SetCell(QTableWidget& grid, int col, int row, const QString& text);
-// The selected data row; 0 when no data row is selected.
+// The current data row. Like a grid with a fixed header row, a grid with data rows always has
+// one: the first until another is chosen. 0 only when there are no data rows.
 int CurrentRow(const QTableWidget& grid);
 void SetCurrentRow(QTableWidget& grid, int row);
 

@@ -391,6 +391,11 @@ TEST(FormTools, GridCorrectionsOfPageSky2) {
   SetCell(grid, 2, 2, QString());  // row 2 has no Y
   for (QPushButton* b : {ui.Button13, ui.Button14, ui.Button18, ui.Button24}) b->setEnabled(true);
 
+  // Before any row is chosen the first one is current.
+  QTest::keyClicks(ui.Edit10, "Q");
+  EXPECT_EQ(Cell(grid, 3, 1), QStringLiteral("Q"));
+  ui.Edit10->clear();
+
   SetCurrentRow(grid, 2);
   QTest::keyClicks(ui.Edit26, "5");
   EXPECT_EQ(Cell(grid, 4, 2), QStringLiteral("r2c4"));  // without Y, nothing changes
