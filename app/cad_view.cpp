@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "geometry/primitives.h"
+#include "host/cad_colors.h"
 #include "host/simulated_cad.h"
 
 namespace zole {
@@ -50,22 +51,7 @@ std::optional<Lettering> LetteringOf(const CadEntity& e) {
 
 }  // namespace
 
-QColor AciColour(int index) {
-  static constexpr QRgb kFirst[10] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0x00FFFF,
-                                      0x0000FF, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
-  static constexpr int kGray[6] = {0x33, 0x50, 0x69, 0x82, 0xBE, 0xFF};
-  // Each hue has five shades, each in full and in half saturation.
-  static constexpr int kValue[10] = {255, 255, 204, 204, 153, 153, 127, 127, 76, 76};
-  if (index >= 0 && index < 10) return QColor::fromRgb(kFirst[index]);
-  if (index >= 250 && index <= 255)
-    return QColor(kGray[index - 250], kGray[index - 250], kGray[index - 250]);
-  if (index >= 10 && index < 250) {
-    const int hue = (index / 10 - 1) * 15;
-    const int shade = index % 10;
-    return QColor::fromHsv(hue, shade % 2 ? 127 : 255, kValue[shade]);
-  }
-  return Qt::white;
-}
+QColor AciColour(int index) { return QColor::fromRgb(CadColorRgb(index)); }
 
 CadView::CadView(SimulatedCad& cad, QWidget* parent) : QWidget(parent), cad_(cad) {
   setMouseTracking(true);
