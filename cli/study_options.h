@@ -38,7 +38,7 @@ void AddStudyOptions(CLI::App& sub, StudyOptions& options);
 struct StudySetup {
   ShadowSite where;
   std::string latitudeText;  // "35°41′0″" for titles
-  std::string textHeight = "300.0";
+  std::string textHeight = kDefaultTextHeight;
   std::optional<IniFile> settings;
 };
 StudySetup ResolveStudy(const StudyOptions& options);

@@ -31,7 +31,7 @@ inline constexpr int kAnimationPauseMs = 500;
 struct AnimationParams {
   ShadowSite where;
   std::string hourlyLayer = "ZOLE_JIKOKU";  // Edit27: hidden while the animation runs
-  std::string textHeight = "300.0";         // Edit38
+  std::string textHeight = kDefaultTextHeight;  // Edit38
 };
 
 std::optional<std::string> CheckAnimationParams(const AnimationParams& params);

@@ -27,7 +27,7 @@ struct EqualTimeParams {
   HourChecks hours = AllHours();
   bool smooth = true;                // CheckBox8
   int smoothing = 4;                 // UpDown5, 2 to 20
-  std::string textHeight = "300.0";  // Edit38, written as typed
+  std::string textHeight = kDefaultTextHeight;  // Edit38, written as typed
   std::string layer = "ZOLE_TOUJI";  // Edit28
   int threads = 0;                   // counting threads; 0 = one per core
 

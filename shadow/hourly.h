@@ -18,7 +18,7 @@ namespace zole {
 struct HourlyParams {
   ShadowSite where;
   double step = 1.0;                  // Edit11, hours
-  std::string textHeight = "300.0";   // Edit38, written as typed
+  std::string textHeight = kDefaultTextHeight;  // Edit38, written as typed
   std::string layer = "ZOLE_JIKOKU";  // Edit27
   bool timeOnly = true;               // CheckBox11: label without the azimuth
 };

@@ -11,6 +11,9 @@
 
 namespace zole {
 
+// The text height of labels as the settings hold it by default (Edit38), written as typed.
+inline constexpr const char* kDefaultTextHeight = "300.0";
+
 struct ShadowSite {
   SiteParams site;                 // latitude (Edit3, Edit5, Edit23), true north (Edit12)
   Season season = Season::Winter;  // RadioGroup1
