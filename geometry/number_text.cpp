@@ -23,12 +23,11 @@ std::string_view DropPlus(std::string_view s) {
   return s;
 }
 
-}  // namespace
-
-std::optional<double> ParseNumber(std::string_view text) {
+template <class Number>
+std::optional<Number> ParseFloating(std::string_view text) {
   const std::string_view s = DropPlus(TrimBlanks(text));
   if (s.empty()) return std::nullopt;
-  double value = 0;
+  Number value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value,
                                          std::chars_format::general);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -36,15 +35,12 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) { return ParseFloating<double>(text); }
+
 std::optional<long double> ParseExtended(std::string_view text) {
-  const std::string_view s = DropPlus(TrimBlanks(text));
-  if (s.empty()) return std::nullopt;
-  long double value = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value,
-                                         std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
+  return ParseFloating<long double>(text);
 }
 
 std::optional<long long> ParseInteger(std::string_view text) {
