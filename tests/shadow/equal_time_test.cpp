@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "geometry/primitives.h"
+#include "tests/shadow/stop_after.h"
 #include "tests/shadow/test_buildings.h"
 
 namespace zole {
 namespace {
 
 using testing_buildings::Box;
+using testing_runs::StopAfter;
 
 EqualTimeParams Params(std::initializer_list<int> items, EvaluationStep step = EvaluationStep::Sec60) {
   EqualTimeParams p;
@@ -130,18 +132,6 @@ TEST(DrawToujikan5A, ThresholdsAtTheEdgesOfTheWindow) {
     EXPECT_TRUE(ctx.messages.empty());
   }
 }
-
-class StopAfter : public QuietRunContext {
- public:
-  explicit StopAfter(long rounds) : rounds_(rounds) {}
-  void processEvents() override {
-    QuietRunContext::processEvents();
-    if (events() >= rounds_) stop();
-  }
-
- private:
-  long rounds_;
-};
 
 TEST(DrawToujikan5A, StoppedDuringTheFinePassTracesNothing) {
   Workspace ws;

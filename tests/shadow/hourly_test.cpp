@@ -8,6 +8,7 @@
 #include "geometry/outline.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
+#include "tests/shadow/stop_after.h"
 #include "tests/shadow/test_buildings.h"
 
 namespace zole {
@@ -15,6 +16,7 @@ namespace {
 
 using testing_buildings::Append;
 using testing_buildings::Box;
+using testing_runs::StopAfter;
 
 double Cross(const TAcadPoint& o, const TAcadPoint& a, const TAcadPoint& b) {
   return static_cast<double>((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x));
@@ -227,19 +229,6 @@ TEST(DrawZoleLine, RefusesBeforeRunning) {
     EXPECT_EQ(ctx.events(), 0) << "nothing ran";
   }
 }
-
-// A context whose stop button is pressed after a number of event rounds.
-class StopAfter : public QuietRunContext {
- public:
-  explicit StopAfter(long rounds) : rounds_(rounds) {}
-  void processEvents() override {
-    QuietRunContext::processEvents();
-    if (events() >= rounds_) stop();
-  }
-
- private:
-  long rounds_;
-};
 
 TEST(DrawZoleLine, AStoppedRunDrawsNothing) {
   for (long rounds : {1L, 5L, 40L}) {
