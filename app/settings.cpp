@@ -8,13 +8,6 @@ namespace zole {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
   const auto lower = [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -25,17 +18,17 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // "[name]" (anything after the closing bracket is ignored); nullopt for other lines.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  const std::string_view t = Trim(line);
+  const std::string_view t = TrimBlanks(line);
   if (t.empty() || t.front() != '[') return std::nullopt;
   const std::size_t close = t.find(']');
   if (close == std::string_view::npos) return std::nullopt;
-  return Trim(t.substr(1, close - 1));
+  return TrimBlanks(t.substr(1, close - 1));
 }
 
 std::string KeyOf(std::string_view line) {
   const std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return {};
-  return std::string(Trim(line.substr(0, eq)));
+  return std::string(TrimBlanks(line.substr(0, eq)));
 }
 
 std::string OneLine(std::string_view value) {
@@ -91,7 +84,7 @@ std::optional<std::string> IniFile::Read(std::string_view section, std::string_v
   const std::size_t k = FindKey(s, key);
   if (k == 0) return std::nullopt;
   const std::string& line = sections_[s].lines[k].text;
-  std::string_view value = Trim(std::string_view(line).substr(line.find('=') + 1));
+  std::string_view value = TrimBlanks(std::string_view(line).substr(line.find('=') + 1));
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     value = value.substr(1, value.size() - 2);
   }
@@ -131,7 +124,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   // next section stays where it is.
   std::vector<Line>& lines = sections_[s].lines;
   auto at = lines.end();
-  while (at - 1 != lines.begin() && Trim((at - 1)->text).empty()) --at;
+  while (at - 1 != lines.begin() && TrimBlanks((at - 1)->text).empty()) --at;
   lines.insert(at, Line{std::string(key) + "=" + OneLine(value), std::string(key)});
 }
 

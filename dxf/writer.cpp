@@ -32,12 +32,6 @@ bool HasStrayLineBreak(std::string_view item) {
   return false;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 SaveOutcome Failed(const std::filesystem::path& path, const std::string& reason) {
   SaveOutcome outcome;
   outcome.status = SaveOutcome::Status::Failed;
@@ -224,8 +218,8 @@ void CopyLtypeTable(const std::vector<std::string>& exportLines, ResultDrawing& 
     return false;
   };
   const std::size_t pairs = exportLines.size() / 2;
-  const auto code = [&](std::size_t p) { return Trim(exportLines[2 * p]); };
-  const auto value = [&](std::size_t p) { return Trim(exportLines[2 * p + 1]); };
+  const auto code = [&](std::size_t p) { return TrimBlanks(exportLines[2 * p]); };
+  const auto value = [&](std::size_t p) { return TrimBlanks(exportLines[2 * p + 1]); };
   for (std::size_t p = 1; p < pairs; ++p) {
     if (!(code(p) == "2" && value(p) == "LTYPE" && code(p - 1) == "0" && value(p - 1) == "TABLE")) {
       continue;

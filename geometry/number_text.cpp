@@ -10,13 +10,6 @@ namespace zole {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view s) {
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // from_chars rejects a leading '+', which users type.
 std::string_view DropPlus(std::string_view s) {
   if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
@@ -36,6 +29,13 @@ std::optional<Number> ParseFloating(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view s) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 std::optional<double> ParseNumber(std::string_view text) { return ParseFloating<double>(text); }
 

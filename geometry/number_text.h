@@ -8,6 +8,10 @@
 
 namespace zole {
 
+// The text without the blanks and tabs around it (as numbers, INI lines and DXF group codes
+// are written).
+std::string_view TrimBlanks(std::string_view s);
+
 // Parses a decimal number as a user types it: blanks around it, an optional sign, digits
 // with an optional point, an optional exponent. Anything else gives nullopt.
 std::optional<double> ParseNumber(std::string_view text);
