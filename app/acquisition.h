@@ -9,26 +9,17 @@
 #include <vector>
 
 #include "app/file_places.h"
-#include "dxf/drawing.h"
-#include "geometry/records.h"
+#include "study/buildings.h"
+#include "study/outcome.h"
 
 namespace zole {
 
-struct Acquired {
-  std::vector<std::string> exportLines;
-  std::vector<TLineEnt> build;
-  // A malformed pair in the file: what the reader says, shown with its caption; the building
-  // then holds what was read before it.
-  std::string readMessage;
-  std::string readCaption;
-};
-
-// Reads a kept acquisition: its lines, and its building edges (curves become chords, thick
-// segments get their top and vertical edges). Nullopt when the file is gone or holds no entity.
-std::optional<Acquired> ReadKeptAcquisition(const std::filesystem::path& file);
+// Reads a kept acquisition: its lines, and its building edges. Nullopt when the file is gone or
+// holds no entity; a malformed pair keeps what was read before it, with the reader's message.
+std::optional<BuildingFile> ReadKeptAcquisition(const std::filesystem::path& file);
 
 // Makes the exported file the last kept acquisition: "dxfnow.dxf" becomes "dxfpre.dxf", a copy
-// of the export the new "dxfnow.dxf". Returns an error text, empty on success.
-std::string KeepAcquisition(const FilePlaces& places, const std::filesystem::path& exported);
+// of the export the new "dxfnow.dxf". Refused with the reason when a file cannot be moved.
+Outcome KeepAcquisition(const FilePlaces& places, const std::filesystem::path& exported);
 
 }  // namespace zole

@@ -6,7 +6,6 @@
 #include "app/acquisition.h"
 #include "app/form1.h"
 #include "dxf/reader.h"
-#include "dxf/segments.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
 #include "host/selection_export.h"
@@ -78,8 +77,8 @@ std::vector<WindowMessage> TForm1::AcquireSelection() {
   if (std::filesystem::exists(places_.Exchange(), ec)) {
     ExportLines = ReadExportLines(places_.Exchange()).value_or(std::vector<std::string>{});
     // The buildings are taken even when the kept copy cannot be written.
-    say(KeepAcquisition(places_, places_.Exchange()));
-    ws.AryBuild = ConvertToLines(exported.drawing, kChordsPerTurn, true);
+    say(KeepAcquisition(places_, places_.Exchange()).message);
+    ws.AryBuild = BuildingsOf(std::move(exported.drawing), {}).build;
   }
   ShowAcquired();
   return said;
@@ -100,15 +99,15 @@ void TForm1::N6Click(const QObject* sender) {
   const std::filesystem::path file =
       sender == N6 ? places_.HistoryPrevious() : places_.HistoryNow();
   // A kept file deleted since the menu opened: the buildings stay as they were.
-  std::optional<Acquired> acquired = ReadKeptAcquisition(file);
+  std::optional<BuildingFile> acquired = ReadKeptAcquisition(file);
   if (acquired) {
     ExportLines = std::move(acquired->exportLines);
     ws.AryBuild = std::move(acquired->build);
   }
   ShowAcquired();
-  if (acquired && !acquired->readMessage.empty()) {
-    ShowMessage(QString::fromStdString(acquired->readMessage),
-                QString::fromStdString(acquired->readCaption));
+  if (acquired && !acquired->message.empty()) {
+    ShowMessage(QString::fromStdString(acquired->message),
+                QString::fromStdString(acquired->caption));
   }
 }
 

@@ -98,7 +98,7 @@ void TForm1::DrawZoleLine() {
   p.textHeight = ui->Edit38->text().toStdString();
   p.layer = ui->Edit27->text().toStdString();
   p.timeOnly = ui->CheckBox11->isChecked();
-  if (const auto refusal = CheckHourlyParams(p)) return ShowMessage(Q(*refusal));
+  if (const Outcome o = CheckHourlyParams(p); o.refused()) return ShowMessage(Q(o.message));
 
   const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17});
   HourlyResult result;
@@ -106,7 +106,7 @@ void TForm1::DrawZoleLine() {
     WindowRunContext ctx = RunContextFor({ui->Button10});
     result = zole::DrawZoleLine(p, ws, ctx);
   }
-  if (result.stopped) return;
+  if (result.outcome.stopped()) return;
   InsertDrawingExploded(HourlyDrawing(result.outlines, p.layer, p.textHeight, p.where.planeHeight),
                         "-InSERT", AtOrigin());
 }
@@ -126,7 +126,7 @@ void TForm1::AnimeZoleLine() {
   if (read.failed()) return ShowMessage(read.message());
   p.hourlyLayer = ui->Edit27->text().toStdString();
   p.textHeight = ui->Edit38->text().toStdString();
-  if (const auto refusal = CheckAnimationParams(p)) return ShowMessage(Q(*refusal));
+  if (const Outcome o = CheckAnimationParams(p); o.refused()) return ShowMessage(Q(o.message));
   const CommandArgument layer = NameArgument(p.hourlyLayer);
   if (!layer.ok()) return ShowMessage(Q(layer.refusal));
 
@@ -189,7 +189,7 @@ void TForm1::DrawToujikan5A() {
   p.smoothing = ui->UpDown5->position();
   p.textHeight = ui->Edit38->text().toStdString();
   p.layer = ui->Edit28->text().toStdString();
-  if (const auto refusal = CheckEqualTimeParams(p)) return ShowMessage(Q(*refusal));
+  if (const Outcome o = CheckEqualTimeParams(p); o.refused()) return ShowMessage(Q(o.message));
 
   const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17, ui->Button4, ui->Button5,
                             ui->Button6, ui->Button8, ui->Button9, ui->Button11});
@@ -198,7 +198,7 @@ void TForm1::DrawToujikan5A() {
     LabelledRunContext ctx(*this, *ui->Label2, {ui->Button7});
     result = zole::DrawToujikan5A(p, ws, ctx);
   }
-  if (result.stopped) return RunEsc();
+  if (result.outcome.stopped()) return RunEsc();
   if (result.contours.empty()) return;
   ui->Label22->setText(Q(MeshSizeText(result.frame.cell)));
   InsertDrawingExploded(EqualTimeDrawing(result, p, ExportLines), "-iNSERT", AtOrigin());
@@ -222,7 +222,7 @@ void TForm1::CheckListBox1Click() {
   p.evaluation = static_cast<EvaluationStep>(evaluation);
   for (int i = 0; i < kEqualTimeHours; ++i) p.hours[static_cast<std::size_t>(i)] = i == first;
   // A window the diagram would refuse has no mesh size to show; the diagram says why.
-  if (CheckTimeWindow(p.where)) return;
+  if (CheckTimeWindow(p.where).refused()) return;
   WindowRunContext ctx = RunContextFor({});
   if (const auto cell = ExpectedCellSize(p, ws, ctx)) ui->Label22->setText(Q(MeshSizeText(*cell)));
 }
@@ -232,7 +232,7 @@ void TForm1::Button25Click() {
   if (!turn.granted()) return;
   const double height = RatioTableTextHeight(ui->Edit38->text().toStdString());
   const std::string layer = ui->Edit33->text().toStdString();
-  if (const auto refusal = CheckLayerName(layer)) return ShowMessage(Q(*refusal));
+  if (const Outcome o = CheckLayerName(layer); o.refused()) return ShowMessage(Q(o.message));
   // Without a CAD the insertion would be typed into nothing and the click seem lost.
   if (!ActivateHostOrSay()) return;
   std::vector<std::string> lines;

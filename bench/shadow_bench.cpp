@@ -9,7 +9,7 @@
 
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
-#include "shadow/building_file.h"
+#include "study/buildings.h"
 
 namespace zole {
 namespace {

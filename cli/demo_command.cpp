@@ -82,9 +82,9 @@ Runner AddDemoCommand(CLI::App& app) {
       Workspace ws;
       ws.AryBuild = site.build;
       hourlyResult = DrawZoleLine(hourly, ws, ctx);
-      if (!hourlyResult.stopped) equalResult = DrawToujikan5A(equal, ws, ctx);
+      if (!hourlyResult.outcome.stopped()) equalResult = DrawToujikan5A(equal, ws, ctx);
     }
-    if (hourlyResult.stopped || equalResult.stopped || Interrupted()) {
+    if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }

@@ -100,7 +100,7 @@ Runner AddEqualTimeCommand(CLI::App& app) {
       r = DrawToujikan5A(p, ws, ctx);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (r.stopped || Interrupted()) {
+    if (r.outcome.stopped() || Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }

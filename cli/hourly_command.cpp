@@ -49,7 +49,7 @@ Runner AddHourlyCommand(CLI::App& app) {
       TerminalRunContext ctx("時刻日影図");
       r = DrawZoleLine(p, ws, ctx);
     }
-    if (r.stopped || Interrupted()) {
+    if (r.outcome.stopped() || Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }

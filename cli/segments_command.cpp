@@ -5,10 +5,9 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/dxf_input.h"
-#include "dxf/segments.h"
 #include "dxf/writer.h"
 #include "geometry/number_text.h"
-#include "shadow/building_file.h"
+#include "study/buildings.h"
 
 namespace zole::cli {
 
@@ -52,9 +51,7 @@ Runner AddSegmentsCommand(CLI::App& app) {
                   "Write the edges as LINEs of an R12 drawing (code page 932) to this file");
   return [sub, options]() -> int {
     if (!*sub) return -1;
-    DxfReadResult read = ReadDxfInput(options->file);
-    if (!options->layers.empty()) KeepLayers(read.drawing, options->layers);
-    const std::vector<TLineEnt> edges = ConvertToLines(read.drawing, kChordsPerTurn, true);
+    const std::vector<TLineEnt> edges = BuildingsOf(ReadDxfInput(options->file).drawing, options->layers).build;
     PrintSummary(edges);
     if (options->output.empty()) return kExitOk;
 

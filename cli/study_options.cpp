@@ -104,8 +104,8 @@ BuildingFile LoadBuildings(const StudyOptions& o) {
   return f;
 }
 
-void ThrowIfRefused(const std::optional<std::string>& refusal) {
-  if (refusal) throw BadInput{*refusal};
+void ThrowIfRefused(const Outcome& outcome) {
+  if (outcome.refused()) throw BadInput{outcome.message};
 }
 
 void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& path) {

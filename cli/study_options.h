@@ -11,8 +11,8 @@
 
 #include "app/settings.h"
 #include "dxf/writer.h"
-#include "shadow/building_file.h"
-#include "shadow/study.h"
+#include "study/buildings.h"
+#include "study/params.h"
 
 namespace zole::cli {
 
@@ -47,7 +47,7 @@ StudySetup ResolveStudy(const StudyOptions& options);
 BuildingFile LoadBuildings(const StudyOptions& options);
 
 // A study's refusal as a one-line error (exit code 2).
-void ThrowIfRefused(const std::optional<std::string>& refusal);
+void ThrowIfRefused(const Outcome& outcome);
 
 // Writes a result drawing (code page 932, through a temporary file); throws WriteFailure.
 void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& path);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/svg_picture.h"
-#include "shadow/building_file.h"
+#include "study/buildings.h"
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
 

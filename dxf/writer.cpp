@@ -192,6 +192,16 @@ void ResultDrawing::Text(const TextForm& text) {
   }
 }
 
+void ResultDrawing::Label(const LabelForm& label) {
+  Begin("TEXT", label.layer, false, label.color);
+  Number(10, label.x);
+  Number(20, label.y);
+  if (label.z) Number(30, *label.z);
+  Value(40, label.height);
+  Value(1, label.text);
+  Value(41, "0.8");
+}
+
 void ResultDrawing::Circle(const CircleForm& circle) {
   Begin("CIRCLE", circle.layer, circle.hidden, circle.color);
   Number(10, circle.x, circle.numbers);

@@ -77,6 +77,19 @@ struct TextForm {
   NumberStyle numbers{};
 };
 
+// A bare label as the study drawings place them: TEXT at its start point with width factor
+// 0.8 and no rotation or alignment groups. With `z` the text stands at that height (the
+// measuring plane); without it group 30 is left out.
+struct LabelForm {
+  std::string layer{};
+  std::string text{};
+  double x = 0;
+  double y = 0;
+  std::optional<double> z{};
+  std::string height{};  // group 40 as the drawing writes it
+  std::optional<int> color{};
+};
+
 struct CircleForm {
   std::string layer{};
   double x = 0;
@@ -110,6 +123,7 @@ class ResultDrawing {
   void Line(const LineForm& line);
   void Polyline(const PolylineForm& polyline);
   void Text(const TextForm& text);
+  void Label(const LabelForm& label);
   void Circle(const CircleForm& circle);
 
   // One item exactly as given (lines joined by CR LF); checked like a value.

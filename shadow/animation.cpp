@@ -6,9 +6,9 @@ namespace {
 constexpr char kCancel = '\x03';  // Ctrl+C ends whatever command the CAD is in
 }  // namespace
 
-std::optional<std::string> CheckAnimationParams(const AnimationParams& params) {
-  if (auto m = CheckTimeWindow(params.where)) return m;
-  if (auto m = CheckTextHeight(params.textHeight)) return m;
+Outcome CheckAnimationParams(const AnimationParams& params) {
+  if (Outcome o = CheckTimeWindow(params.where); o.refused()) return o;
+  if (Outcome o = CheckTextHeight(params.textHeight); o.refused()) return o;
   return CheckLayerName(params.hourlyLayer);
 }
 

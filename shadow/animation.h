@@ -18,7 +18,7 @@
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
 #include "shadow/hourly.h"
-#include "shadow/study.h"
+#include "study/params.h"
 
 namespace zole {
 
@@ -34,7 +34,7 @@ struct AnimationParams {
   std::string textHeight = kDefaultTextHeight;  // Edit38
 };
 
-std::optional<std::string> CheckAnimationParams(const AnimationParams& params);
+Outcome CheckAnimationParams(const AnimationParams& params);
 
 // The hours of the steps: from the start hour by half hours while not past the end hour.
 std::vector<double> AnimationHours(const ShadowSite& where);

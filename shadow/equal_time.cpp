@@ -32,15 +32,17 @@ double SampleSpan(const ShadowSite& where, double stepMinutes) {
 
 }  // namespace
 
-std::optional<std::string> CheckEqualTimeParams(const EqualTimeParams& params) {
-  if (auto m = CheckTimeWindow(params.where)) return m;
+Outcome CheckEqualTimeParams(const EqualTimeParams& params) {
+  if (Outcome o = CheckTimeWindow(params.where); o.refused()) return o;
   const int s = StepSecTbl[static_cast<std::size_t>(params.evaluation)];
   const double minutes = (params.tenth ? std::max(s / kTenth, 1) : s) / 60.0;
   if (!(SampleSpan(params.where, minutes) <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
-    return "評価する時刻の範囲が長すぎます（サンプル数が多すぎます）．";
+    return Outcome::Refused("評価する時刻の範囲が長すぎます（サンプル数が多すぎます）．");
   }
-  if (params.smoothing < 2 || params.smoothing > 20) return "スムージング係数は 2 から 20 の間で指定してください．";
-  if (auto m = CheckTextHeight(params.textHeight)) return m;
+  if (params.smoothing < 2 || params.smoothing > 20) {
+    return Outcome::Refused("スムージング係数は 2 から 20 の間で指定してください．");
+  }
+  if (Outcome o = CheckTextHeight(params.textHeight); o.refused()) return o;
   return CheckLayerName(params.layer);
 }
 
@@ -113,10 +115,8 @@ std::string MeshSizeText(double cell) { return "ﾒｯｼｭｻｲｽﾞ : " + F
 
 EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
   EqualTimeResult result;
-  if (auto refusal = CheckEqualTimeParams(params)) {
-    result.refusal = *refusal;
-    return result;
-  }
+  result.outcome = CheckEqualTimeParams(params);
+  if (result.outcome.refused()) return result;
   ws.ShowProgress = false;
   const std::optional<Extent> area = GetToujiHani(params, ws, ctx);
   if (!area) return result;
@@ -135,7 +135,7 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Run
   ctx.setPosition(0);
   if (!CountShadowPass(ws.AryBuild, ws.sun, result.frame, params.where.planeHeight, sampling.samples, mesh, ctx,
                        CountPassOptions{true, true, params.threads})) {
-    result.stopped = true;
+    result.outcome = Outcome::Stopped();
     ctx.setPosition(0);
     return result;
   }
@@ -152,8 +152,10 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Run
   ContourResult traced = TraceToujiContours(mesh, result.frame, settings, ws.AryPoint, ctx, started);
   ctx.setPosition(0);
   result.elapsed = std::chrono::steady_clock::now() - started;
-  result.stopped = traced.stopped;
-  if (result.stopped) return result;
+  if (traced.stopped) {
+    result.outcome = Outcome::Stopped();
+    return result;
+  }
   result.contours = std::move(traced.contours);
   if (!result.contours.empty()) ctx.status("所要時間 : " + ElapsedText(result.elapsed));
   return result;
@@ -171,22 +173,18 @@ ResultDrawing EqualTimeDrawing(const EqualTimeResult& result, const EqualTimePar
     line.elevation = params.where.planeHeight;
     for (const TAcadPoint& p : c.points) line.vertices.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
     d.Polyline(line);
-    d.Value(0, "TEXT");
-    d.Value(8, params.layer);
-    d.Value(62, std::to_string(c.colour));
-    d.Number(10, static_cast<double>(c.labelAt.x));
-    d.Number(20, static_cast<double>(c.labelAt.y));
-    d.Value(40, height);
-    d.Value(1, c.label);
-    d.Value(41, "0.8");
+    d.Label({.layer = params.layer,
+             .text = c.label,
+             .x = static_cast<double>(c.labelAt.x),
+             .y = static_cast<double>(c.labelAt.y),
+             .height = height,
+             .color = c.colour});
   }
-  d.Value(0, "TEXT");
-  d.Value(8, params.layer);
-  d.Number(10, result.frame.x0);
-  d.Number(20, result.frame.y0);
-  d.Value(40, height);
-  d.Value(1, FormatFixed(result.frame.cell, 1) + " mm/mesh");
-  d.Value(41, "0.8");
+  d.Label({.layer = params.layer,
+           .text = FormatFixed(result.frame.cell, 1) + " mm/mesh",
+           .x = result.frame.x0,
+           .y = result.frame.y0,
+           .height = height});
   d.End();
   return d;
 }

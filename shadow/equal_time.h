@@ -13,7 +13,7 @@
 #include "dxf/writer.h"
 #include "shadow/contours.h"
 #include "shadow/shadow_map.h"
-#include "shadow/study.h"
+#include "study/params.h"
 
 namespace zole {
 
@@ -47,8 +47,7 @@ struct EqualTimeSampling {
 };
 
 struct EqualTimeResult {
-  std::string refusal;     // the message when the parameters were refused; nothing ran
-  bool stopped = false;
+  Outcome outcome;         // refused: nothing ran; stopped: no contours are kept
   bool evaluated = false;  // there were buildings to evaluate
   Extent area;             // the evaluated rectangle (x0, y0, x1, y1)
   MeshFrame frame;
@@ -57,7 +56,7 @@ struct EqualTimeResult {
   std::chrono::steady_clock::duration elapsed{};
 };
 
-std::optional<std::string> CheckEqualTimeParams(const EqualTimeParams& params);
+Outcome CheckEqualTimeParams(const EqualTimeParams& params);
 
 // N, s, m and the sample hours. Assumes the parameters passed the check.
 EqualTimeSampling SamplingOf(const EqualTimeParams& params);

@@ -62,14 +62,14 @@ void RemoveTracedGroup(Workspace& ws) {
 
 bool ShadowOutline::dashed() const { return hour - std::trunc(hour) > 0; }
 
-std::optional<std::string> CheckHourlyParams(const HourlyParams& params) {
-  if (auto m = CheckInterval(params.step)) return m;
-  if (auto m = CheckTimeWindow(params.where)) return m;
+Outcome CheckHourlyParams(const HourlyParams& params) {
+  if (Outcome o = CheckInterval(params.step); o.refused()) return o;
+  if (Outcome o = CheckTimeWindow(params.where); o.refused()) return o;
   const double steps = std::trunc((params.where.toHour - params.where.fromHour) / params.step) + 1;
   if (!(steps <= static_cast<double>(std::numeric_limits<int>::max()))) {
-    return "時間間隔が小さすぎます（時刻の数が多すぎます）．";
+    return Outcome::Refused("時間間隔が小さすぎます（時刻の数が多すぎます）．");
   }
-  if (auto m = CheckTextHeight(params.textHeight)) return m;
+  if (Outcome o = CheckTextHeight(params.textHeight); o.refused()) return o;
   return CheckLayerName(params.layer);
 }
 
@@ -137,10 +137,8 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
 
 HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext& ctx) {
   HourlyResult result;
-  if (auto refusal = CheckHourlyParams(params)) {
-    result.refusal = *refusal;
-    return result;
-  }
+  result.outcome = CheckHourlyParams(params);
+  if (result.outcome.refused()) return result;
   if (ws.AryBuild.empty()) return result;
   ws.ShowProgress = false;  // the outline operations must not drive the bar of this command
   SetupShadowSun(ws.sun, params.where);
@@ -152,21 +150,21 @@ HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext&
     ctx.step();
     if (!ctx.running()) {
       ws.AryLine.clear();
-      result.stopped = true;
+      result.outcome = Outcome::Stopped();
       break;
     }
     ctx.processEvents();
     StepOutlines step = TraceShadowStep(ws, ctx, params.where, t, params.timeOnly);
     for (ShadowOutline& o : step.outlines) result.outlines.push_back(std::move(o));
     if (step.stopped) {
-      result.stopped = true;
+      result.outcome = Outcome::Stopped();
       break;
     }
     t += params.step;
   }
   ctx.setPosition(ctx.max());
   ctx.setPosition(0);
-  if (result.stopped) result.outlines.clear();
+  if (result.outcome.stopped()) result.outlines.clear();
   return result;
 }
 
@@ -182,15 +180,12 @@ ResultDrawing HourlyDrawing(const std::vector<ShadowOutline>& outlines, const st
     line.hidden = o.dashed();
     for (const TAcadPoint& v : o.vertices) line.vertices.push_back({static_cast<double>(v.x), static_cast<double>(v.y)});
     d.Polyline(line);
-    // The label starts at the vertex: no alignment groups.
-    d.Value(0, "TEXT");
-    d.Value(8, layer);
-    d.Number(10, static_cast<double>(o.labelAt.x));
-    d.Number(20, static_cast<double>(o.labelAt.y));
-    d.Number(30, planeHeight);
-    d.Value(40, height);
-    d.Value(1, o.label);
-    d.Value(41, "0.8");
+    d.Label({.layer = layer,
+             .text = o.label,
+             .x = static_cast<double>(o.labelAt.x),
+             .y = static_cast<double>(o.labelAt.y),
+             .z = planeHeight,
+             .height = height});
   }
   d.End();
   return d;

@@ -11,7 +11,7 @@
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
 #include "dxf/writer.h"
-#include "shadow/study.h"
+#include "study/params.h"
 
 namespace zole {
 
@@ -34,13 +34,12 @@ struct ShadowOutline {
 };
 
 struct HourlyResult {
-  std::string refusal;  // the message when the parameters were refused; nothing was run
-  bool stopped = false;
+  Outcome outcome;  // refused: nothing was run; stopped: no outlines are kept
   std::vector<ShadowOutline> outlines;  // in drawing order
 };
 
-// The refusal message, or nothing when the diagram can run.
-std::optional<std::string> CheckHourlyParams(const HourlyParams& params);
+// Refused with the message, or Done when the diagram can run.
+Outcome CheckHourlyParams(const HourlyParams& params);
 
 // The outlines of one time step (AryBuild in, the outline arrays as work space). A step whose
 // arrangement cannot be walked to a closed outline reports FormatTimeHMS(hour) + " 日影作成に

@@ -18,7 +18,7 @@ TEST(Acquisition, FourThickLinesGiveBaseTopAndVerticalEdges) {
   ScratchDir dir;
   const auto file = dir.path() / "export.dxf";
   WriteFile(file, test::BoxExport(4000, 3000, 10000));
-  const Acquired a = ReadKeptAcquisition(file).value();
+  const BuildingFile a = ReadKeptAcquisition(file).value();
   ASSERT_EQ(a.build.size(), 12u);
   const auto count = [&](auto predicate) {
     return std::count_if(a.build.begin(), a.build.end(), predicate);
@@ -39,7 +39,7 @@ TEST(Acquisition, KeptFilesRotateAndKeepTheExportsBytes) {
   const FilePlaces places = dir.places();
   const auto keep = [&](const std::string& bytes) {
     WriteFile(dir.path() / "export.dxf", bytes);
-    return KeepAcquisition(places, dir.path() / "export.dxf");
+    return KeepAcquisition(places, dir.path() / "export.dxf").message;
   };
   ASSERT_EQ(keep("first\r\n"), "");
   EXPECT_EQ(ReadFile(places.HistoryNow()), "first\r\n");
@@ -55,7 +55,7 @@ TEST(Acquisition, KeptFilesRotateAndKeepTheExportsBytes) {
   EXPECT_EQ(ReadFile(places.HistoryNow()), cp932);
   EXPECT_EQ(ReadFile(places.HistoryPrevious()), utf8);
   EXPECT_FALSE(std::filesystem::exists(places.HistoryNow().string() + ".tmp"));
-  EXPECT_NE(KeepAcquisition(places, dir.path() / "gone.dxf"), "");
+  EXPECT_TRUE(KeepAcquisition(places, dir.path() / "gone.dxf").refused());
 }
 
 TEST(Acquisition, KeptAcquisitionOfLinesOnly) {

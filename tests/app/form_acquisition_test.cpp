@@ -22,7 +22,7 @@ using test::WriteFile;
 void Keep(const FilePlaces& places, const std::string& dxf) {
   ScratchDir scratch;
   WriteFile(scratch.path() / "x.dxf", dxf);
-  ASSERT_EQ(KeepAcquisition(places, scratch.path() / "x.dxf"), "");
+  ASSERT_TRUE(KeepAcquisition(places, scratch.path() / "x.dxf").done());
 }
 
 TEST(FormAcquisition, KeptAcquisitionsAreTakenWithoutRenaming) {

@@ -558,7 +558,7 @@ TEST(FormPages, ScreenshotOfEveryPage) {
   {
     ScratchDir scratch;
     WriteFile(scratch.path() / "x.dxf", test::BoxExport(4000, 3000, 10000));
-    ASSERT_EQ(KeepAcquisition(dir.places(), scratch.path() / "x.dxf"), "");
+    ASSERT_TRUE(KeepAcquisition(dir.places(), scratch.path() / "x.dxf").done());
   }
   RecordedForm w(dir.places());
   QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));

@@ -88,6 +88,14 @@ TEST(ResultDrawing, EntityForms) {
        "  0\r\nTEXT\r\n  8\r\nT\r\n 62\r\n3\r\n 10\r\n1\r\n 20\r\n2\r\n 30\r\n0.0\r\n 40\r\n3\r\n"
        "  1\r\n天空率\r\n 41\r\n1.0\r\n 50\r\n90\r\n 72\r\n2\r\n 73\r\n2\r\n"
        " 11\r\n7\r\n 21\r\n8\r\n 31\r\n0.0\r\n"},
+      {"label at the plane's height",
+       [](ResultDrawing& d) { d.Label({.layer = "L", .text = "10:00", .x = 1, .y = 2, .z = 4000, .height = "300.0"}); },
+       "  0\r\nTEXT\r\n  8\r\nL\r\n 10\r\n1\r\n 20\r\n2\r\n 30\r\n4000\r\n 40\r\n300.0\r\n  1\r\n10:00\r\n"
+       " 41\r\n0.8\r\n"},
+      {"coloured label without a height",
+       [](ResultDrawing& d) { d.Label({.layer = "L", .text = "2.0Hr", .x = 1, .y = 2, .height = "3", .color = 5}); },
+       "  0\r\nTEXT\r\n  8\r\nL\r\n 62\r\n5\r\n 10\r\n1\r\n 20\r\n2\r\n 40\r\n3\r\n  1\r\n2.0Hr\r\n"
+       " 41\r\n0.8\r\n"},
       {"dashed circle",
        [](ResultDrawing& d) { d.Circle({.layer = "C", .x = 0, .y = 0, .radius = 50, .hidden = true}); },
        "  0\r\nCIRCLE\r\n  8\r\nC\r\n  6\r\nHIDDEN2\r\n 10\r\n0\r\n 20\r\n0\r\n 30\r\n0.0\r\n 40\r\n50\r\n"},

@@ -22,7 +22,7 @@ TEST(Animation, CommandTextsAroundTheShow) {
             (std::vector<std::string>{"\x03UNDO B ", "\x03UNDO E ", "-LAYER ON ZOLE_JIKOKU\r\r\x03", "EXPERT 0 "}));
   AnimationParams p;
   p.hourlyLayer = "JIKOKU\rERASE ALL";
-  EXPECT_TRUE(CheckAnimationParams(p)) << "a layer name must not type commands of its own";
+  EXPECT_TRUE(CheckAnimationParams(p).refused()) << "a layer name must not type commands of its own";
 }
 
 TEST(Animation, FramesCarryTimeAndAzimuthAndDashHalfHours) {

@@ -80,8 +80,7 @@ TEST(DrawToujikan5A, OneBoxGivesNestedContours) {
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
   const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, ctx);
-  EXPECT_TRUE(r.refusal.empty());
-  EXPECT_FALSE(r.stopped);
+  EXPECT_TRUE(r.outcome.done());
   EXPECT_EQ(r.samples, 479);
   EXPECT_EQ(r.frame.side, 1200);
   EXPECT_TRUE(ctx.messages.empty());
@@ -138,7 +137,7 @@ TEST(DrawToujikan5A, StoppedDuringTheFinePassTracesNothing) {
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
   StopAfter ctx(300);  // the coarse pass takes 239 rounds and cannot be stopped
   const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, ctx);
-  EXPECT_TRUE(r.stopped);
+  EXPECT_TRUE(r.outcome.stopped());
   EXPECT_TRUE(r.contours.empty());
   EXPECT_EQ(ctx.position(), 0);
 }
@@ -165,7 +164,7 @@ TEST(DrawToujikan5A, RefusesBeforeRunning) {
     QuietRunContext ctx;
     ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
     const EqualTimeResult r = DrawToujikan5A(params, ws, ctx);
-    EXPECT_FALSE(r.refusal.empty());
+    EXPECT_TRUE(r.outcome.refused());
     EXPECT_EQ(ctx.events(), 0);
     EXPECT_FALSE(ws.HasMesh()) << "nothing was evaluated";
   }

@@ -223,8 +223,9 @@ TEST(DrawZoleLine, RefusesBeforeRunning) {
     QuietRunContext ctx;
     ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
     const HourlyResult r = DrawZoleLine(c.params, ws, ctx);
-    EXPECT_FALSE(r.refusal.empty());
-    EXPECT_EQ(r.refusal, CheckHourlyParams(c.params).value_or(""));
+    EXPECT_TRUE(r.outcome.refused());
+    EXPECT_FALSE(r.outcome.message.empty());
+    EXPECT_EQ(r.outcome.message, CheckHourlyParams(c.params).message);
     EXPECT_TRUE(r.outlines.empty());
     EXPECT_EQ(ctx.events(), 0) << "nothing ran";
   }
@@ -237,7 +238,7 @@ TEST(DrawZoleLine, AStoppedRunDrawsNothing) {
     StopAfter ctx(rounds);
     ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
     const HourlyResult r = DrawZoleLine(Params(8, 16, 1), ws, ctx);
-    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.outcome.stopped());
     EXPECT_TRUE(r.outlines.empty());
     EXPECT_EQ(ctx.position(), 0);
   }

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "geometry/sun.h"
-#include "shadow/study.h"
+#include "study/params.h"
 #include "tests/shadow/test_buildings.h"
 
 namespace zole {

@@ -1,4 +1,4 @@
-#include "shadow/building_file.h"
+#include "study/buildings.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -45,15 +45,20 @@ BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& lay
 
 BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers) {
   DxfReadResult read = ReadDxfFile(path);
-  if (read.status != DxfReadStatus::Ok) {
+  if (read.status == DxfReadStatus::Missing || read.status == DxfReadStatus::Busy) {
     BuildingFile file;
     file.status = read.status;
     file.message = read.status == DxfReadStatus::Missing ? "no such file: " + path.string()
                    : !read.message.empty()               ? read.message
                                                          : "cannot read " + path.string() + " (" + read.error + ")";
+    file.caption = read.caption;
     return file;
   }
+  // A malformed pair: what was read before it is still a drawing.
   BuildingFile file = BuildingsOf(std::move(read.drawing), layers);
+  file.status = read.status;
+  file.message = std::move(read.message);
+  file.caption = std::move(read.caption);
   file.exportLines = ReadExportLines(path).value_or(std::vector<std::string>{});
   return file;
 }

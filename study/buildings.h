@@ -1,8 +1,8 @@
 #pragma once
-// The buildings of a drawing file, for the front ends that start from a file rather than from
-// a selection in the CAD (zole-cli, the benchmarks): the file is read, optionally narrowed to
-// some layers, and converted the way an acquisition converts an export (64 chords per turn,
-// thick segments with their top and vertical edges).
+// The buildings of a drawing: whatever the drawing came from (the CAD's export of a selection,
+// a kept acquisition, a file given to zole-cli), its entities are optionally narrowed to some
+// layers and converted the way every study expects them (64 chords per turn, thick segments
+// with their top and vertical edges).
 
 #include <filesystem>
 #include <string>
@@ -16,7 +16,10 @@ namespace zole {
 
 struct BuildingFile {
   DxfReadStatus status = DxfReadStatus::Ok;
-  std::string message;                   // why the file could not be read, for the user
+  // Why the file could not be read whole, for the user. A malformed pair keeps what was read
+  // before it (the window takes that part and shows the message with its caption).
+  std::string message;
+  std::string caption;
   DxfDrawing drawing;                    // everything as read (pictures show it)
   std::vector<TLineEnt> build;           // the building edges (AryBuild)
   std::vector<std::string> exportLines;  // the file's lines (result drawings copy its line types)

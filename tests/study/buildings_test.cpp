@@ -1,4 +1,4 @@
-#include "shadow/building_file.h"
+#include "study/buildings.h"
 
 #include <gtest/gtest.h>
 

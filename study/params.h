@@ -1,13 +1,13 @@
 #pragma once
-// What every ground-shadow study takes (the site, the design day, the time window, the
-// measuring plane) and the checks a front end makes before it starts one. A check that fails
-// gives the message to show; the front end shows it before it disables anything.
+// What every study takes (the site, the design day, the time window, the measuring plane) and
+// the checks a front end makes before it starts one. A check gives Done when the study may run
+// and otherwise the refusal to show; the front end shows it before it disables anything.
 
-#include <optional>
 #include <string>
 
 #include "geometry/sun.h"
 #include "geometry/workspace.h"
+#include "study/outcome.h"
 
 namespace zole {
 
@@ -36,11 +36,11 @@ void SetupShadowSun(SunState& sun, const ShadowSite& where);
 // The true-north direction in radians, for labels placed toward north.
 double NorthRadians(const ShadowSite& where);
 
-// Refusals, each the message to show (caption: the application title).
-std::optional<std::string> CheckTimeWindow(const ShadowSite& where);
-std::optional<std::string> CheckInterval(double hours);
-std::optional<std::string> CheckLayerName(const std::string& layer);
-std::optional<std::string> CheckTextHeight(const std::string& typed);
+// Refusals, each with the message to show (caption: the application title).
+Outcome CheckTimeWindow(const ShadowSite& where);
+Outcome CheckInterval(double hours);
+Outcome CheckLayerName(const std::string& layer);
+Outcome CheckTextHeight(const std::string& typed);
 
 // A number box's text as the drawings write it ("as typed"), without the blanks around it.
 std::string TypedNumber(const std::string& typed);

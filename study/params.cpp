@@ -1,4 +1,4 @@
-#include "shadow/study.h"
+#include "study/params.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +27,11 @@ void SetupShadowSun(SunState& sun, const ShadowSite& where) {
 
 double NorthRadians(const ShadowSite& where) { return where.site.northDeg * kPi / 180; }
 
-std::optional<std::string> CheckTimeWindow(const ShadowSite& where) {
+Outcome CheckTimeWindow(const ShadowSite& where) {
   if (!std::isfinite(where.fromHour) || !std::isfinite(where.toHour) || !std::isfinite(where.planeHeight)) {
-    return "時刻または測定面の高さが数値ではありません．";
+    return Outcome::Refused("時刻または測定面の高さが数値ではありません．");
   }
-  if (where.fromHour > where.toHour) return "開始時刻が終了時刻より後になっています．";
+  if (where.fromHour > where.toHour) return Outcome::Refused("開始時刻が終了時刻より後になっています．");
   // The sun is lowest at the evaluated hour farthest from noon (the model holds it still
   // outside 8 to 16 h); a sun at or below the horizon throws no finite shadow.
   const double lo = std::max(where.fromHour, kFirstSunHour);
@@ -41,33 +41,33 @@ std::optional<std::string> CheckTimeWindow(const ShadowSite& where) {
     SunState sun;
     SetupShadowSun(sun, where);
     if (!(SinAltitude(sun, 12 + farthest) > 0)) {
-      return "この緯度と季節では時刻範囲内に太陽が地平線より下になります．";
+      return Outcome::Refused("この緯度と季節では時刻範囲内に太陽が地平線より下になります．");
     }
   }
-  return std::nullopt;
+  return Outcome::Done();
 }
 
-std::optional<std::string> CheckInterval(double hours) {
-  if (!(hours > 0) || !std::isfinite(hours)) return "時間間隔には 0 より大きい値を指定してください．";
-  return std::nullopt;
+Outcome CheckInterval(double hours) {
+  if (!(hours > 0) || !std::isfinite(hours)) return Outcome::Refused("時間間隔には 0 より大きい値を指定してください．");
+  return Outcome::Done();
 }
 
-std::optional<std::string> CheckLayerName(const std::string& layer) {
-  if (layer.empty()) return "画層名が空です．";
+Outcome CheckLayerName(const std::string& layer) {
+  if (layer.empty()) return Outcome::Refused("画層名が空です．");
   for (const char c : layer) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f || kLayerForbidden.find(c) != std::string_view::npos) {
-      return "画層名「" + layer + "」には使えない文字（空白や < > / \\ \" : ; ? * | , = `）が含まれています．";
+      return Outcome::Refused("画層名「" + layer + "」には使えない文字（空白や < > / \\ \" : ; ? * | , = `）が含まれています．");
     }
   }
-  return std::nullopt;
+  return Outcome::Done();
 }
 
-std::optional<std::string> CheckTextHeight(const std::string& typed) {
+Outcome CheckTextHeight(const std::string& typed) {
   const auto value = ParseNumber(typed);
-  if (!value) return NotANumberMessage(typed);
-  if (!(*value > 0)) return "文字の高さには 0 より大きい値を指定してください．";
-  return std::nullopt;
+  if (!value) return Outcome::Refused(NotANumberMessage(typed));
+  if (!(*value > 0)) return Outcome::Refused("文字の高さには 0 より大きい値を指定してください．");
+  return Outcome::Done();
 }
 
 std::string TypedNumber(const std::string& typed) {
