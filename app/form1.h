@@ -20,6 +20,7 @@
 #include "host/host_link.h"
 #include "host/insertion.h"
 #include "host/window_system.h"
+#include "shadow/evaluation_mesh.h"
 
 class QTableWidget;
 class QMenu;
@@ -44,6 +45,8 @@ class TForm1 : public QWidget {
 
   Ui::TForm1& controls() { return *ui; }
   Workspace& workspace() { return ws; }
+  // A long command may go on; the stop buttons clear it, the command's run context reads it.
+  bool& runFlag() { return RunFlag; }
   HostLink& link() { return link_; }
   const FilePlaces& places() const { return places_; }
   const PreviewView& previewView() const { return preview_; }
@@ -94,7 +97,7 @@ class TForm1 : public QWidget {
   // A key that reaches the window itself (no box has the focus): true when it is discarded.
   bool FormKeyPress(const QKeyEvent& key);
   // Button10, Button7 (and Button23 while it reads "中止"): stop the running command.
-  void StopRun() { ws.RunFlag = false; }
+  void StopRun() { RunFlag = false; }
 
   // Building acquisition and preview (form1_acquisition.cpp).
   void Button2Click();
@@ -166,6 +169,8 @@ class TForm1 : public QWidget {
   HostClock& clock_;
   HostLink link_;
   Workspace ws;
+  bool RunFlag = false;
+  EvaluationMesh mesh_;  // the equal-time mesh, kept between runs
   IniFile ini_;  // as read at start, so that keys of other versions are written back
   MessageSink messageSink_;
   KeyFilter* keyFilter_ = nullptr;

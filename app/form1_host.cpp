@@ -41,7 +41,7 @@ bool TForm1::ActivateHostOrSay() {
 
 WindowRunContext TForm1::RunContextFor(std::initializer_list<QWidget*> stopButtons) {
   return WindowRunContext(
-      *ui->ProgressBar1, ws.RunFlag,
+      *ui->ProgressBar1, RunFlag,
       [this](const QString& text, const QString& caption) { ShowMessage(text, caption); },
       stopButtons);
 }

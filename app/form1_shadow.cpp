@@ -43,7 +43,7 @@ class LabelledRunContext : public WindowRunContext {
  public:
   LabelledRunContext(TForm1& form, QLabel& label, std::initializer_list<QWidget*> stopButtons)
       : WindowRunContext(
-            *form.controls().ProgressBar1, form.workspace().RunFlag,
+            *form.controls().ProgressBar1, form.runFlag(),
             [&form](const QString& text, const QString& caption) {
               form.ShowMessage(text, caption);
             },
@@ -162,7 +162,7 @@ void TForm1::RunEsc() {
     b->setEnabled(true);
   }
   ui->Button7->setEnabled(false);
-  ws.RunFlag = false;
+  RunFlag = false;
 }
 
 void TForm1::Button6Click() {
@@ -196,7 +196,7 @@ void TForm1::DrawToujikan5A() {
   EqualTimeResult result;
   {
     LabelledRunContext ctx(*this, *ui->Label2, {ui->Button7});
-    result = zole::DrawToujikan5A(p, ws, ctx);
+    result = zole::DrawToujikan5A(p, ws, mesh_, ctx);
   }
   if (result.outcome.stopped()) return RunEsc();
   if (result.contours.empty()) return;
@@ -224,7 +224,7 @@ void TForm1::CheckListBox1Click() {
   // A window the diagram would refuse has no mesh size to show; the diagram says why.
   if (CheckTimeWindow(p.where).refused()) return;
   WindowRunContext ctx = RunContextFor({});
-  if (const auto cell = ExpectedCellSize(p, ws, ctx)) ui->Label22->setText(Q(MeshSizeText(*cell)));
+  if (const auto cell = ExpectedCellSize(p, ws, mesh_, ctx)) ui->Label22->setText(Q(MeshSizeText(*cell)));
 }
 
 void TForm1::Button25Click() {

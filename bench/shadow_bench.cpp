@@ -44,7 +44,8 @@ void BM_EqualTime10s(benchmark::State& state) {
     Workspace ws;
     ws.AryBuild = SampleSite();
     QuietRunContext ctx;
-    const EqualTimeResult r = DrawToujikan5A(p, ws, ctx);
+    EvaluationMesh mesh;
+    const EqualTimeResult r = DrawToujikan5A(p, ws, mesh, ctx);
     state.counters["contours"] = static_cast<double>(r.contours.size());
     state.counters["samples"] = r.samples;
     state.counters["cell_mm"] = r.frame.cell;

@@ -80,9 +80,10 @@ Runner AddDemoCommand(CLI::App& app) {
     {
       TerminalRunContext ctx("demo");
       Workspace ws;
+      EvaluationMesh mesh;
       ws.AryBuild = site.build;
       hourlyResult = DrawZoleLine(hourly, ws, ctx);
-      if (!hourlyResult.outcome.stopped()) equalResult = DrawToujikan5A(equal, ws, ctx);
+      if (!hourlyResult.outcome.stopped()) equalResult = DrawToujikan5A(equal, ws, mesh, ctx);
     }
     if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";

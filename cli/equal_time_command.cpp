@@ -92,12 +92,13 @@ Runner AddEqualTimeCommand(CLI::App& app) {
     const BuildingFile site = LoadBuildings(o->study);
 
     Workspace ws;
+    EvaluationMesh mesh;
     ws.AryBuild = site.build;
     const auto started = std::chrono::steady_clock::now();
     EqualTimeResult r;
     {
       TerminalRunContext ctx("等時間日影図");
-      r = DrawToujikan5A(p, ws, ctx);
+      r = DrawToujikan5A(p, ws, mesh, ctx);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (r.outcome.stopped() || Interrupted()) {

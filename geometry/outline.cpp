@@ -1,5 +1,7 @@
 #include "geometry/outline.h"
 
+#include "geometry/outlines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -382,19 +384,7 @@ long double ProjectAlong(const TAcadPoint& p, double dir) {
 }
 
 std::optional<TAcadPoint> FindExtremePoint(const Workspace& ws, double dir) {
-  if (ws.AryLine.empty()) return std::nullopt;
-  TAcadPoint best = ws.AryLine.front().st;
-  long double bestValue = ProjectAlong(best, dir);
-  for (const TLineEnt& e : ws.AryLine) {
-    if (const long double v = ProjectAlong(e.st, dir); v >= bestValue) {
-      best = e.st;
-      bestValue = v;
-    } else if (const long double w = ProjectAlong(e.ed, dir); w >= bestValue) {
-      best = e.ed;
-      bestValue = w;
-    }
-  }
-  return best;
+  return ExtremePointOf(ws.AryLine, dir);
 }
 
 bool ExtractOutline(Workspace& ws, RunContext& ctx, const OutlineOptions& options) {

@@ -2,9 +2,6 @@
 // The working arrays and scalar state that the computations share. The window owns one
 // Workspace for its lifetime; every test and every command-line run makes its own.
 
-#include <array>
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,22 +18,6 @@ struct SunState {
   double SinDecl = 0;
   double CosDecl = 1;
 };
-
-// Equal-time evaluation mesh: 2000 x 2000 counters (16 MB), allocated by the first study
-// that needs it and kept for the rest of the run. A counter holds the number of samples a
-// cell lay in shadow; 32 bits so that no accepted time window can make it wrap (16-bit
-// counters wrapped after 65535 samples, an 18-hour window at 1-second steps).
-struct MeshCounts {
-  using Count = std::uint32_t;
-  static constexpr int kSide = 2000;
-  std::vector<Count> cells = std::vector<Count>(kSide * kSide);
-  Count& at(int x, int y) { return cells[static_cast<std::size_t>(y) * kSide + x]; }
-  Count at(int x, int y) const { return cells[static_cast<std::size_t>(y) * kSide + x]; }
-};
-
-inline constexpr std::array<std::int32_t, 4> MeshDivTbl{2000, 1600, 1200, 640};
-inline constexpr std::array<std::int32_t, 4> StepSecTbl{10, 30, 60, 120};
-inline constexpr std::array<std::int32_t, 6> Pow10Tbl{10, 100, 1000, 10000, 100000, 1000000};
 
 struct Workspace {
   std::vector<TLineEnt> AryBuild;  // acquired building edges; replaced whole per acquisition
@@ -55,18 +36,7 @@ struct Workspace {
 
   SunState sun;
 
-  bool RunFlag = false;       // a long computation may go on; cleared by the stop buttons
   bool ShowProgress = false;  // outline operations step the progress bar
-
-  // Allocates the mesh (16 MB of 32-bit counters) on first use.
-  MeshCounts& Mesh() {
-    if (!MeshCount) MeshCount = std::make_unique<MeshCounts>();
-    return *MeshCount;
-  }
-  bool HasMesh() const { return MeshCount != nullptr; }
-
- private:
-  std::unique_ptr<MeshCounts> MeshCount;
 };
 
 }  // namespace zole

@@ -11,6 +11,7 @@
 #include "geometry/records.h"
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
+#include "shadow/evaluation_mesh.h"
 #include "shadow/shadow_map.h"
 
 namespace zole {

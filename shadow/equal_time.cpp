@@ -58,8 +58,9 @@ EqualTimeSampling SamplingOf(const EqualTimeParams& params) {
   return s;
 }
 
-std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
-  MeshCounts& mesh = ws.Mesh();
+std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+                                   RunContext& ctx) {
+  MeshCounts& mesh = store.counts();
   std::optional<Extent> hani = GetZoleHani(ws, params.where);  // also the site set-up
   if (!hani) return std::nullopt;
   Extent x = *hani;
@@ -105,20 +106,22 @@ std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws,
   return t;
 }
 
-std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
-  const auto t = GetToujiHani(params, ws, ctx);
+std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+                                       RunContext& ctx) {
+  const auto t = GetToujiHani(params, ws, mesh, ctx);
   if (!t) return std::nullopt;
   return std::max(t->xmax - t->xmin, t->ymax - t->ymin) / SamplingOf(params).divisions;
 }
 
 std::string MeshSizeText(double cell) { return "ﾒｯｼｭｻｲｽﾞ : " + FormatFixed(cell, 1); }
 
-EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, RunContext& ctx) {
+EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+                               RunContext& ctx) {
   EqualTimeResult result;
   result.outcome = CheckEqualTimeParams(params);
   if (result.outcome.refused()) return result;
   ws.ShowProgress = false;
-  const std::optional<Extent> area = GetToujiHani(params, ws, ctx);
+  const std::optional<Extent> area = GetToujiHani(params, ws, store, ctx);
   if (!area) return result;
   result.evaluated = true;
   result.area = *area;
@@ -130,7 +133,7 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Run
   result.samples = sampling.samples.count;
   SetupShadowSun(ws.sun, params.where);
 
-  MeshCounts& mesh = ws.Mesh();
+  MeshCounts& mesh = store.counts();
   ctx.setMax(result.samples + 1);
   ctx.setPosition(0);
   if (!CountShadowPass(ws.AryBuild, ws.sun, result.frame, params.where.planeHeight, sampling.samples, mesh, ctx,

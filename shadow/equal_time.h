@@ -12,6 +12,7 @@
 #include "geometry/workspace.h"
 #include "dxf/writer.h"
 #include "shadow/contours.h"
+#include "shadow/evaluation_mesh.h"
 #include "shadow/shadow_map.h"
 #include "study/params.h"
 
@@ -63,17 +64,20 @@ EqualTimeSampling SamplingOf(const EqualTimeParams& params);
 
 // The coarse pass: the rectangle, ten cells wider than the area where the shortest checked
 // hour's shadow lasts, or an inverted rectangle when none does. Zeroes and uses the mesh.
-std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, RunContext& ctx);
+std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+                                   RunContext& ctx);
 
 // The cell size the fine pass would use (the window's "ﾒｯｼｭｻｲｽﾞ" label), after the coarse pass.
-std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace& ws, RunContext& ctx);
+std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+                                       RunContext& ctx);
 
 // "ﾒｯｼｭｻｲｽﾞ : 12.3"
 std::string MeshSizeText(double cell);
 
 // DrawToujikan5A: both passes and the contours (the counts in the mesh are lowered as the
 // contours are traced, so the mesh is not reusable after a run).
-EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, RunContext& ctx);
+EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+                               RunContext& ctx);
 
 // The drawing of a run that produced contours: the line types of the last exported drawing,
 // every contour as a closed polyline in its hour's colour at the plane's height with its

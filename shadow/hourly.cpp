@@ -4,16 +4,13 @@
 #include <limits>
 
 #include "geometry/number_text.h"
-#include "geometry/outline.h"
+#include "geometry/outlines.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 
 namespace zole {
 
 namespace {
-
-constexpr double kSpanToRay = 1000;  // MaxSpan becomes the ray length of PointInOutline
-constexpr std::size_t kTraceableSegments = 3;
 
 TLineEnt Flat(const TAcadPoint& a, const TAcadPoint& b) {
   TLineEnt e;
@@ -48,16 +45,6 @@ std::vector<TAcadPoint> ChainVertices(const std::vector<TLineEnt>& chain) {
   return v;
 }
 
-void RemoveTracedGroup(Workspace& ws) {
-  RemoveInnerLines(ws);
-  RemoveDanglingLines(ws);
-  while (ws.AryLine2.size() > kTraceableSegments) {
-    const std::size_t before = ws.AryLine2.size();
-    RemoveDanglingLines(ws);
-    if (ws.AryLine2.size() == before) break;
-  }
-}
-
 }  // namespace
 
 bool ShadowOutline::dashed() const { return hour - std::trunc(hour) > 0; }
@@ -77,8 +64,9 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
                              bool timeOnly) {
   StepOutlines result;
   const double plane = where.planeHeight;
-  ws.AryLine.clear();
-  for (const TLineEnt& e : ws.AryBuild) ws.AryLine.push_back(Flat(e.st, e.ed));
+  std::vector<TLineEnt> pile;
+  pile.reserve(ws.AryBuild.size() * 4);
+  for (const TLineEnt& e : ws.AryBuild) pile.push_back(Flat(e.st, e.ed));
   const SunAt sun = SunPosition(ws.sun, hour);
   const double dir = ShadowDirection(ws.sun, sun.azimuth);
   for (const TLineEnt& e : ws.AryBuild) {
@@ -90,48 +78,22 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
     }
     const TAcadPoint tipSt = Tip(e.st, plane, sun, dir);
     const TAcadPoint tipEd = Tip(e.ed, plane, sun, dir);
-    ws.AryLine.push_back(Flat(tipSt, tipEd));
-    ws.AryLine.push_back(Flat(tipSt, e.st));
-    ws.AryLine.push_back(Flat(tipEd, e.ed));
+    pile.push_back(Flat(tipSt, tipEd));
+    pile.push_back(Flat(tipSt, e.st));
+    pile.push_back(Flat(tipEd, e.ed));
   }
-  MergeOverlapLines(ws, ctx, false);
-  GetMaxSpan(ws);
-  ws.MaxSpan *= kSpanToRay;
-  ws.AryLine2.clear();
-  SplitLinesAtCrossings(ws, ctx);
-  RemoveDuplicateLines(ws, ctx);
-
-  // Each pass traces the outermost outline of what is left, then removes everything inside
-  // it, so shadow groups that do not touch get an outline each.
-  for (;;) {
-    bool closed = false;
-    if (ctx.running()) {
-      GetMinCorner(ws);
-      ws.TracePrev = ws.MinCorner;
-      if (auto start = FindTraceStart(ws)) ws.TraceStart = *start;
-      ws.AryLine.clear();
-      closed = TraceOutline(ws, ctx, false);
-    }
-    if (!ctx.running()) {
-      result.stopped = true;
-      break;
-    }
-    if (!closed) {
-      if (ws.AryLine2.size() > kTraceableSegments) {
-        ctx.message(FormatTimeHMS(hour) + " 日影作成に失敗しました．", "");
-      }
-      break;
-    }
+  const Outlines traced = TraceOutlines(pile, ws, ctx);
+  for (const std::vector<TLineEnt>& chain : traced.chains) {
     ShadowOutline outline;
     outline.hour = hour;
     outline.azimuth = sun.azimuth;
-    outline.vertices = ChainVertices(ws.AryLine);
-    outline.labelAt = *FindExtremePoint(ws, NorthRadians(where));
+    outline.vertices = ChainVertices(chain);
+    outline.labelAt = *ExtremePointOf(chain, NorthRadians(where));
     outline.label = Label(hour, sun.azimuth, timeOnly);
     result.outlines.push_back(std::move(outline));
-    RemoveTracedGroup(ws);
-    if (ws.AryLine2.size() < kTraceableSegments) break;
   }
+  result.stopped = traced.stopped;
+  if (traced.failed) ctx.message(FormatTimeHMS(hour) + " 日影作成に失敗しました．", "");
   return result;
 }
 

@@ -18,6 +18,7 @@
 #include "geometry/records.h"
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
+#include "shadow/evaluation_mesh.h"
 #include "shadow/raster.h"
 
 namespace zole {

@@ -75,7 +75,7 @@ TEST(WindowRunContext, StopButtonEndsTheRunAndProgressIsReset) {
   ScratchDir dir;
   RecordedForm w(dir.places());
   Ui::TForm1& ui = w.form->controls();
-  bool& runFlag = w.form->workspace().RunFlag;
+  bool& runFlag = w.form->runFlag();
   {
     WindowRunContext run(*ui.ProgressBar1, runFlag,
                          [&](const QString& t, const QString& c) { w.form->ShowMessage(t, c); },

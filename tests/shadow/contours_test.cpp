@@ -18,12 +18,13 @@ constexpr MeshCounts::Count kInside = 100;  // reaches 1.5 h (90 samples at 1-mi
 // A 40 x 40 mesh of 1000-unit cells whose counts a test sets cell by cell.
 struct Mesh {
   Workspace ws;
+  EvaluationMesh mesh;
   MeshFrame frame{kSide, 0, 0, 1000};
   ContourSettings settings;
   QuietRunContext ctx;
 
   Mesh() {
-    std::fill(ws.Mesh().cells.begin(), ws.Mesh().cells.end(), 0);
+    std::fill(mesh.counts().cells.begin(), mesh.counts().cells.end(), 0);
     settings.stepMinutes = 1;
     settings.smooth = false;
     settings.hours.fill(false);
@@ -31,12 +32,12 @@ struct Mesh {
   }
   void Fill(int row0, int col0, int row1, int col1, MeshCounts::Count count = kInside) {
     for (int r = row0; r <= row1; ++r) {
-      for (int c = col0; c <= col1; ++c) ws.Mesh().at(c, r) = count;
+      for (int c = col0; c <= col1; ++c) mesh.counts().at(c, r) = count;
     }
   }
-  MeshCounts::Count At(int row, int col) { return ws.Mesh().at(col, row); }
+  MeshCounts::Count At(int row, int col) { return mesh.counts().at(col, row); }
   ContourResult Trace() {
-    return TraceToujiContours(ws.Mesh(), frame, settings, ws.AryPoint, ctx, std::chrono::steady_clock::now());
+    return TraceToujiContours(mesh.counts(), frame, settings, ws.AryPoint, ctx, std::chrono::steady_clock::now());
   }
   // The cell a contour point stands for.
   std::pair<int, int> CellOf(const TAcadPoint& p) const {

@@ -82,7 +82,8 @@ EqualTimeResult BoxContours(Workspace& ws, EqualTimeParams& p) {
   p.evaluation = EvaluationStep::Sec60;
   p.hours.fill(false);
   p.hours[0] = p.hours[1] = true;
-  return DrawToujikan5A(p, ws, ctx);
+  EvaluationMesh mesh;
+  return DrawToujikan5A(p, ws, mesh, ctx);
 }
 
 TEST(EqualTimeDrawing, ContoursInTheirColoursAndTheMeshNote) {

@@ -77,9 +77,10 @@ TEST(SamplingOf, StepsAndSamples) {
 // keep clear of its south side.
 TEST(DrawToujikan5A, OneBoxGivesNestedContours) {
   Workspace ws;
+    EvaluationMesh mesh;
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
-  const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, ctx);
+  const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, mesh, ctx);
   EXPECT_TRUE(r.outcome.done());
   EXPECT_EQ(r.samples, 479);
   EXPECT_EQ(r.frame.side, 1200);
@@ -119,12 +120,13 @@ TEST(DrawToujikan5A, ThresholdsAtTheEdgesOfTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Workspace ws;
+    EvaluationMesh mesh;
     QuietRunContext ctx;
     ws.AryBuild = Box(0, 0, 40000, 8000, 30000);
     EqualTimeParams p = Params(c.items);
     p.where.fromHour = c.from;
     p.where.toHour = c.to;
-    const EqualTimeResult r = DrawToujikan5A(p, ws, ctx);
+    const EqualTimeResult r = DrawToujikan5A(p, ws, mesh, ctx);
     std::vector<std::string> labels;
     for (const EqualTimeContour& k : r.contours) labels.push_back(k.label);
     EXPECT_EQ(labels, c.labels);
@@ -134,9 +136,10 @@ TEST(DrawToujikan5A, ThresholdsAtTheEdgesOfTheWindow) {
 
 TEST(DrawToujikan5A, StoppedDuringTheFinePassTracesNothing) {
   Workspace ws;
+    EvaluationMesh mesh;
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
   StopAfter ctx(300);  // the coarse pass takes 239 rounds and cannot be stopped
-  const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, ctx);
+  const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, mesh, ctx);
   EXPECT_TRUE(r.outcome.stopped());
   EXPECT_TRUE(r.contours.empty());
   EXPECT_EQ(ctx.position(), 0);
@@ -161,27 +164,29 @@ TEST(DrawToujikan5A, RefusesBeforeRunning) {
   for (const auto& [name, params] : cases) {
     SCOPED_TRACE(name);
     Workspace ws;
+    EvaluationMesh mesh;
     QuietRunContext ctx;
     ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
-    const EqualTimeResult r = DrawToujikan5A(params, ws, ctx);
+    const EqualTimeResult r = DrawToujikan5A(params, ws, mesh, ctx);
     EXPECT_TRUE(r.outcome.refused());
     EXPECT_EQ(ctx.events(), 0);
-    EXPECT_FALSE(ws.HasMesh()) << "nothing was evaluated";
+    EXPECT_FALSE(mesh.allocated()) << "nothing was evaluated";
   }
 }
 
 TEST(ExpectedCellSize, IsTheFineCellOfTheCoarseArea) {
   Workspace ws;
+    EvaluationMesh mesh;
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
   const EqualTimeParams p = Params({0, 1});
-  const auto cell = ExpectedCellSize(p, ws, ctx);
+  const auto cell = ExpectedCellSize(p, ws, mesh, ctx);
   ASSERT_TRUE(cell);
-  const EqualTimeResult r = DrawToujikan5A(p, ws, ctx);
+  const EqualTimeResult r = DrawToujikan5A(p, ws, mesh, ctx);
   EXPECT_DOUBLE_EQ(*cell, r.frame.cell);
   EXPECT_EQ(MeshSizeText(12.25), "ﾒｯｼｭｻｲｽﾞ : 12.2");
   ws.AryBuild.clear();
-  EXPECT_FALSE(ExpectedCellSize(p, ws, ctx));
+  EXPECT_FALSE(ExpectedCellSize(p, ws, mesh, ctx));
 }
 
 }  // namespace

@@ -121,18 +121,18 @@ TEST(CountShadowPass, MatchesTheStraightforwardCountingOnGeneratedSites) {
     const SampleTimes samples{7.6, 22.2, 22};  // 7.97 to 16.11 h
     const double plane = (rng() % 2) ? 4000 : 0;
 
-    Workspace expected;
-    MeshCounts& want = expected.Mesh();
+    EvaluationMesh expected;
+    MeshCounts& want = expected.counts();
     OracleCounter oracle(frame.side);
     for (int k = 1; k <= samples.count; ++k) oracle.Paint(site, sun, frame, plane, samples.Hour(k), want);
 
     for (const int threads : {1, 3}) {
       SCOPED_TRACE(threads);
-      Workspace ws;
+      EvaluationMesh mesh;
       QuietRunContext ctx;
       ctx.setMax(samples.count + 1);
-      ASSERT_TRUE(CountShadowPass(site, sun, frame, plane, samples, ws.Mesh(), ctx, {true, false, threads}));
-      ASSERT_TRUE(want.cells == ws.Mesh().cells);
+      ASSERT_TRUE(CountShadowPass(site, sun, frame, plane, samples, mesh.counts(), ctx, {true, false, threads}));
+      ASSERT_TRUE(want.cells == mesh.counts().cells);
     }
   }
 }
@@ -219,17 +219,17 @@ TEST(CountShadowPass, AgreesWithTheUnionOfShadowQuadrilateralsAtCellPoints) {
   const SampleTimes samples{8, 2, 239};
   std::vector<double> hours;
   for (int k = 1; k <= samples.count; ++k) hours.push_back(samples.Hour(k));
-  Workspace ws;
+  EvaluationMesh mesh;
   QuietRunContext ctx;
   ctx.setMax(samples.count + 1);
-  ASSERT_TRUE(CountShadowPass(site, sun, frame, 4000, samples, ws.Mesh(), ctx, {}));
+  ASSERT_TRUE(CountShadowPass(site, sun, frame, 4000, samples, mesh.counts(), ctx, {}));
   const auto shadows = ExactShadows(site, sun, 4000, hours);
   int tight = 0;
   for (int row = 5; row < 200; row += 11) {
     for (int col = 3; col < 200; col += 9) {
       SCOPED_TRACE(testing::Message() << "row " << row << " col " << col);
       const Bounds b = UnionCount(shadows, frame, row, col);
-      const auto count = static_cast<int>(ws.Mesh().at(col, row));
+      const auto count = static_cast<int>(mesh.counts().at(col, row));
       EXPECT_LE(b.surely, count);
       EXPECT_GE(b.possibly, count);
       if (b.surely >= 30 && 10 * (b.possibly - b.surely) <= b.possibly) ++tight;
@@ -246,10 +246,10 @@ TEST(CountShadowPass, CountsPastSixteenBits) {
   SetupShadowSun(sun, ShadowSite{});
   const MeshFrame frame{16, -2000, -2000, 1000};
   const SampleTimes samples{16.5, 1.0 / 60, 71999};
-  Workspace ws;
+  EvaluationMesh mesh;
   QuietRunContext ctx;
-  ASSERT_TRUE(CountShadowPass(site, sun, frame, 0, samples, ws.Mesh(), ctx, {}));
-  EXPECT_EQ(ws.Mesh().at(4, 12), 71999u);
+  ASSERT_TRUE(CountShadowPass(site, sun, frame, 0, samples, mesh.counts(), ctx, {}));
+  EXPECT_EQ(mesh.counts().at(4, 12), 71999u);
 }
 
 TEST(CountShadowPass, AStopEndsThePassWhenStoppable) {
@@ -258,14 +258,14 @@ TEST(CountShadowPass, AStopEndsThePassWhenStoppable) {
   SetupShadowSun(sun, ShadowSite{});
   const MeshFrame frame{32, -20000, -20000, 1500};
   const SampleTimes hours{12, 0, 500};
-  Workspace ws;
+  EvaluationMesh mesh;
   QuietRunContext stopped;
   stopped.stop();
-  EXPECT_FALSE(CountShadowPass(site, sun, frame, 0, hours, ws.Mesh(), stopped, {true, false, 2}));
+  EXPECT_FALSE(CountShadowPass(site, sun, frame, 0, hours, mesh.counts(), stopped, {true, false, 2}));
   QuietRunContext notStoppable;
   notStoppable.stop();
-  EXPECT_TRUE(CountShadowPass(site, sun, frame, 0, hours, ws.Mesh(), notStoppable, {false, false, 2}));
-  EXPECT_EQ(ws.Mesh().at(14, 16), 500u);
+  EXPECT_TRUE(CountShadowPass(site, sun, frame, 0, hours, mesh.counts(), notStoppable, {false, false, 2}));
+  EXPECT_EQ(mesh.counts().at(14, 16), 500u);
 }
 
 }  // namespace
