@@ -162,7 +162,8 @@ class TForm1 : public QWidget {
    private:
     TForm1& form_;
   };
-  bool SaveForInsertion(const ResultDrawing& drawing, const std::filesystem::path& file);
+  // Shows each text as a message, in order.
+  void Say(const std::vector<std::string>& said);
 
   std::unique_ptr<Ui::TForm1> ui;
   FilePlaces places_;

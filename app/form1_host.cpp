@@ -46,38 +46,26 @@ WindowRunContext TForm1::RunContextFor(std::initializer_list<QWidget*> stopButto
       stopButtons);
 }
 
-bool TForm1::SaveForInsertion(const ResultDrawing& drawing, const std::filesystem::path& file) {
-  const SaveOutcome saved = SaveResultDrawing(drawing, file);
-  if (!saved.ok()) {
-    ShowMessage(QString::fromStdString(saved.message));
-    return false;
-  }
-  if (saved.replaced > 0) {
-    ShowMessage(
-        QStringLiteral("%1 character(s) that code page 932 cannot hold were written as \"?\".")
-            .arg(saved.replaced));
-  }
-  return WaitForFile(file, WaitHooksOf(clock_));
+void TForm1::Say(const std::vector<std::string>& said) {
+  for (const std::string& text : said) ShowMessage(QString::fromStdString(text));
 }
 
 PromptResult TForm1::InsertDrawingExploded(const ResultDrawing& drawing, std::string_view command,
                                            const Placement& placement,
                                            const std::filesystem::path& file) {
-  const std::filesystem::path target = file.empty() ? places_.Exchange() : file;
-  if (!SaveForInsertion(drawing, target)) return PromptResult::Failed;
-  const InsertionResult inserted = InsertExploded(link_, command, target, placement);
-  if (!inserted.refusal.empty()) ShowMessage(QString::fromStdString(inserted.refusal));
+  const DrawingInserted inserted = SaveAndInsertExploded(
+      link_, clock_, drawing, file.empty() ? places_.Exchange() : file, command, placement);
+  Say(inserted.said);
   return inserted.prompt;
 }
 
 PromptResult TForm1::InsertDrawingPlaced(const ResultDrawing& drawing, std::string_view command,
                                          const std::filesystem::path& file,
                                          const std::optional<std::string>& degrees) {
-  const std::filesystem::path target = file.empty() ? places_.Exchange() : file;
-  if (!SaveForInsertion(drawing, target)) return PromptResult::Failed;
   FormWindow own(*this);
-  const InsertionResult inserted = InsertPlaced(link_, own, command, target, degrees);
-  if (!inserted.refusal.empty()) ShowMessage(QString::fromStdString(inserted.refusal));
+  const DrawingInserted inserted = SaveAndInsertPlaced(
+      link_, clock_, own, drawing, file.empty() ? places_.Exchange() : file, command, degrees);
+  Say(inserted.said);
   return inserted.prompt;
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/form1.h"
+#include "host/animation_playback.h"
 #include "host/command_text.h"
 #include "shadow/animation.h"
 #include "shadow/equal_time.h"
@@ -133,27 +134,12 @@ void TForm1::AnimeZoleLine() {
   const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17});
   WindowRunContext ctx = RunContextFor({ui->Button10});
   StartAnimation(p, ws);
-  const std::vector<double> hours = AnimationHours(p.where);
-  ctx.setMax(static_cast<int>(std::trunc((p.where.toHour - p.where.fromHour) / kAnimationStep)) +
-             1);
-  ctx.setPosition(0);
-  for (const std::string& command : AnimationOpening(layer.text)) link_.SendCommand(command);
-  for (const double hour : hours) {
-    ctx.step();
-    if (!ctx.running()) break;
-    ctx.processEvents();
-    const StepOutlines frame = AnimationFrame(p, ws, ctx, hour);
-    // The frame shown so far stays until the next one is ready.
-    if (hour > p.where.fromHour) {
-      clock_.Sleep(kAnimationPauseMs);
-      link_.SendCommand(kAnimationUndo);
-    }
-    if (!ctx.running()) break;
-    InsertDrawingExploded(AnimationFrameDrawing(frame, p), kAnimationInsertWord, AtOrigin());
-  }
-  // Also after a stop: back to the mark, and the hourly layer on again.
-  clock_.Sleep(kAnimationPauseMs);
-  for (const std::string& command : AnimationClosing(layer.text)) link_.SendCommand(command);
+  const AnimationScript script{AnimationOpening(layer.text), AnimationClosing(layer.text),
+                               kAnimationUndo, kAnimationInsertWord, kAnimationPauseMs};
+  Say(PlayAnimation(
+      link_, clock_, ctx, script, AnimationHours(p.where),
+      [&](double hour) { return AnimationFrameDrawing(AnimationFrame(p, ws, ctx, hour), p); },
+      places_.Exchange()));
 }
 
 void TForm1::RunEsc() {

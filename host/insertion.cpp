@@ -141,4 +141,46 @@ void DrawLinesInHost(HostLink& link, const std::vector<TAcadLineBlk>& lines) {
   link.SendCommand(Cancel() + Cancel() + "UNDO E ");
 }
 
+namespace {
+
+// Saves the drawing and waits for it; false (with the reason in `said`) when it is not there.
+bool SaveForInsertion(HostClock& clock, const ResultDrawing& drawing, const std::filesystem::path& file,
+                      std::vector<std::string>& said) {
+  const SaveOutcome saved = SaveResultDrawing(drawing, file);
+  if (!saved.ok()) {
+    said.push_back(saved.message);
+    return false;
+  }
+  if (saved.replaced > 0) {
+    said.push_back(std::to_string(saved.replaced) +
+                   " character(s) that code page 932 cannot hold were written as \"?\".");
+  }
+  return WaitForFile(file, WaitHooksOf(clock));
+}
+
+}  // namespace
+
+DrawingInserted SaveAndInsertExploded(HostLink& link, HostClock& clock, const ResultDrawing& drawing,
+                                      const std::filesystem::path& file, std::string_view command,
+                                      const Placement& placement) {
+  DrawingInserted result;
+  if (!SaveForInsertion(clock, drawing, file, result.said)) return result;
+  const InsertionResult inserted = InsertExploded(link, command, file, placement);
+  if (!inserted.refusal.empty()) result.said.push_back(inserted.refusal);
+  result.prompt = inserted.prompt;
+  return result;
+}
+
+DrawingInserted SaveAndInsertPlaced(HostLink& link, HostClock& clock, OwnWindow& own,
+                                    const ResultDrawing& drawing, const std::filesystem::path& file,
+                                    std::string_view command,
+                                    const std::optional<std::string>& degrees) {
+  DrawingInserted result;
+  if (!SaveForInsertion(clock, drawing, file, result.said)) return result;
+  const InsertionResult inserted = InsertPlaced(link, own, command, file, degrees);
+  if (!inserted.refusal.empty()) result.said.push_back(inserted.refusal);
+  result.prompt = inserted.prompt;
+  return result;
+}
+
 }  // namespace zole

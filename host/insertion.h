@@ -65,6 +65,22 @@ InsertionResult InsertPlaced(HostLink& link, OwnWindow& own, std::string_view co
                              const std::filesystem::path& file,
                              const std::optional<std::string>& degrees = std::nullopt);
 
+// A result drawing brought into the CAD the way every command brings its result: saved to
+// `file` (code page 932, replaced whole), waited for until the CAD can read it, then inserted by
+// one of the two sequences. `said` is what the front end shows afterwards, in order: why the
+// save failed, how many characters were written as "?", why the insertion was refused.
+struct DrawingInserted {
+  PromptResult prompt = PromptResult::Failed;  // Failed also when the file was not written
+  std::vector<std::string> said;
+};
+DrawingInserted SaveAndInsertExploded(HostLink& link, HostClock& clock, const ResultDrawing& drawing,
+                                      const std::filesystem::path& file, std::string_view command,
+                                      const Placement& placement);
+DrawingInserted SaveAndInsertPlaced(HostLink& link, HostClock& clock, OwnWindow& own,
+                                    const ResultDrawing& drawing, const std::filesystem::path& file,
+                                    std::string_view command,
+                                    const std::optional<std::string>& degrees = std::nullopt);
+
 // Draws segments into the CAD as red lines, all in one undo group, with object snaps off, and
 // restores CECOLOR and OSMODE; the commands are typed without waiting (the CAD queues them).
 // Does nothing for no segments or without a CAD.

@@ -99,6 +99,43 @@ TEST(InsertExploded, AddsTheFilesEntitiesAtThePlacement) {
   }
 }
 
+// Saving, waiting and inserting as one call: what could not be done comes back as text to show,
+// and a drawing that was not written is never typed.
+TEST(SaveAndInsertExploded, SaysWhatWentWrongAndTypesNothingUnwritten) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool inMissingFolder;
+    PromptResult prompt;
+    std::size_t entities;
+    std::string said;  // the start of what is said, empty for nothing
+  };
+  const std::vector<Case> cases = {
+      {"written and inserted", "10:00", false, PromptResult::Finished, 1, ""},
+      {"a character code page 932 lacks", "10:00 \u00e9", false, PromptResult::Finished, 1, "1 character(s)"},
+      {"a folder that is not there", "10:00", true, PromptResult::Failed, 0, "Cannot create file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedHost h;
+    ScratchFolder folder;
+    const auto file = c.inMissingFolder ? folder / "gone" / "Zole.dxf" : folder / "Zole.dxf";
+    ResultDrawing d = ResultDrawing::WithHiddenLtype();
+    d.Label({.layer = "L", .text = c.text, .height = "2.5"});
+    d.End();
+    const DrawingInserted r = SaveAndInsertExploded(h.link, h.clock, d, file, "-InSERT", AtOrigin());
+    EXPECT_EQ(r.prompt, c.prompt);
+    EXPECT_EQ(h.cad.Drawing().Entities().size(), c.entities);
+    if (c.said.empty()) {
+      EXPECT_TRUE(r.said.empty());
+    } else {
+      ASSERT_EQ(r.said.size(), 1u);
+      EXPECT_EQ(r.said.front().rfind(c.said, 0), 0u) << r.said.front();
+    }
+    if (c.inMissingFolder) EXPECT_TRUE(h.cad.Received().empty());
+  }
+}
+
 TEST(InsertExploded, BatchSpellingIsWaitedForWithoutItsUnderscore) {
   SimulatedHost h;
   ScratchFolder folder;
