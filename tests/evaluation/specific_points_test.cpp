@@ -231,6 +231,20 @@ TEST(GetTokuteiJikan, ARowWithoutItsPointIsKeptButNotEvaluated) {
   EXPECT_EQ(TokuteiTimeCells(r.points[1], r), Cells{});
 }
 
+// Two roof edges without walls: each shadow is an open chain that no walk closes. The failure is
+// said once for the run, not once a step.
+TEST(GetTokuteiJikan, ShadowsThatCannotBeTracedAreReportedOnce) {
+  Workspace ws;
+  QuietRunContext ctx;
+  ws.AryBuild = {testing_buildings::Edge(0, 0, 10000, 10000, 0, 10000),
+                 testing_buildings::Edge(0, 30000, 10000, 10000, 30000, 10000)};
+  const SpecificPointsResult r = GetTokuteiJikan(Params(12, 12.25), {At(5000, 3000)}, ws, ctx);
+  EXPECT_EQ(r.steps, 15);
+  EXPECT_EQ(r.failedSteps, 15);
+  ASSERT_EQ(ctx.messages.size(), 1u);
+  EXPECT_EQ(ctx.messages[0].text, "12:00'00\" 日影作成に失敗しました．");
+}
+
 TEST(GetTokuteiJikan, WithoutBuildingsNothingRuns) {
   Workspace ws;
   QuietRunContext ctx;
