@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <string>
 
 #include "geometry/primitives.h"
 
@@ -108,16 +108,24 @@ TEST(CheckSunHours, RefusesARangeWithTheSunAtOrBelowTheHorizon) {
   }
 }
 
+// The "hh:mm" after `label` in `text`, in hours.
+double HourAfter(const std::string& text, const std::string& label) {
+  const std::size_t at = text.find(label);
+  EXPECT_NE(at, std::string::npos) << text;
+  if (at == std::string::npos) return 0;
+  const std::string hhmm = text.substr(at + label.size(), 5);
+  EXPECT_EQ(hhmm[2], ':') << text;
+  return std::stoi(hhmm.substr(0, 2)) + std::stoi(hhmm.substr(3, 2)) / 60.0;
+}
+
 // The hours the refusal names are accepted; a minute beyond either is refused.
 TEST(CheckSunHours, TheNamedSunriseAndSunsetAreAccepted) {
   for (const double lat : {24.3, 35.6833, 45.5}) {
     SCOPED_TRACE(lat);
     const auto refusal = CheckSunHours(Window(lat, Season::Winter, 0, 24));
     ASSERT_TRUE(refusal);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(*refusal, m, std::regex("日の出 (\\d\\d):(\\d\\d)、日の入り (\\d\\d):(\\d\\d)"))) << *refusal;
-    const double rise = std::stoi(m[1]) + std::stoi(m[2]) / 60.0;
-    const double set = std::stoi(m[3]) + std::stoi(m[4]) / 60.0;
+    const double rise = HourAfter(*refusal, "日の出 ");
+    const double set = HourAfter(*refusal, "日の入り ");
     EXPECT_GT(rise, 6);
     EXPECT_LT(set, 18);
     EXPECT_FALSE(CheckSunHours(Window(lat, Season::Winter, rise, set)));
