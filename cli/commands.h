@@ -14,5 +14,8 @@ Runner AddEqualTimeCommand(CLI::App& app);
 Runner AddDemoCommand(CLI::App& app);
 Runner AddInfoCommand(CLI::App& app);
 Runner AddSegmentsCommand(CLI::App& app);
+Runner AddPointsCommand(CLI::App& app);
+Runner AddBoundaryCommand(CLI::App& app);
+Runner AddOutlineCommand(CLI::App& app);
 
 }  // namespace zole::cli

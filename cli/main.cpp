@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
       AddDemoCommand(app),
       AddInfoCommand(app),
       AddSegmentsCommand(app),
+      AddPointsCommand(app),
+      AddBoundaryCommand(app),
+      AddOutlineCommand(app),
   };
   try {
     app.parse(argc, argv);

@@ -1,0 +1,150 @@
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/dxf_input.h"
+#include "cli/study_options.h"
+#include "cli/svg_picture.h"
+#include "dxf/segments.h"
+#include "evaluation/boundary.h"
+#include "geometry/number_text.h"
+#include "geometry/primitives.h"
+
+namespace zole::cli {
+
+namespace {
+
+constexpr double kArcStep = kPi / 32;  // picture chords of the rounded corners
+constexpr int kLineColours[] = {1, 5};  // the 5 m and the 10 m line in the picture
+
+struct Options {
+  std::string file;
+  std::vector<std::string> layers;
+  std::string output;
+  std::string svg;
+};
+
+void AddSiteOptions(CLI::App& sub, Options& o, const char* what) {
+  sub.add_option("SITE", o.file, "The drawing (DXF)")->required()->check(CLI::ExistingFile);
+  sub.add_option("--layer", o.layers, what)->required();
+  sub.add_option("-o,--output", o.output, "Write the result drawing to this DXF file");
+}
+
+// The segments of the layers as the selection's export gives them (curves as 64 chords a turn).
+std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers) {
+  KeepLayers(drawing, layers);
+  return ConvertToLines(drawing, kChordsPerTurn, false);
+}
+
+std::vector<std::string> ExportLinesOf(const std::string& file) {
+  return ReadExportLines(file).value_or(std::vector<std::string>{});
+}
+
+// The polyline with its arcs cut into short chords.
+std::vector<TAcadPoint> Flattened(const std::vector<VertexForm>& vertices) {
+  std::vector<TAcadPoint> points;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const TAcadPoint p{vertices[k].x, vertices[k].y, 0};
+    points.push_back(p);
+    if (k + 1 == vertices.size() || !vertices[k].bulge || *vertices[k].bulge == 0) continue;
+    const BulgeArc arc = BulgeToArc(p, {vertices[k + 1].x, vertices[k + 1].y, 0}, *vertices[k].bulge);
+    double sweep = arc.endAngle - arc.startAngle;
+    if (sweep < 0) sweep += 2 * kPi;
+    const int chords = std::max(1, static_cast<int>(std::ceil(sweep / kArcStep)));
+    for (int i = 1; i < chords; ++i) points.push_back(PolarPoint(arc.center, arc.startAngle + sweep * i / chords, arc.radius));
+  }
+  return points;
+}
+
+Picture BoundaryPicture(const DxfDrawing& drawing, const BoundaryLines& b, const std::string& source) {
+  Picture picture;
+  picture.title = "境界線  lines 5 m and 10 m outside the site";
+  picture.subtitle = source;
+  picture.site = &drawing;
+  for (std::size_t i = 0; i < b.lines.size(); ++i) {
+    const int colour = kLineColours[i % std::size(kLineColours)];
+    picture.outlines.push_back({Flattened(b.lines[i].vertices), true, colour, false});
+    picture.legend.push_back({colour, FormatGeneral(b.lines[i].distance / 1000) + " m", false});
+  }
+  return picture;
+}
+
+}  // namespace
+
+Runner AddBoundaryCommand(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "boundary",
+      "Boundary lines (境界線): closed polylines 5 m and 10 m outside the site outline traced from the segments of "
+      "a layer, with rounded outer corners, as 境界線作成 inserts them");
+  AddSiteOptions(*sub, *o, "The layer of the site boundary (repeatable)");
+  sub->add_option("--svg", o->svg, "Write a picture of the site with the two lines to this SVG file");
+  return [sub, o]() -> int {
+    if (!*sub) return -1;
+    const DxfDrawing drawing = ReadDxfInput(o->file).drawing;
+    const std::vector<TLineEnt> segments = SiteSegments(drawing, o->layers);
+    if (segments.size() < 3) throw BadInput{o->file + ": fewer than three segments on the layers given"};
+    Workspace ws;
+    QuietRunContext ctx;
+    const BoundaryLines b = MakeKyoukaisen(segments, ws, ctx);
+    if (b.lines.empty()) throw BadInput{o->file + ": the segments on the layers given close no outline"};
+    if (!o->output.empty()) WriteDrawing(BoundaryDrawing(b, ExportLinesOf(o->file)), o->output);
+    if (!o->svg.empty()) {
+      WriteText(RenderSvg(BoundaryPicture(drawing, b, std::filesystem::path(o->file).filename().string())), o->svg);
+    }
+    std::cout << "boundary lines: site outline of " << b.outline.size() << " segments from " << segments.size()
+              << '\n';
+    for (const OffsetLine& line : b.lines) {
+      std::size_t arcs = 0;
+      for (const VertexForm& v : line.vertices) arcs += v.bulge ? 1 : 0;
+      std::cout << "  " << FormatGeneral(line.distance) << ": " << line.vertices.size() << " vertices, " << arcs
+                << " arcs\n";
+    }
+    if (!o->output.empty()) std::cout << "drawing: " << o->output << '\n';
+    if (!o->svg.empty()) std::cout << "picture: " << o->svg << '\n';
+    return kExitOk;
+  };
+}
+
+Runner AddOutlineCommand(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "outline",
+      "Outline (輪郭作成): the outer outline of the segments of a layer as one closed polyline");
+  AddSiteOptions(*sub, *o, "The layer of the segments (repeatable)");
+  return [sub, o]() -> int {
+    if (!*sub) return -1;
+    const std::vector<TLineEnt> segments = SiteSegments(ReadDxfInput(o->file).drawing, o->layers);
+    Workspace ws;
+    QuietRunContext ctx;
+    const SiteOutline outline = TraceSiteOutline(segments, kDefaultOutlineAttempts, ws, ctx);
+    if (outline.vertices.empty()) {
+      throw BadInput{std::string(kOutlineFailed) + " (" + std::to_string(segments.size()) +
+                     " segments on the layers given)"};
+    }
+    if (!o->output.empty()) {
+      ResultDrawing d = ResultDrawing::WithExportLtypes(ExportLinesOf(o->file));
+      PolylineForm line;
+      line.layer = "0";
+      line.closed = true;
+      for (const TAcadPoint& v : outline.vertices) {
+        line.vertices.push_back({static_cast<double>(v.x), static_cast<double>(v.y), std::nullopt});
+      }
+      d.Polyline(line);
+      d.End();
+      WriteDrawing(d, o->output);
+    }
+    std::cout << "outline: " << outline.vertices.size() << " vertices, traced at scale " << outline.scales.back()
+              << '\n';
+    for (const TAcadPoint& v : outline.vertices) {
+      std::cout << "  " << FormatGeneral(static_cast<double>(v.x)) << "," << FormatGeneral(static_cast<double>(v.y))
+                << '\n';
+    }
+    if (!o->output.empty()) std::cout << "drawing: " << o->output << '\n';
+    return kExitOk;
+  };
+}
+
+}  // namespace zole::cli

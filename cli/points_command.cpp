@@ -1,0 +1,306 @@
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "cli/cli_common.h"
+#include "cli/commands.h"
+#include "cli/dxf_input.h"
+#include "cli/json_text.h"
+#include "cli/run_context.h"
+#include "cli/study_options.h"
+#include "cli/study_pictures.h"
+#include "evaluation/point_list.h"
+#include "evaluation/specific_points.h"
+#include "geometry/number_text.h"
+#include "geometry/primitives.h"
+
+namespace zole::cli {
+
+namespace {
+
+constexpr double kMetre = 1000;  // drawing units
+constexpr std::size_t kStepItems = 3;  // RadioGroup3: 10, 30, 60 seconds
+constexpr int kMarkerPoints = 24;      // corners of a point's marker circle in the picture
+
+struct Options {
+  StudyOptions study;
+  std::optional<int> stepSeconds;
+  bool tenth = false;
+  std::vector<std::string> points;
+  std::string pointsFile;
+  std::string marksLayer;
+  bool json = false;
+  CLI::Option* plane = nullptr;
+};
+
+// "x,y[,name]" as a row; nothing when x or y is not a number.
+std::optional<SpecificPoint> ParsePoint(std::string_view text) {
+  const std::size_t first = text.find(',');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t second = text.find(',', first + 1);
+  const auto x = ParseExtended(text.substr(0, first));
+  const auto y = ParseExtended(text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                                        : second - first - 1));
+  if (!x || !y) return std::nullopt;
+  SpecificPoint p;
+  p.at = TAcadPoint{*x, *y, 0};
+  if (second != std::string_view::npos) p.name = std::string(TrimBlanks(text.substr(second + 1)));
+  return p;
+}
+
+std::vector<SpecificPoint> PointsFromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BadInput{"--points: cannot read " + path};
+  std::vector<SpecificPoint> rows;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (TrimBlanks(line).empty()) continue;
+    auto p = ParsePoint(line);
+    if (!p) throw BadInput{path + ":" + std::to_string(number) + ": expected x,y[,name], got '" + line + "'"};
+    rows.push_back(std::move(*p));
+  }
+  return rows;
+}
+
+// Points given one by one keep their order; one without a name takes its row number.
+std::vector<SpecificPoint> PickedPoints(const Options& o) {
+  std::vector<SpecificPoint> rows;
+  if (!o.pointsFile.empty()) rows = PointsFromFile(o.pointsFile);
+  for (const std::string& text : o.points) {
+    auto p = ParsePoint(text);
+    if (!p) throw BadInput{"--point: expected X,Y[,NAME], got '" + text + "'"};
+    rows.push_back(std::move(*p));
+  }
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].name.empty()) rows[i].name = std::to_string(i + 1);
+  }
+  return rows;
+}
+
+// The circles of the marks layer with their number texts, listed as the grid lists them.
+std::vector<SpecificPoint> MarkedPoints(const DxfDrawing& drawing, const std::string& layer) {
+  std::vector<TCircleBlk> circles;
+  for (const TCircleBlk& c : drawing.DxfCircles) {
+    if (SameLayerName(c.layer, layer)) circles.push_back(c);
+  }
+  std::vector<TTextBlk> texts;
+  for (const TTextBlk& t : drawing.DxfTexts) {
+    if (SameLayerName(t.layer, layer)) texts.push_back(t);
+  }
+  std::vector<SpecificPoint> rows;
+  for (const ListedPoint& p : TempPointsToSG(PointsFromMarks(circles, texts))) rows.push_back({p.cells[3], p.pt});
+  return rows;
+}
+
+// Every layer an entity of the building tables lies on, but `skipped`.
+std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped) {
+  std::vector<std::string> layers;
+  const auto add = [&](const std::string& name) {
+    if (SameLayerName(name, skipped)) return;
+    for (const std::string& known : layers) {
+      if (SameLayerName(known, name)) return;
+    }
+    layers.push_back(name);
+  };
+  for (const auto& e : d.DxfLines) add(e.layer);
+  for (const auto& e : d.DxfCircles) add(e.layer);
+  for (const auto& e : d.DxfArcs) add(e.layer);
+  for (const auto& e : d.DxfPolylines) add(e.layer);
+  for (const auto& e : d.DxfEllipses) add(e.layer);
+  return layers;
+}
+
+std::string Json(const SpecificPointsResult& r) {
+  std::ostringstream out;
+  out << "{\"points\": [";
+  for (std::size_t i = 0; i < r.points.size(); ++i) {
+    const PointTimes& t = r.points[i];
+    out << (i ? ", " : "") << "{\"name\": " << JsonString(t.point.name)
+        << ", \"x\": " << FormatGeneral(static_cast<double>(t.point.at->x))
+        << ", \"y\": " << FormatGeneral(static_cast<double>(t.point.at->y))
+        << ", \"shadow_hours\": " << FormatGeneral(t.shadowHours) << ", \"intervals\": [";
+    for (std::size_t k = 0; k < t.intervals.size(); ++k) {
+      out << (k ? ", " : "") << "[" << FormatGeneral(t.intervals[k].enter) << ", "
+          << FormatGeneral(*t.intervals[k].leave) << "]";  // a finished run closed every interval
+    }
+    out << "]}";
+  }
+  out << "]}\n";
+  return out.str();
+}
+
+std::vector<TokuteiRow> Table(const SpecificPointsResult& r) {
+  std::vector<TokuteiRow> rows;
+  for (std::size_t i = 0; i < r.points.size(); ++i) {
+    const PointTimes& t = r.points[i];
+    TokuteiRow row;
+    row[0] = std::to_string(i + 1);
+    row[1] = FormatGeneral(static_cast<double>(t.point.at->x));
+    row[2] = FormatGeneral(static_cast<double>(t.point.at->y));
+    row[3] = t.point.name;
+    const auto cells = TokuteiTimeCells(t, r);
+    std::copy(cells.begin(), cells.end(), row.begin() + 4);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void PrintRow(const TokuteiRow& row) {
+  for (std::size_t c = 0; c < row.size(); ++c) std::cout << (c ? "\t" : "") << row[c];
+  std::cout << '\n';
+}
+
+// Colour bands of the shadow time, hours (AutoCAD colour indexes).
+struct Band {
+  double upTo;
+  int colour;
+  const char* legend;
+};
+constexpr Band kBands[] = {{0, 3, "日影なし  no shadow"},
+                           {2, 4, "2 時間以下  up to 2 h"},
+                           {4, 30, "4 時間以下  up to 4 h"},
+                           {24, 1, "4 時間超  more than 4 h"}};
+
+const Band& BandOf(double hours) {
+  for (const Band& b : kBands) {
+    if (hours <= b.upTo) return b;
+  }
+  return kBands[std::size(kBands) - 1];
+}
+
+Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, const SpecificPointsResult& r,
+                      const std::string& source, const std::string& latitudeText, const std::string& textHeight) {
+  Picture picture;
+  picture.title = "特定点の日影時間  shadow times at specific points";
+  picture.subtitle = source + "   北緯 " + latitudeText + "   真北 " + FormatGeneral(p.where.site.northDeg) + "°   " +
+                     SeasonName(p.where.season) + "   " + HourText(p.where.fromHour) + "–" + HourText(p.where.toHour) +
+                     "   測定面 " + FormatGeneral(p.where.planeHeight / kMetre) + " m   every " +
+                     FormatGeneral(r.stepMinutes * 60) + " s";
+  picture.site = &site.drawing;
+  picture.northDeg = p.where.site.northDeg;
+  const double height = ParseNumber(textHeight).value_or(300);
+  const double radius = 2 * height;
+  for (const PointTimes& t : r.points) {
+    const Band& band = BandOf(t.shadowHours);
+    PictureOutline marker;
+    marker.colour = band.colour;
+    for (int k = 0; k < kMarkerPoints; ++k) {
+      marker.points.push_back(PolarPoint(*t.point.at, 2 * kPi * k / kMarkerPoints, radius));
+    }
+    picture.outlines.push_back(std::move(marker));
+    picture.labels.push_back({t.point.name + " " + FormatTimeHMS(t.shadowHours),
+                              OffsetPoint(*t.point.at, radius, radius, 0), height, band.colour});
+  }
+  for (const Band& b : kBands) picture.legend.push_back({b.colour, b.legend, false});
+  return picture;
+}
+
+}  // namespace
+
+Runner AddPointsCommand(CLI::App& app) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "points",
+      "Shadow times at specific points (特定点): when each point enters and leaves the buildings' shadow on the "
+      "measuring plane, and how long it lies in shadow");
+  AddStudyOptions(*sub, o->study);
+  o->plane = sub->get_option("--plane");
+  o->plane->description("Height of the measuring plane (測定面の高さ) in metres [default: 0]");
+  sub->get_option("--output")->description("Write the table as the text drawing the window inserts to this DXF file");
+  sub->get_option("--svg")->description("Write a picture of the site with the points coloured by their shadow time");
+  sub->add_option("--step-seconds", o->stepSeconds, "Time step in seconds: 10, 30 or 60 [default: 30]")
+      ->check(CLI::IsMember({10, 30, 60}));
+  sub->add_flag("--tenth", o->tenth, "A tenth of the step (等時間の評価時間を 1/10 に)");
+  CLI::Option* point = sub->add_option("--point", o->points, "A point X,Y[,NAME] in drawing units (repeatable)");
+  CLI::Option* file = sub->add_option("--points", o->pointsFile, "A file of points, one x,y[,name] a line")
+                          ->check(CLI::ExistingFile);
+  CLI::Option* marks = sub->add_option(
+      "--marks-layer", o->marksLayer,
+      "Take the points from the circles of this layer, named by their number texts, as 特定点一括取得 does");
+  marks->excludes(point)->excludes(file);
+  sub->add_flag("--json", o->json, "Print the points' times as JSON instead of the table");
+  return [sub, o]() -> int {
+    if (!*sub) return -1;
+    const StudySetup setup = ResolveStudy(o->study);
+    SpecificPointsParams p;
+    p.where = setup.where;
+    p.where.planeHeight = 0;
+    NiniTextParams text;
+    text.textHeight = setup.textHeight;
+    std::size_t stepItem = 1;  // "30秒", as the window starts
+    if (setup.settings) {
+      const IniFile& ini = *setup.settings;
+      text.planeText = ini.ReadString("Tokutei", "takasa", text.planeText);
+      p.where.planeHeight = SettingNumber(ini, "Tokutei", "takasa").value_or(0) * kMetre;
+      const long long item = ini.ReadInteger("Touji", "kankaku", 1);
+      if (item >= 0 && item < static_cast<long long>(kStepItems)) stepItem = static_cast<std::size_t>(item);
+      text.layer = ini.ReadString("Layer", "Nini", text.layer);
+    }
+    if (o->study.plane) {
+      text.planeText = o->plane->results().back();
+      p.where.planeHeight = *o->study.plane * kMetre;
+    }
+    if (o->stepSeconds) stepItem = *o->stepSeconds == 10 ? 0 : *o->stepSeconds == 30 ? 1 : 2;
+    p.step = static_cast<PointStep>(stepItem);
+    p.tenth = o->tenth;
+    ThrowIfRefused(CheckSpecificPointsParams(p));
+    ThrowIfRefused(CheckNiniTextParams(text));
+
+    DxfDrawing drawing = ReadDxfInput(o->study.buildings).drawing;
+    std::vector<SpecificPoint> rows =
+        o->marksLayer.empty() ? PickedPoints(*o) : MarkedPoints(drawing, o->marksLayer);
+    if (rows.empty()) {
+      throw BadInput{"測定点データがありません．" +
+                     (o->marksLayer.empty() ? std::string(" (give --point, --points or --marks-layer)")
+                                            : " (no circle on layer " + o->marksLayer + ")")};
+    }
+    // A mark is never a building: without --layer every layer but the marks' gives buildings.
+    std::vector<std::string> layers = o->study.layers;
+    if (layers.empty() && !o->marksLayer.empty()) {
+      layers = LayersBut(drawing, o->marksLayer);
+      if (layers.empty()) throw BadInput{o->study.buildings + ": no buildings besides the marks"};
+    }
+    BuildingFile site = BuildingsOf(std::move(drawing), layers);
+    if (site.build.empty()) {
+      throw BadInput{o->study.buildings + ": no buildings" + (layers.empty() ? std::string() : " on the layers given")};
+    }
+    site.exportLines = ReadExportLines(o->study.buildings).value_or(std::vector<std::string>{});
+
+    Workspace ws;
+    ws.AryBuild = site.build;
+    SpecificPointsResult r;
+    {
+      TerminalRunContext ctx("特定点");
+      r = GetTokuteiJikan(p, rows, ws, ctx);
+    }
+    if (r.outcome.stopped() || Interrupted()) {
+      std::cerr << "zole-cli: stopped; nothing written\n";
+      return kExitInterrupted;
+    }
+    const std::vector<TokuteiRow> table = Table(r);
+    if (!o->study.output.empty()) WriteDrawing(DrawNiniText(table, text, site.exportLines), o->study.output);
+    if (!o->study.svg.empty()) {
+      WriteText(RenderSvg(PointsPicture(site, p, r, std::filesystem::path(o->study.buildings).filename().string(),
+                                        setup.latitudeText, text.textHeight)),
+                o->study.svg);
+    }
+    if (o->json) {
+      std::cout << Json(r);
+      return kExitOk;
+    }
+    std::cout << "specific points: " << r.points.size() << " points, " << HourText(p.where.fromHour) << " to "
+              << HourText(p.where.toHour) << " every " << FormatGeneral(r.stepMinutes * 60) << " s (" << r.steps
+              << " samples), measuring plane " << FormatGeneral(p.where.planeHeight / kMetre) << " m, "
+              << site.build.size() << " building edges\n";
+    PrintRow(TokuteiHeaders());
+    for (const TokuteiRow& row : table) PrintRow(row);
+    if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
+    if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
+    return kExitOk;
+  };
+}
+
+}  // namespace zole::cli

@@ -1,0 +1,56 @@
+#pragma once
+// Preparing the site drawing: the regulation lines 5 m and 10 m outside the site boundary
+// (境界線, with rounded outer corners), and the outer outline of any set of segments (輪郭).
+// Lengths are drawing units (millimetres).
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dxf/writer.h"
+#include "geometry/records.h"
+#include "geometry/run_context.h"
+#include "geometry/workspace.h"
+
+namespace zole {
+
+inline constexpr std::array<double, 2> kBoundaryOffsets{5000, 10000};
+
+// The scales the site outline is traced at, one per attempt.
+inline constexpr std::array<std::int32_t, 6> Pow10Tbl{10, 100, 1000, 10000, 100000, 1000000};
+
+// A closed polyline `distance` outside the site outline: every outline segment shifted to its
+// outer side; at an inner corner the shifted segments meet at their crossing, at an outer
+// corner a vertex with a bulge starts the arc round the outline vertex (bulge 0 between two
+// collinear segments, where the vertex repeats).
+struct OffsetLine {
+  double distance = 0;
+  std::vector<VertexForm> vertices;
+};
+
+struct BoundaryLines {
+  std::vector<TLineEnt> outline;  // the traced site outline, counter-clockwise
+  std::vector<OffsetLine> lines;  // at each of kBoundaryOffsets; none when nothing is drawn
+};
+
+// MakeKyoukaisen: the site outline traced from `segments` (the outline arrays and AryArc as
+// work space, emptied at the end) and the lines outside it. Fewer than three segments, or an
+// outline that cannot be traced to more than two segments, give no lines.
+BoundaryLines MakeKyoukaisen(const std::vector<TLineEnt>& segments, Workspace& ws, RunContext& ctx);
+
+// The drawing the window inserts: the lines as closed polylines on layer "0".
+ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines);
+
+// The outer outline of `segments` as a closed polyline (輪郭作成). The walk is tried at growing
+// scales, Pow10Tbl[0], Pow10Tbl[1] ..., one attempt more than `position` (UpDown1) and at
+// most one per entry of the table; the vertices are brought back to drawing units.
+struct SiteOutline {
+  std::vector<TAcadPoint> vertices;  // empty when no attempt closed the outline
+  std::vector<int> scales;           // the scale of each attempt made, in order
+};
+inline constexpr int kDefaultOutlineAttempts = 5;  // UpDown1's position at start
+inline constexpr const char* kOutlineFailed = "日影作成に失敗しました．";
+SiteOutline TraceSiteOutline(const std::vector<TLineEnt>& segments, int position, Workspace& ws, RunContext& ctx);
+
+}  // namespace zole

@@ -1,0 +1,111 @@
+# zole-cli points, boundary and outline on the sample site, as a user runs them.
+include(${CMAKE_CURRENT_LIST_DIR}/cli_helpers.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(site ${SOURCE}/examples/sample-site.dxf)
+set(planned --layer 計画建物 --layer 計画建物_低層棟 --layer 計画建物_階段室)
+
+# audit_texts(file counts): audit() that also hands back ezdxf's lines, texts in UTF-8.
+function(audit_texts file counts)
+  run(0 /usr/bin/python3 ${SOURCE}/tests/dxf/audit_dxf.py ${file})
+  expect_match("${out}" ": ok ${counts}\n" "ezdxf on ${file}")
+  set(texts "${out}" PARENT_SCOPE)
+endfunction()
+
+# The six marks with their numbers: the table as the grid shows it, the text drawing, a picture.
+run(0 ${CLI} points ${site} ${planned} --lat 35,41 --marks-layer 測定点 --from 11 --to 11.5 --step-seconds 60
+    -o ${WORK}/points.dxf --svg ${WORK}/points.svg)
+expect_match("${out}" "^specific points: 6 points, 11:00 to 11:30 every 60 s \\(30 samples\\), measuring plane 0 m"
+             "points summary")
+expect_match("${out}" "\n番号\t X座標\t Y座標\t 測定点\t 日影時間\t 入時刻 1\t 出時刻 1\t 入時刻 2\t 出時刻 2\t 入時刻 3\t 出時刻 3\n"
+             "the grid's headers")
+expect_match("${out}" "\n1\t8000\t35000\t1\t00:30'00\"\t11:00'00\"\t11:30'00\"\t\t\t\t\n"
+             "the first mark, in shadow the whole half hour")
+string(REGEX MATCHALL "\n[1-6]\t[0-9]+\t[0-9]+\t[1-6]\t" rows "${out}")
+list(LENGTH rows n)
+if(NOT n EQUAL 6)
+  message(FATAL_ERROR "expected six rows, got ${n}:\n${out}")
+endif()
+audit_texts(${WORK}/points.dxf "TEXT=7")
+expect_match("${texts}" "points.dxf: text 測定面高さ = 0.0 メートル\n" "the heading of the table drawing")
+read_lines(${WORK}/points.dxf table)
+expect_match("${table}" " 20\n-600\n 30\n0.0\n 40\n300.0\n  1\n1 00:30'00\" \\[11:00'00\"-11:30'00\"\\] \n"
+             "the first row of the table drawing")
+render(${WORK}/points.svg)
+file(READ ${WORK}/points.svg svg)
+expect_match("${svg}" "特定点の日影時間" "points picture title")
+
+# Points typed or listed in a file; JSON with every interval and the times in decimal hours.
+run(0 ${CLI} points ${site} ${planned} --lat 35,41 --point 8000,35000,A --point=-3000,20000 --from 11 --to 11.5
+    --step-seconds 60 --json)
+if(NOT out STREQUAL "{\"points\": [{\"name\": \"A\", \"x\": 8000, \"y\": 35000, \"shadow_hours\": 0.5, \"intervals\": [[11, 11.5]]}, {\"name\": \"2\", \"x\": -3000, \"y\": 20000, \"shadow_hours\": 0, \"intervals\": []}]}\n")
+  message(FATAL_ERROR "points --json:\n${out}")
+endif()
+string(ASCII 239 187 191 bom)
+file(WRITE ${WORK}/points.csv "${bom}8000,35000, 北 1 \r\n\r\n20000,40000\r\n")
+run(0 ${CLI} points ${site} ${planned} --lat 35,41 --points ${WORK}/points.csv --from 11 --to 11.1 --json)
+expect_match("${out}" "^{\"points\": \\[{\"name\": \"北 1\", \"x\": 8000, \"y\": 35000, .*\"name\": \"2\", \"x\": 20000, \"y\": 40000"
+             "points from a CSV file with a byte-order mark, CR LF and a blank line")
+
+# Hours before 8:00 are evaluated with the true sun; a range with the sun below the horizon is refused.
+run(0 ${CLI} points ${site} ${planned} --lat 35,41 --season summer --from 6 --to 6.5 --step-seconds 60 --point 8000,35000)
+run(2 ${CLI} points ${site} ${planned} --lat 35,41 --from 6 --to 16 --point 8000,35000 -o ${WORK}/refused.dxf)
+expect_one_line_error("${err}" "points before sunrise")
+expect_match("${err}" "日の出 0[67]:[0-9][0-9]" "the refusal names sunrise")
+
+# Refusals: one line on stderr, exit 2, nothing written.
+file(WRITE ${WORK}/bad.csv "8000,35000\nabc,1\n")
+foreach(bad "--step-seconds;20" "--point;abc" "--point;1" "--points;${WORK}/bad.csv" "--from;14;--to;10;--point;1,1"
+        "--marks-layer;測定点;--point;1,1" "--marks-layer;NO_SUCH_LAYER" "--point;1,1;--text-height;abc")
+  run(2 ${CLI} points ${site} ${planned} ${bad} -o ${WORK}/refused.dxf)
+  expect_one_line_error("${err}" "points ${bad}")
+endforeach()
+expect_match("${err}" "'abc' is not a valid floating point value" "the text height is checked before running")
+run(2 ${CLI} points ${site} ${planned} --points ${WORK}/bad.csv)
+expect_match("${err}" "bad.csv:2: expected x,y\\[,name\\]" "the bad line is named")
+run(2 ${CLI} points ${site} ${planned})
+expect_match("${err}" "測定点データがありません．" "no points")
+if(EXISTS ${WORK}/refused.dxf)
+  message(FATAL_ERROR "a refused run wrote its drawing")
+endif()
+
+# The settings file gives the plane of the specific points, the step and the layer.
+file(WRITE ${WORK}/Zole.ini "[Common]\nido1=35\nido2=41\ntakasa=4.0\n[Tokutei]\ntakasa=1.5\n[Touji]\nkankaku=2\n[Layer]\nNini=MY_NINI\n")
+run(0 ${CLI} points ${site} ${planned} --settings ${WORK}/Zole.ini --from 11 --to 11.5 --point 8000,35000 -o ${WORK}/ini.dxf)
+expect_match("${out}" "every 60 s \\(30 samples\\), measuring plane 1.5 m" "the plane and the step from the settings")
+read_lines(${WORK}/ini.dxf ini)
+expect_match("${ini}" "  0\nTEXT\n  8\nMY_NINI\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n300.0\n" "the layer from the settings")
+audit_texts(${WORK}/ini.dxf "TEXT=2")
+expect_match("${texts}" "text 測定面高さ = 1.5 メートル\n" "the plane text from the settings")
+run(0 ${CLI} points ${site} ${planned} --settings ${WORK}/Zole.ini --plane 0 --from 11 --to 11.5 --point 8000,35000
+    -o ${WORK}/flag.dxf)
+audit_texts(${WORK}/flag.dxf "TEXT=2")
+expect_match("${texts}" "text 測定面高さ = 0 メートル\n" "--plane as typed")
+
+# Ctrl+C stops the run; nothing is written.
+run(130 timeout --preserve-status -s INT 1 ${CLI} points ${site} ${planned} --marks-layer 測定点 --step-seconds 10
+    -o ${WORK}/stopped.dxf --svg ${WORK}/stopped.svg)
+if(EXISTS ${WORK}/stopped.dxf OR EXISTS ${WORK}/stopped.svg)
+  message(FATAL_ERROR "a stopped run wrote files")
+endif()
+
+# Boundary lines: two closed polylines with the five outer corners of the splayed site rounded.
+run(0 ${CLI} boundary ${site} --layer 敷地境界線 -o ${WORK}/boundary.dxf --svg ${WORK}/boundary.svg)
+expect_match("${out}" "site outline of 5 segments from 5\n  5000: 11 vertices, 5 arcs\n  10000: 11 vertices, 5 arcs\n"
+             "boundary summary")
+audit(${WORK}/boundary.dxf "POLYLINE=2")
+read_lines(${WORK}/boundary.dxf lines)
+expect_match("${lines}" "VERTEX\n  8\n0\n 10\n37000\n 20\n-5000\n 42\n0.198912367379658\n" "the splayed corner's arc")
+render(${WORK}/boundary.svg)
+run(2 ${CLI} boundary ${site} --layer 注記)
+expect_one_line_error("${err}" "boundary without segments")
+run(2 ${CLI} boundary ${site})
+expect_one_line_error("${err}" "boundary without --layer")
+
+# The outline of the planned building's L as one closed polyline.
+run(0 ${CLI} outline ${site} --layer 計画建物 -o ${WORK}/outline.dxf)
+expect_match("${out}" "^outline: 6 vertices, traced at scale 10\n  5000,4000\n  25000,4000\n  25000,12000\n  13000,12000\n"
+             "outline vertices")
+audit(${WORK}/outline.dxf "POLYLINE=1")
+run(2 ${CLI} outline ${site} --layer 注記)
+expect_match("${err}" "^zole-cli: 日影作成に失敗しました．" "an outline that cannot be traced")
