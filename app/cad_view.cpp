@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "geometry/primitives.h"
-#include "host/cad_colors.h"
-#include "host/simulated_cad.h"
+#include "simcad/cad_colors.h"
+#include "simcad/simulated_cad.h"
 
 namespace zole {
 

@@ -8,7 +8,7 @@
 #include "dxf/reader.h"
 #include "dxf/segments.h"
 #include "dxf/writer.h"
-#include "host/cad_geometry.h"
+#include "simcad/cad_geometry.h"
 #include "simulated_host.h"
 
 namespace zole {

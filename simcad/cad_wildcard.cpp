@@ -1,4 +1,4 @@
-#include "host/cad_wildcard.h"
+#include "simcad/cad_wildcard.h"
 
 #include "host/names.h"
 
