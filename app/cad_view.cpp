@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dxf/names.h"
 #include "geometry/primitives.h"
 #include "simcad/cad_colors.h"
 #include "simcad/simulated_cad.h"

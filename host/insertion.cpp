@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "dxf/names.h"
 #include "dxf/unicode.h"
 #include "geometry/number_text.h"
 #include "host/command_text.h"
-#include "host/names.h"
 
 namespace zole {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "dxf/names.h"
 #include "geometry/number_text.h"
-#include "host/names.h"
 #include "simcad/cad_geometry.h"
 #include "simcad/cad_wildcard.h"
 

@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "dxf/codepage.h"
+#include "dxf/names.h"
 #include "dxf/unicode.h"
-#include "host/names.h"
 #include "simcad/cad_dxf_io.h"
 #include "simcad/cad_geometry.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "dxf/names.h"
 #include "dxf/unicode.h"
 #include "geometry/number_text.h"
-#include "host/names.h"
 #include "host/prompt_text.h"
 #include "simcad/cad_commands.h"
 #include "simcad/cad_geometry.h"

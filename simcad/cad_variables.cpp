@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "dxf/names.h"
 #include "geometry/number_text.h"
-#include "host/names.h"
 #include "host/prompt_text.h"
 #include "simcad/cad_drawing.h"
 

@@ -1,6 +1,6 @@
 #include "simcad/cad_wildcard.h"
 
-#include "host/names.h"
+#include "dxf/names.h"
 
 namespace zole {
 
