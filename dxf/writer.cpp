@@ -1,6 +1,5 @@
 #include "dxf/writer.h"
 
-#include <system_error>
 #include <utility>
 
 #include "dxf/atomic_file.h"
@@ -244,22 +243,6 @@ SaveOutcome SaveLines(const std::vector<std::string>& lines, const std::filesyst
     if (HasLineBreak(line)) return Refused(line);
   }
   return WriteCp932(lines, path);
-}
-
-bool WaitForFile(const std::filesystem::path& path, const WaitHooks& hooks) {
-  constexpr int kPolls = 101;
-  constexpr int kPollMs = 10;
-  constexpr int kSettleMs = 100;
-  std::error_code ec;
-  for (int i = 0; i < kPolls; ++i) {
-    hooks.sleep(kPollMs);
-    hooks.processEvents();
-    if (std::filesystem::exists(path, ec)) {
-      hooks.sleep(kSettleMs);
-      return true;
-    }
-  }
-  return std::filesystem::exists(path, ec);
 }
 
 }  // namespace zole

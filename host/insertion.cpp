@@ -55,11 +55,6 @@ class RestoreOnExit {
 
 }  // namespace
 
-WaitHooks WaitHooksOf(HostClock& clock) {
-  return {[&clock](int milliseconds) { clock.Sleep(milliseconds); },
-          [&clock] { clock.ProcessMessages(); }};
-}
-
 Placement AtOrigin() { return {}; }
 
 Placement AtPoint(std::string_view x, std::string_view y) {
@@ -155,7 +150,7 @@ bool SaveForInsertion(HostClock& clock, const ResultDrawing& drawing, const std:
     said.push_back(std::to_string(saved.replaced) +
                    " character(s) that code page 932 cannot hold were written as \"?\".");
   }
-  return WaitForFile(file, WaitHooksOf(clock));
+  return WaitForFile(file, clock);
 }
 
 }  // namespace

@@ -258,18 +258,6 @@ TEST(Insertion, RefusesNamesThatCannotBeTypedSafelyBeforeTypingAnything) {
   }
 }
 
-TEST(WaitHooksOf, LetsTheFileWaitRunOnTheLinksClock) {
-  ScratchFolder folder;
-  VirtualClock clock;
-  const auto file = folder / "Zole.dxf";
-  EXPECT_FALSE(WaitForFile(file, WaitHooksOf(clock)));
-  EXPECT_EQ(clock.Now(), 1010);
-  EXPECT_EQ(clock.MessageRounds(), 101);
-  clock.At(1040, [&] { testing::WriteBytes(file, "x"); });
-  EXPECT_TRUE(WaitForFile(file, WaitHooksOf(clock)));
-  EXPECT_EQ(clock.Now(), 1040 + 100);
-}
-
 TEST(DrawLinesInHost, DrawsRedLinesInOneUndoGroupAndRestoresTheVariables) {
   SimulatedHost h;
   CadEntity existing;
