@@ -1,10 +1,30 @@
 #include "app/acquisition.h"
 
+#include <cstdint>
+#include <fstream>
 #include <system_error>
 
+#include "dxf/atomic_file.h"
 #include "dxf/unicode.h"
 
 namespace zole {
+
+namespace {
+
+// The file byte for byte; nullopt with the reason in `ec` when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::error_code& ec) {
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    ec = std::make_error_code(std::errc::io_error);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+}  // namespace
 
 std::optional<BuildingFile> ReadKeptAcquisition(const std::filesystem::path& file) {
   BuildingFile kept = ReadBuildingFile(file, {});
@@ -20,17 +40,15 @@ Outcome KeepAcquisition(const FilePlaces& places, const std::filesystem::path& e
     if (ec) return Outcome::Refused("cannot rename " + PathToUtf8(places.HistoryNow()) + ": " + ec.message());
   }
   // Byte for byte: an export from AC1021 on is UTF-8, which lines re-encoded as code page 932
-  // would garble. Copied beside the target and renamed, so the kept file is never half there.
-  std::filesystem::path partial = places.HistoryNow();
-  partial += ".tmp";
-  std::filesystem::copy_file(exported, partial, std::filesystem::copy_options::overwrite_existing,
-                             ec);
-  if (!ec) std::filesystem::rename(partial, places.HistoryNow(), ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
+  // would garble. Written whole or not at all, so the kept file is never half there.
+  const auto cannotKeep = [&](const std::string& reason) {
     return Outcome::Refused("cannot keep " + PathToUtf8(exported) + " as " +
-                            PathToUtf8(places.HistoryNow()) + ": " + ec.message());
+                            PathToUtf8(places.HistoryNow()) + ": " + reason);
+  };
+  const std::optional<std::string> bytes = ReadWholeFile(exported, ec);
+  if (!bytes) return cannotKeep(ec.message());
+  if (const auto failure = WriteFileAtomically(places.HistoryNow(), *bytes)) {
+    return cannotKeep(failure->reason);
   }
   return Outcome::Done();
 }

@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dxf/names.h"
 #include "geometry/primitives.h"
-#include "host/cad_colors.h"
-#include "host/simulated_cad.h"
+#include "simcad/cad_colors.h"
+#include "simcad/simulated_cad.h"
 
 namespace zole {
 

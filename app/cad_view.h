@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/cad_geometry.h"
+#include "simcad/cad_geometry.h"
 
 class QPainter;
 

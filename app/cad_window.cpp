@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/cad_view.h"
-#include "host/simulated_cad.h"
+#include "simcad/simulated_cad.h"
 
 namespace zole {
 

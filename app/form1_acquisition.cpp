@@ -71,7 +71,7 @@ std::vector<WindowMessage> TForm1::AcquireSelection() {
     return said;
   }
   ui->Button6->setEnabled(false);
-  WaitForFile(places_.Exchange(), WaitHooksOf(clock_));
+  WaitForFile(places_.Exchange(), clock_);
   std::error_code ec;
   // Gone after the export: the buildings stay, the preview shows them again.
   if (std::filesystem::exists(places_.Exchange(), ec)) {

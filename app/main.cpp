@@ -15,8 +15,8 @@
 #include "host/win32_window_system.h"
 #else
 #include "app/cad_window.h"
-#include "host/simulated_cad.h"
-#include "host/simulated_desktop.h"
+#include "simcad/simulated_cad.h"
+#include "simcad/simulated_desktop.h"
 #endif
 
 int main(int argc, char* argv[]) {

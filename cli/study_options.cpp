@@ -4,6 +4,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/dxf_input.h"
+#include "dxf/atomic_file.h"
 #include "geometry/number_text.h"
 
 namespace zole::cli {
@@ -114,24 +115,7 @@ void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& pat
 }
 
 void WriteText(const std::string& text, const std::filesystem::path& path) {
-  std::filesystem::path temp = path;
-  temp += ".zole-tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      throw WriteFailure{"cannot write " + path.string()};
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw WriteFailure{"cannot write " + path.string() + ": " + ec.message()};
-  }
+  if (const auto failure = WriteFileAtomically(path, text)) throw WriteFailure{failure->Message()};
 }
 
 }  // namespace zole::cli

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "dxf/codepage.h"
+#include "dxf/names.h"
 #include "dxf/real_number.h"
 #include "geometry/number_text.h"
 
@@ -87,13 +88,6 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlankLine(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
 }
 
 // The record being filled by the pairs after its code-0 pair.
@@ -380,7 +374,7 @@ class DxfParser {
         return true;
       case 6:
         if constexpr (requires { r.ltype; }) {
-          r.ltype = UpperAscii(Text(v));
+          r.ltype = AsciiUpper(Text(v));
           return true;
         }
         return false;
@@ -397,7 +391,7 @@ class DxfParser {
   void Fill(TLayer* r, long long code, std::string_view v) {
     switch (code) {
       case 2: r->Name = Text(v); break;
-      case 6: r->ltype = UpperAscii(Text(v)); break;
+      case 6: r->ltype = AsciiUpper(Text(v)); break;
       case 62: Set(r->color, v); break;
       case 70: Set(r->code70, v); break;
       default: break;
@@ -422,7 +416,7 @@ class DxfParser {
         r->name = Text(v);
         blockName_ = r->name;
         break;
-      case 6: r->ltype = UpperAscii(Text(v)); break;
+      case 6: r->ltype = AsciiUpper(Text(v)); break;
       case 8: r->layer = Text(v); break;
       case 10: case 20: case 30: Coordinate(r->base, 10, code, v); break;
       default: break;

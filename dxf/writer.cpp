@@ -1,10 +1,8 @@
 #include "dxf/writer.h"
 
-#include <cerrno>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
+#include "dxf/atomic_file.h"
 #include "dxf/codepage.h"
 #include "dxf/unicode.h"
 #include "geometry/number_text.h"
@@ -46,7 +44,7 @@ SaveOutcome Refused(const std::string& value) {
   return outcome;
 }
 
-// Encodes the lines, writes them beside the target and renames them into place.
+// Encodes the lines and writes them whole or not at all.
 SaveOutcome WriteCp932(const std::vector<std::string>& lines, const std::filesystem::path& path) {
   Cp932Converter converter;
   std::string bytes;
@@ -57,27 +55,7 @@ SaveOutcome WriteCp932(const std::vector<std::string>& lines, const std::filesys
     bytes += encoded.text;
     bytes += kCrLf;
   }
-  std::filesystem::path temp = path;
-  temp += ".zole-tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return Failed(path, std::generic_category().message(errno));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      const std::string reason = std::generic_category().message(errno);
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return Failed(path, reason);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    return Failed(path, ec.message());
-  }
+  if (const auto failure = WriteFileAtomically(path, bytes)) return Failed(path, failure->reason);
   return outcome;
 }
 
@@ -265,22 +243,6 @@ SaveOutcome SaveLines(const std::vector<std::string>& lines, const std::filesyst
     if (HasLineBreak(line)) return Refused(line);
   }
   return WriteCp932(lines, path);
-}
-
-bool WaitForFile(const std::filesystem::path& path, const WaitHooks& hooks) {
-  constexpr int kPolls = 101;
-  constexpr int kPollMs = 10;
-  constexpr int kSettleMs = 100;
-  std::error_code ec;
-  for (int i = 0; i < kPolls; ++i) {
-    hooks.sleep(kPollMs);
-    hooks.processEvents();
-    if (std::filesystem::exists(path, ec)) {
-      hooks.sleep(kSettleMs);
-      return true;
-    }
-  }
-  return std::filesystem::exists(path, ec);
 }
 
 }  // namespace zole

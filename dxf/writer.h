@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,15 +161,5 @@ struct SaveOutcome {
 SaveOutcome SaveResultDrawing(const ResultDrawing& drawing, const std::filesystem::path& path);
 // The same for plain lines (the copy of an exported drawing kept as history).
 SaveOutcome SaveLines(const std::vector<std::string>& lines, const std::filesystem::path& path);
-
-// What the wait for a file needs from the front end: a pause, and a turn of its event loop.
-struct WaitHooks {
-  std::function<void(int milliseconds)> sleep;
-  std::function<void()> processEvents;
-};
-
-// Up to 101 polls 10 ms apart (the front end's events handled after each); once the file is
-// there, 100 ms more so the CAD finds it complete. False when it never appeared.
-bool WaitForFile(const std::filesystem::path& path, const WaitHooks& hooks);
 
 }  // namespace zole

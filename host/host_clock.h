@@ -3,6 +3,8 @@
 // program's own window handle its messages, so a test can run a 600-second wait on a virtual
 // clock in no time, and the window stays responsive while the CAD works.
 
+#include <filesystem>
+
 namespace zole {
 
 class HostClock {
@@ -12,5 +14,10 @@ class HostClock {
   // Handles pending messages of the program's own window (a stop button may be pressed).
   virtual void ProcessMessages() = 0;
 };
+
+// Waits for a file the CAD writes (an export) or reads (a drawing to insert): up to 101 polls
+// 10 ms apart, messages handled after each; once the file is there, 100 ms more so that it is
+// complete. False when it never appeared.
+bool WaitForFile(const std::filesystem::path& path, HostClock& clock);
 
 }  // namespace zole

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "dxf/names.h"
 #include "dxf/unicode.h"
 #include "host/command_text.h"
-#include "host/names.h"
 #include "host/prompt_text.h"
 
 namespace zole {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "dxf/names.h"
 #include "dxf/unicode.h"
 #include "geometry/number_text.h"
 #include "host/command_text.h"
-#include "host/names.h"
 
 namespace zole {
 
@@ -54,11 +54,6 @@ class RestoreOnExit {
 };
 
 }  // namespace
-
-WaitHooks WaitHooksOf(HostClock& clock) {
-  return {[&clock](int milliseconds) { clock.Sleep(milliseconds); },
-          [&clock] { clock.ProcessMessages(); }};
-}
 
 Placement AtOrigin() { return {}; }
 
@@ -155,7 +150,7 @@ bool SaveForInsertion(HostClock& clock, const ResultDrawing& drawing, const std:
     said.push_back(std::to_string(saved.replaced) +
                    " character(s) that code page 932 cannot hold were written as \"?\".");
   }
-  return WaitForFile(file, WaitHooksOf(clock));
+  return WaitForFile(file, clock);
 }
 
 }  // namespace

@@ -18,9 +18,6 @@
 
 namespace zole {
 
-// The link's clock as the wait for a written file (dxf/writer.h) takes it.
-WaitHooks WaitHooksOf(HostClock& clock);
-
 // What is typed after the file name of an exploded insertion: the point, then scale and
 // rotation. The texts are number texts formatted by the drawing.
 struct Placement {

@@ -3,26 +3,21 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "dxf/names.h"
 #include "dxf/segments.h"
 
 namespace zole {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 template <class Record>
 void KeepOn(std::vector<Record>& records, const std::vector<std::string>& layers) {
   std::erase_if(records, [&](const Record& r) {
-    return std::none_of(layers.begin(), layers.end(), [&](const std::string& l) { return SameLayerName(r.layer, l); });
+    return std::none_of(layers.begin(), layers.end(), [&](const std::string& l) { return SameName(r.layer, l); });
   });
 }
 
 }  // namespace
-
-bool SameLayerName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
 
 void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers) {
   KeepOn(drawing.DxfLines, layers);

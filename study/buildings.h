@@ -37,7 +37,4 @@ BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& lay
 // space that lie on one of `layers`.
 void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers);
 
-// Layer names as the CAD compares them.
-bool SameLayerName(const std::string& a, const std::string& b);
-
 }  // namespace zole

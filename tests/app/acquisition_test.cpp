@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "app_test_support.h"
 #include "dxf_samples.h"
@@ -54,8 +56,12 @@ TEST(Acquisition, KeptFilesRotateAndKeepTheExportsBytes) {
   ASSERT_EQ(keep(cp932), "");
   EXPECT_EQ(ReadFile(places.HistoryNow()), cp932);
   EXPECT_EQ(ReadFile(places.HistoryPrevious()), utf8);
-  EXPECT_FALSE(std::filesystem::exists(places.HistoryNow().string() + ".tmp"));
-  EXPECT_TRUE(KeepAcquisition(places, dir.path() / "gone.dxf").refused());
+  for (const auto& entry : std::filesystem::directory_iterator(places.HistoryNow().parent_path())) {
+    EXPECT_EQ(entry.path().filename().string().find("tmp"), std::string::npos) << entry.path();
+  }
+  const Outcome gone = KeepAcquisition(places, dir.path() / "gone.dxf");
+  EXPECT_TRUE(gone.refused());
+  EXPECT_NE(gone.message.find("gone.dxf"), std::string::npos);
 }
 
 TEST(Acquisition, KeptAcquisitionOfLinesOnly) {

@@ -10,9 +10,9 @@
 
 #include "app/file_places.h"
 #include "app/form1.h"
-#include "host/simulated_cad.h"
-#include "host/simulated_desktop.h"
-#include "host/virtual_clock.h"
+#include "simcad/simulated_cad.h"
+#include "simcad/simulated_desktop.h"
+#include "simcad/virtual_clock.h"
 
 class QApplication;
 

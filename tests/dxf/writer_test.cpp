@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "dxf/reader.h"
@@ -228,34 +229,6 @@ TEST_F(SaveTest, RefusedAndFailedSavesLeaveTheOldFile) {
   EXPECT_EQ(SaveLines({"  0", "a\rb"}, file).status, SaveOutcome::Status::Refused);
   ASSERT_TRUE(SaveLines({"  0", "EOF"}, file).ok());
   EXPECT_EQ(ReadBytes(file), "  0\r\nEOF\r\n");
-}
-
-TEST_F(SaveTest, WaitForFilePollsThenSettles) {
-  const std::filesystem::path file = dir_ / "Zole.dxf";
-  struct Case {
-    const char* name;
-    int appearsAtPoll;  // 0 = already there, -1 = never
-    bool found;
-    std::vector<int> sleeps;
-  };
-  const std::vector<Case> cases = {
-      {"already there", 0, true, {10, 100}},
-      {"appears at the third poll", 3, true, {10, 10, 10, 100}},
-      {"never", -1, false, std::vector<int>(101, 10)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::filesystem::remove(file);
-    if (c.appearsAtPoll == 0) std::ofstream(file) << "x";
-    std::vector<int> sleeps;
-    int polls = 0;
-    const WaitHooks hooks{[&](int ms) { sleeps.push_back(ms); },
-                          [&] {
-                            if (++polls == c.appearsAtPoll) std::ofstream(file) << "x";
-                          }};
-    EXPECT_EQ(WaitForFile(file, hooks), c.found);
-    EXPECT_EQ(sleeps, c.sleeps);
-  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "dxf/reader.h"
 #include "dxf/segments.h"
 #include "dxf/writer.h"
-#include "host/cad_geometry.h"
+#include "simcad/cad_geometry.h"
 #include "simulated_host.h"
 
 namespace zole {
@@ -256,18 +256,6 @@ TEST(Insertion, RefusesNamesThatCannotBeTypedSafelyBeforeTypingAnything) {
                      .refusal.empty());
     EXPECT_TRUE(h.cad.Received().empty());
   }
-}
-
-TEST(WaitHooksOf, LetsTheFileWaitRunOnTheLinksClock) {
-  ScratchFolder folder;
-  VirtualClock clock;
-  const auto file = folder / "Zole.dxf";
-  EXPECT_FALSE(WaitForFile(file, WaitHooksOf(clock)));
-  EXPECT_EQ(clock.Now(), 1010);
-  EXPECT_EQ(clock.MessageRounds(), 101);
-  clock.At(1040, [&] { testing::WriteBytes(file, "x"); });
-  EXPECT_TRUE(WaitForFile(file, WaitHooksOf(clock)));
-  EXPECT_EQ(clock.Now(), 1040 + 100);
 }
 
 TEST(DrawLinesInHost, DrawsRedLinesInOneUndoGroupAndRestoresTheVariables) {

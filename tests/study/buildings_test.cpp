@@ -44,8 +44,6 @@ TEST(ReadBuildingFile, TheSampleSiteByLayer) {
 }
 
 TEST(ReadBuildingFile, LayerNamesCompareWithoutAsciiCase) {
-  EXPECT_TRUE(SameLayerName("Zole_Jikoku", "ZOLE_JIKOKU"));
-  EXPECT_FALSE(SameLayerName("計画建物", "計画建物_低層棟"));
   DxfDrawing d;
   d.DxfLines.resize(2);
   d.DxfLines[0].layer = "Walls";

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "dxf/drawing.h"
+#include "dxf/names.h"
 #include "geometry/records.h"
-#include "host/names.h"
 
 namespace zole {
 

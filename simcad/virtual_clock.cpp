@@ -1,4 +1,4 @@
-#include "host/virtual_clock.h"
+#include "simcad/virtual_clock.h"
 
 #include <utility>
 

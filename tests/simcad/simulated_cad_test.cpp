@@ -1,6 +1,6 @@
 // The simulated CAD's own behaviour, where the link depends on it.
 
-#include "host/simulated_cad.h"
+#include "simcad/simulated_cad.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "dxf/reader.h"
-#include "host/cad_colors.h"
-#include "host/cad_dxf_io.h"
-#include "host/cad_geometry.h"
 #include "host/prompt_text.h"
+#include "simcad/cad_colors.h"
+#include "simcad/cad_dxf_io.h"
+#include "simcad/cad_geometry.h"
 #include "simulated_host.h"
 
 namespace zole {

@@ -1,12 +1,12 @@
-#include "host/cad_variables.h"
+#include "simcad/cad_variables.h"
 
 #include <array>
 #include <utility>
 
+#include "dxf/names.h"
 #include "geometry/number_text.h"
-#include "host/cad_drawing.h"
-#include "host/names.h"
 #include "host/prompt_text.h"
+#include "simcad/cad_drawing.h"
 
 namespace zole {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Names as the CAD treats them (commands, variables, keywords, layers, blocks): ASCII letters
-// compare without case; everything else, Japanese included, compares exactly.
+// Names as the CAD treats them (commands, variables, keywords, layers, blocks, line types):
+// ASCII letters compare without case; everything else, Japanese included, compares exactly.
+// Here, below every user of a drawing's names, so that all of them compare alike.
 
 #include <algorithm>
 #include <string>

@@ -5,10 +5,10 @@
 
 #include "dxf/unicode.h"
 #include "geometry/number_text.h"
-#include "host/cad_commands.h"
-#include "host/cad_dxf_io.h"
-#include "host/cad_geometry.h"
-#include "host/cad_wildcard.h"
+#include "simcad/cad_commands.h"
+#include "simcad/cad_dxf_io.h"
+#include "simcad/cad_geometry.h"
+#include "simcad/cad_wildcard.h"
 
 namespace zole {
 

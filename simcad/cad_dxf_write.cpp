@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "dxf/codepage.h"
+#include "dxf/names.h"
 #include "dxf/unicode.h"
-#include "host/cad_dxf_io.h"
-#include "host/cad_geometry.h"
-#include "host/names.h"
+#include "simcad/cad_dxf_io.h"
+#include "simcad/cad_geometry.h"
 
 namespace zole {
 

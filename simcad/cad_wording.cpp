@@ -1,4 +1,4 @@
-#include "host/cad_wording.h"
+#include "simcad/cad_wording.h"
 
 #include <initializer_list>
 

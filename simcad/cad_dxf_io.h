@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cad_drawing.h"
+#include "simcad/cad_drawing.h"
 
 namespace zole {
 

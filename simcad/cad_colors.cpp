@@ -1,4 +1,4 @@
-#include "host/cad_colors.h"
+#include "simcad/cad_colors.h"
 
 #include <array>
 #include <cmath>

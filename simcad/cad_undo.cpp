@@ -1,4 +1,4 @@
-#include "host/cad_undo.h"
+#include "simcad/cad_undo.h"
 
 #include <utility>
 

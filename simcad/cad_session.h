@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/cad_drawing.h"
-#include "host/cad_task.h"
-#include "host/cad_undo.h"
-#include "host/cad_variables.h"
-#include "host/cad_wording.h"
+#include "simcad/cad_drawing.h"
+#include "simcad/cad_task.h"
+#include "simcad/cad_undo.h"
+#include "simcad/cad_variables.h"
+#include "simcad/cad_wording.h"
 
 namespace zole {
 

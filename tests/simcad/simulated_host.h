@@ -7,9 +7,9 @@
 #include <string>
 
 #include "host/host_link.h"
-#include "host/simulated_cad.h"
-#include "host/simulated_desktop.h"
-#include "host/virtual_clock.h"
+#include "simcad/simulated_cad.h"
+#include "simcad/simulated_desktop.h"
+#include "simcad/virtual_clock.h"
 
 namespace zole::testing {
 

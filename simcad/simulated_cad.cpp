@@ -1,11 +1,11 @@
-#include "host/simulated_cad.h"
+#include "simcad/simulated_cad.h"
 
 #include <stdexcept>
 #include <utility>
 
 #include "dxf/unicode.h"
-#include "host/cad_dxf_io.h"
-#include "host/cad_geometry.h"
+#include "simcad/cad_dxf_io.h"
+#include "simcad/cad_geometry.h"
 
 namespace zole {
 

@@ -1,14 +1,14 @@
-#include "host/cad_session.h"
+#include "simcad/cad_session.h"
 
 #include <cmath>
 #include <utility>
 
+#include "dxf/names.h"
 #include "dxf/unicode.h"
 #include "geometry/number_text.h"
-#include "host/cad_commands.h"
-#include "host/cad_geometry.h"
-#include "host/names.h"
 #include "host/prompt_text.h"
+#include "simcad/cad_commands.h"
+#include "simcad/cad_geometry.h"
 
 namespace zole {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "dxf/reader.h"
-#include "host/cad_dxf_io.h"
+#include "simcad/cad_dxf_io.h"
 
 namespace zole {
 

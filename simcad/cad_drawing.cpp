@@ -1,4 +1,4 @@
-#include "host/cad_drawing.h"
+#include "simcad/cad_drawing.h"
 
 #include <algorithm>
 #include <utility>

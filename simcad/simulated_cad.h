@@ -33,10 +33,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cad_drawing.h"
-#include "host/cad_session.h"
-#include "host/simulated_desktop.h"
-#include "host/virtual_clock.h"
+#include "simcad/cad_drawing.h"
+#include "simcad/cad_session.h"
+#include "simcad/simulated_desktop.h"
+#include "simcad/virtual_clock.h"
 
 namespace zole {
 

@@ -1,4 +1,4 @@
-#include "host/cad_geometry.h"
+#include "simcad/cad_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/simulated_desktop.h"
+#include "simcad/simulated_desktop.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,12 +1,12 @@
-#include "host/cad_commands.h"
+#include "simcad/cad_commands.h"
 
 #include <array>
 #include <utility>
 
+#include "dxf/names.h"
 #include "geometry/number_text.h"
-#include "host/cad_geometry.h"
-#include "host/cad_wildcard.h"
-#include "host/names.h"
+#include "simcad/cad_geometry.h"
+#include "simcad/cad_wildcard.h"
 
 namespace zole {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/records.h"
-#include "host/cad_drawing.h"
+#include "simcad/cad_drawing.h"
 
 namespace zole {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/cad_commands.h"
-#include "host/cad_geometry.h"
+#include "simcad/cad_commands.h"
+#include "simcad/cad_geometry.h"
 
 namespace zole {
 

@@ -1,6 +1,6 @@
-#include "host/cad_wildcard.h"
+#include "simcad/cad_wildcard.h"
 
-#include "host/names.h"
+#include "dxf/names.h"
 
 namespace zole {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/cad_session.h"
-#include "host/cad_task.h"
+#include "simcad/cad_session.h"
+#include "simcad/cad_task.h"
 
 namespace zole {
 
