@@ -10,6 +10,7 @@
 #include "cli/run_context.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
+#include "dxf/names.h"
 #include "evaluation/point_list.h"
 #include "evaluation/specific_points.h"
 #include "geometry/number_text.h"
@@ -84,11 +85,11 @@ std::vector<SpecificPoint> PickedPoints(const Options& o) {
 std::vector<SpecificPoint> MarkedPoints(const DxfDrawing& drawing, const std::string& layer) {
   std::vector<TCircleBlk> circles;
   for (const TCircleBlk& c : drawing.DxfCircles) {
-    if (SameLayerName(c.layer, layer)) circles.push_back(c);
+    if (SameName(c.layer, layer)) circles.push_back(c);
   }
   std::vector<TTextBlk> texts;
   for (const TTextBlk& t : drawing.DxfTexts) {
-    if (SameLayerName(t.layer, layer)) texts.push_back(t);
+    if (SameName(t.layer, layer)) texts.push_back(t);
   }
   std::vector<SpecificPoint> rows;
   for (const ListedPoint& p : TempPointsToSG(PointsFromMarks(circles, texts))) rows.push_back({p.cells[3], p.pt});
@@ -99,9 +100,9 @@ std::vector<SpecificPoint> MarkedPoints(const DxfDrawing& drawing, const std::st
 std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped) {
   std::vector<std::string> layers;
   const auto add = [&](const std::string& name) {
-    if (SameLayerName(name, skipped)) return;
+    if (SameName(name, skipped)) return;
     for (const std::string& known : layers) {
-      if (SameLayerName(known, name)) return;
+      if (SameName(known, name)) return;
     }
     layers.push_back(name);
   };
