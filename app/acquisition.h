@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/file_places.h"
 #include "dxf/drawing.h"
 #include "geometry/records.h"
+#include "settings/file_places.h"
 
 namespace zole {
 

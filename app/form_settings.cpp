@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/radio_group.h"
-#include "app/settings.h"
 #include "app/up_down.h"
+#include "settings/ini_file.h"
 #include "ui_form1.h"
 
 namespace zole {

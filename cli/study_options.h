@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
 #include "dxf/writer.h"
+#include "settings/ini_file.h"
 #include "shadow/building_file.h"
 #include "shadow/study.h"
 
