@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_places.h"
+#include "settings/file_places.h"
 #include "study/buildings.h"
 #include "study/outcome.h"
 

@@ -10,9 +10,7 @@
 #include <memory>
 
 #include "app/command_support.h"
-#include "app/file_places.h"
 #include "app/preview.h"
-#include "app/settings.h"
 #include "app/up_down.h"
 #include "dxf/writer.h"
 #include "geometry/workspace.h"
@@ -20,6 +18,8 @@
 #include "host/host_link.h"
 #include "host/insertion.h"
 #include "host/window_system.h"
+#include "settings/file_places.h"
+#include "settings/ini_file.h"
 #include "shadow/evaluation_mesh.h"
 
 class QTableWidget;

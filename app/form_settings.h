@@ -1,6 +1,7 @@
 #pragma once
-// Every setting of the window and its place in the INI file: read at start in one order,
-// written at close in another (the file keeps the order in which keys were first written).
+// The window's controls that hold a setting, each with its entry of the settings table
+// (settings/study_settings.h): read at start in one order, written at close in another (the
+// file keeps the order in which keys were first written).
 
 #include <QRect>
 

@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "app/file_places.h"
 #include "app/form1.h"
 #include "app/window_clock.h"
+#include "settings/file_places.h"
 
 #ifdef _WIN32
 #include "host/win32_window_system.h"

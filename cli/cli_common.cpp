@@ -25,17 +25,10 @@ LatitudeText ParseLatitude(const std::string& text) {
       throw BadInput{"--lat: degrees must lie between -90 and 90, got '" + parts[i] + "'"};
     }
   }
-  LatitudeText lat;
-  lat.degrees = parts[0];
+  LatitudeText lat{parts[0], "0", "0"};
   if (parts.size() > 1) lat.minutes = parts[1];
   if (parts.size() > 2) lat.seconds = parts[2];
   return lat;
-}
-
-void AddLatitudeOption(CLI::App& app, std::string& latText) {
-  app.add_option("--lat", latText,
-                 "Site latitude (緯度) as degrees[,minutes[,seconds]], e.g. 35,41 for Tokyo")
-      ->default_val("36");
 }
 
 }  // namespace zole::cli

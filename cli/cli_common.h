@@ -23,16 +23,13 @@ struct WriteFailure {
 
 // Latitude as typed into the three boxes of the window (degrees, minutes, seconds).
 struct LatitudeText {
-  std::string degrees = "36";
-  std::string minutes = "0";
-  std::string seconds = "0";
+  std::string degrees;
+  std::string minutes;
+  std::string seconds;
 };
 
-// Parses "D[,M[,S]]"; throws BadInput for a part that is not a number or minutes or seconds
-// outside 0..60.
+// Parses "D[,M[,S]]" (minutes and seconds left out are zero); throws BadInput for a part that
+// is not a number or minutes or seconds outside 0..60.
 LatitudeText ParseLatitude(const std::string& text);
-
-// Adds --lat to a subcommand; the text is parsed when the command runs.
-void AddLatitudeOption(CLI::App& app, std::string& latText);
 
 }  // namespace zole::cli

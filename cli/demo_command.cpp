@@ -9,6 +9,7 @@
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
 #include "geometry/number_text.h"
+#include "settings/study_settings.h"
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
 #include "shadow/ratio_table.h"
@@ -101,7 +102,10 @@ Runner AddDemoCommand(CLI::App& app) {
     WriteText(RenderSvg(HourlyPicture(site, hourly, hourlyResult, context)), dir / "hourly.svg");
     WriteDrawing(EqualTimeDrawing(equalResult, equal, site.exportLines), dir / "equal-time.dxf");
     WriteText(RenderSvg(EqualTimePicture(site, equal, equalResult, context)), dir / "equal-time.svg");
-    WriteDrawing(RatioTableDrawing(table, kRatioTableDefaultHeight, "ZOLE_TENKU"), dir / kRatioTableFile);
+    // The table as the window draws it with its default text height and layer.
+    WriteDrawing(RatioTableDrawing(table, RatioTableTextHeight(std::string(settings::kSite.textHeight.fallback)),
+                                   std::string(settings::kRatioTable.layer.fallback)),
+                 dir / kRatioTableFile);
     std::string text;
     for (const std::string& line : table) text += line + "\n";
     WriteText(text, dir / "ratio-table.txt");

@@ -8,6 +8,9 @@
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
 #include "geometry/number_text.h"
+#include "geometry/workspace.h"
+#include "settings/keys.h"
+#include "settings/study_settings.h"
 #include "shadow/equal_time.h"
 
 namespace zole::cli {
@@ -54,11 +57,18 @@ Runner AddEqualTimeCommand(CLI::App& app) {
   AddStudyOptions(*sub, o->study);
   sub->add_option("--hours", o->hours, "Hours to draw, e.g. 2.5,4 (1.5 to 8.0 in halves) [default: all]")
       ->delimiter(',');
-  sub->add_option("--step-seconds", o->stepSeconds, "Evaluation step (評価時間): 10, 30 or 60 seconds [default: 30]")
+  using settings::kEqualTime;
+  sub->add_option("--step-seconds", o->stepSeconds,
+                  "Evaluation step (評価時間): 10, 30 or 60 seconds [default: " +
+                      std::to_string(StepSecTbl[static_cast<std::size_t>(kEqualTime.evaluation.fallback)]) + "]")
       ->check(CLI::IsMember({10, 30, 60}));
   sub->add_flag("--tenth", o->tenth, "Evaluate at a tenth of the step (等時間の評価時間を 1/10 に)");
-  auto* smooth = sub->add_option("--smooth", o->smooth, "Smoothing look-ahead, 2 to 20 (ｽﾑｰｼﾞﾝｸﾞ係数) [default: 4]")
-                     ->check(CLI::Range(2, 20));
+  const settings::CountKey& smoothing = kEqualTime.smoothing;
+  auto* smooth = sub->add_option("--smooth", o->smooth,
+                                 "Smoothing look-ahead, " + std::to_string(smoothing.min) + " to " +
+                                     std::to_string(smoothing.max) + " (ｽﾑｰｼﾞﾝｸﾞ係数) [default: " +
+                                     std::to_string(smoothing.fallback) + "]")
+                     ->check(CLI::Range(smoothing.min, smoothing.max));
   sub->add_flag("--no-smooth", o->noSmooth, "Draw the contours as traced, cell by cell")->excludes(smooth);
   sub->add_option("--threads", o->threads, "Counting threads [default: one per core]")->check(CLI::Range(1, 64));
   return [sub, o]() -> int {
@@ -68,18 +78,12 @@ Runner AddEqualTimeCommand(CLI::App& app) {
     p.where = setup.where;
     p.textHeight = setup.textHeight;
     p.threads = o->threads;
-    if (setup.settings) {
-      const IniFile& ini = *setup.settings;
-      for (int i = 0; i < kEqualTimeHours; ++i) {
-        p.hours[static_cast<std::size_t>(i)] = ini.ReadBool("Touji", "chk" + std::to_string(i), true);
-      }
-      // An index the radio group does not have leaves it on its default item.
-      const long long e = ini.ReadInteger("Touji", "kankaku2", 1);
-      p.evaluation = e >= 0 && e <= 2 ? static_cast<EvaluationStep>(e) : EvaluationStep::Sec30;
-      p.smoothing = static_cast<int>(std::clamp(ini.ReadInteger("Touji", "tyokusen", 4), 2LL, 20LL));
-      p.smooth = ini.ReadBool("Touji", "tyokuchk", true);
-      p.layer = ini.ReadString("Layer", "Touji", p.layer);
-    }
+    const IniFile& ini = setup.settings;
+    for (std::size_t i = 0; i < p.hours.size(); ++i) p.hours[i] = settings::Read(ini, kEqualTime.hours[i]);
+    p.evaluation = static_cast<EvaluationStep>(settings::Read(ini, kEqualTime.evaluation));
+    p.smoothing = settings::Read(ini, kEqualTime.smoothing);
+    p.smooth = settings::Read(ini, kEqualTime.smooth);
+    p.layer = settings::Read(ini, kEqualTime.layer);
     if (!o->hours.empty()) p.hours = ParseHours(o->hours);
     if (o->stepSeconds) p.evaluation = StepOf(*o->stepSeconds);
     p.tenth = o->tenth;

@@ -7,6 +7,8 @@
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
 #include "geometry/number_text.h"
+#include "settings/keys.h"
+#include "settings/study_settings.h"
 #include "shadow/hourly.h"
 
 namespace zole::cli {
@@ -23,7 +25,8 @@ Runner AddHourlyCommand(CLI::App& app) {
       "Hourly shadow diagram (時刻日影図): the outline of the buildings' shadow on the measuring plane at each "
       "time step, labelled with the time (and the sun's azimuth)");
   AddStudyOptions(*sub, o->study);
-  sub->add_option("--step", o->step, "Interval (時間間隔) in hours [default: 1]");
+  sub->add_option("--step", o->step,
+                  "Interval (時間間隔) in hours [default: " + ShownDefault(settings::kHourly.step) + "]");
   sub->add_flag("--time-only", o->timeOnly, "Label the outlines with the time only (時刻のみ記入)");
   return [sub, o]() -> int {
     if (!*sub) return -1;
@@ -31,13 +34,10 @@ Runner AddHourlyCommand(CLI::App& app) {
     HourlyParams p;
     p.where = setup.where;
     p.textHeight = setup.textHeight;
-    p.timeOnly = o->timeOnly;
-    p.step = 1.0;
-    if (setup.settings) {
-      p.step = SettingNumber(*setup.settings, "Jikoku", "kankaku").value_or(p.step);
-      p.layer = setup.settings->ReadString("Layer", "Jikoku", p.layer);
-      p.timeOnly = p.timeOnly || setup.settings->ReadBool("Hizolezu", "Jikokunomi", true);
-    }
+    p.step = SettingNumber(setup.settings, settings::kHourly.step);
+    p.layer = settings::Read(setup.settings, settings::kHourly.layer);
+    // Without a settings file the labels carry the azimuth unless --time-only is given.
+    p.timeOnly = o->timeOnly || (setup.settingsFile && settings::Read(setup.settings, settings::kHourly.timeOnly));
     if (o->step) p.step = *o->step;
     ThrowIfRefused(CheckHourlyParams(p));
     const BuildingFile site = LoadBuildings(o->study);

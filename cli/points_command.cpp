@@ -231,15 +231,11 @@ Runner AddPointsCommand(CLI::App& app) {
     p.where.planeHeight = 0;
     NiniTextParams text;
     text.textHeight = setup.textHeight;
-    std::size_t stepItem = 1;  // "30秒", as the window starts
-    if (setup.settings) {
-      const IniFile& ini = *setup.settings;
-      text.planeText = ini.ReadString("Tokutei", "takasa", text.planeText);
-      p.where.planeHeight = SettingNumber(ini, "Tokutei", "takasa").value_or(0) * kMetre;
-      const long long item = ini.ReadInteger("Touji", "kankaku", 1);
-      if (item >= 0 && item < static_cast<long long>(kStepItems)) stepItem = static_cast<std::size_t>(item);
-      text.layer = ini.ReadString("Layer", "Nini", text.layer);
-    }
+    const IniFile& ini = setup.settings;
+    text.planeText = settings::Read(ini, settings::kSpecificPoints.planeHeight);
+    p.where.planeHeight = SettingNumber(ini, settings::kSpecificPoints.planeHeight) * kMetre;
+    auto stepItem = static_cast<std::size_t>(settings::Read(ini, settings::kSpecificPoints.step));
+    text.layer = settings::Read(ini, settings::kSpecificPoints.layer);
     if (o->study.plane) {
       text.planeText = o->plane->results().back();
       p.where.planeHeight = *o->study.plane * kMetre;

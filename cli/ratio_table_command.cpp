@@ -5,6 +5,8 @@
 #include "cli/commands.h"
 #include "cli/study_options.h"
 #include "geometry/sun.h"
+#include "settings/keys.h"
+#include "settings/study_settings.h"
 #include "shadow/ratio_table.h"
 
 namespace zole::cli {
@@ -23,34 +25,32 @@ Runner AddRatioTableCommand(CLI::App& app) {
       "ratio-table",
       "Print the winter-solstice shadow-ratio table (影倍率表): sun altitude, azimuth and "
       "shadow-length ratios from 8:00 to 16:00 by half hours, tab-separated");
+  using settings::kRatioTable;
+  using settings::kSite;
   sub->add_option("--lat", options->lat,
-                  "Site latitude (緯度) as degrees[,minutes[,seconds]], e.g. 35,41 for Tokyo [default: 36]");
+                  "Site latitude (緯度) as degrees[,minutes[,seconds]], e.g. 35,41 for Tokyo [default: " +
+                      std::string(kSite.latDegrees.fallback) + "]");
   sub->add_flag("--dms", options->dms,
                 "Show latitude, altitude and azimuth in degrees, minutes, seconds (度分秒で表示)");
   sub->add_flag("--three-decimals", options->threeDecimals,
                 "Print three decimals instead of four (小数点以下3桁)");
-  sub->add_option("--text-height", options->textHeight, "Text height of the table drawing [default: 300]");
+  sub->add_option("--text-height", options->textHeight,
+                  "Text height of the table drawing [default: " + ShownDefault(kSite.textHeight) + "]");
   sub->add_option("--settings", options->settings, "Take every default from the window's settings file (Zole.ini)")
       ->check(CLI::ExistingFile);
   sub->add_option("--dxf", options->dxf, "Also write the table as the drawing the window inserts (ZOLEBAI.dxf)");
   return [sub, options]() -> int {
     if (!*sub) return -1;
-    LatitudeText lat;
-    std::string textHeight = "300.0";
-    std::string layer = "ZOLE_TENKU";
-    RatioTableParams params{lat.degrees, lat.minutes, lat.seconds, options->threeDecimals, options->dms};
-    if (!options->settings.empty()) {
-      const IniFile ini = LoadSettings(options->settings);
-      params.latDeg = ini.ReadString("Common", "ido1", params.latDeg);
-      params.latMin = ini.ReadString("Common", "ido2", params.latMin);
-      params.latSec = ini.ReadString("Common", "ido3", params.latSec);
-      params.dms = params.dms || ini.ReadBool("Bairitsu", "jihunbyou", false);
-      params.threeDecimals = params.threeDecimals || ini.ReadBool("Bairitsu", "keat", false);
-      textHeight = ini.ReadString("Common", "takasa2", textHeight);
-      layer = ini.ReadString("Layer", "Tenku", layer);
-    }
+    // Without a settings file every entry reads its default.
+    const IniFile ini = options->settings.empty() ? IniFile{} : LoadSettings(options->settings);
+    RatioTableParams params{settings::Read(ini, kSite.latDegrees), settings::Read(ini, kSite.latMinutes),
+                            settings::Read(ini, kSite.latSeconds),
+                            options->threeDecimals || settings::Read(ini, kRatioTable.threeDecimals),
+                            options->dms || settings::Read(ini, kRatioTable.dms)};
+    std::string textHeight = settings::Read(ini, kSite.textHeight);
+    const std::string layer = settings::Read(ini, kRatioTable.layer);
     if (options->lat) {
-      lat = ParseLatitude(*options->lat);
+      const LatitudeText lat = ParseLatitude(*options->lat);
       params.latDeg = lat.degrees;
       params.latMin = lat.minutes;
       params.latSec = lat.seconds;

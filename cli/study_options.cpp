@@ -16,6 +16,13 @@ constexpr double kMetre = 1000;  // drawing units (millimetres)
 const std::map<std::string, Season> kSeasons{
     {"winter", Season::Winter}, {"equinox", Season::Equinox}, {"summer", Season::Summer}};
 
+std::string SeasonWord(Season season) {
+  for (const auto& [word, s] : kSeasons) {
+    if (s == season) return word;
+  }
+  return "";
+}
+
 }  // namespace
 
 IniFile LoadSettings(const std::string& path) {
@@ -24,14 +31,18 @@ IniFile LoadSettings(const std::string& path) {
   return LoadIniFile(path);
 }
 
-std::optional<double> SettingNumber(const IniFile& ini, std::string_view section, std::string_view key) {
-  const auto text = ini.Read(section, key);
-  if (!text) return std::nullopt;
-  const auto value = ParseNumber(*text);
+double SettingNumber(const IniFile& ini, const settings::TextKey& entry) {
+  const std::string text = settings::Read(ini, entry);
+  const auto value = ParseNumber(text);
   if (!value) {
-    throw BadInput{"--settings: [" + std::string(section) + "] " + std::string(key) + "=" + *text + " is not a number"};
+    throw BadInput{"--settings: [" + std::string(entry.section) + "] " + std::string(entry.key) + "=" + text +
+                   " is not a number"};
   }
-  return value;
+  return *value;
+}
+
+std::string ShownDefault(const settings::TextKey& entry) {
+  return FormatGeneral(ParseNumber(entry.fallback).value_or(0));
 }
 
 std::string SeasonName(Season season) {
@@ -44,17 +55,24 @@ std::string SeasonName(Season season) {
 }
 
 void AddStudyOptions(CLI::App& sub, StudyOptions& o) {
+  using settings::kSite;
   sub.add_option("BUILDINGS", o.buildings, "The drawing with the buildings (DXF; lines, polylines and circles with a thickness)")
       ->required()
       ->check(CLI::ExistingFile);
-  sub.add_option("--lat", o.lat, "Latitude (緯度) as degrees[,minutes[,seconds]] [default: 36]");
-  sub.add_option("--north", o.north, "True north (真北) in degrees, counter-clockwise from +x [default: 90 = up]");
-  sub.add_option("--season", o.season, "Design day (季節): winter, equinox or summer [default: winter]")
+  sub.add_option("--lat", o.lat,
+                 "Latitude (緯度) as degrees[,minutes[,seconds]] [default: " + std::string(kSite.latDegrees.fallback) + "]");
+  sub.add_option("--north", o.north,
+                 "True north (真北) in degrees, counter-clockwise from +x [default: " + ShownDefault(kSite.north) + " = up]");
+  sub.add_option("--season", o.season,
+                 "Design day (季節): winter, equinox or summer [default: " +
+                     SeasonWord(static_cast<Season>(kSite.season.fallback)) + "]")
       ->check(CLI::IsMember({"winter", "equinox", "summer"}));
-  sub.add_option("--from", o.from, "First hour, solar time [default: 8]");
-  sub.add_option("--to", o.to, "Last hour, solar time [default: 16]");
-  sub.add_option("--plane", o.plane, "Height of the measuring plane (測定面) in metres [default: 4]");
-  sub.add_option("--text-height", o.textHeight, "Text height of the labels in drawing units [default: 300.0]");
+  sub.add_option("--from", o.from, "First hour, solar time [default: " + ShownDefault(kSite.fromHour) + "]");
+  sub.add_option("--to", o.to, "Last hour, solar time [default: " + ShownDefault(kSite.toHour) + "]");
+  sub.add_option("--plane", o.plane,
+                 "Height of the measuring plane (測定面) in metres [default: " + ShownDefault(kSite.planeHeight) + "]");
+  sub.add_option("--text-height", o.textHeight,
+                 "Text height of the labels in drawing units [default: " + std::string(kSite.textHeight.fallback) + "]");
   sub.add_option("--layer", o.layers, "Take buildings only from this layer (repeatable) [default: every layer]");
   sub.add_option("--settings", o.settings, "Take every default from the window's settings file (Zole.ini)")
       ->check(CLI::ExistingFile);
@@ -63,22 +81,21 @@ void AddStudyOptions(CLI::App& sub, StudyOptions& o) {
 }
 
 StudySetup ResolveStudy(const StudyOptions& o) {
+  using settings::kSite;
   StudySetup s;
-  LatitudeText lat;
   if (!o.settings.empty()) {
     s.settings = LoadSettings(o.settings);
-    const IniFile& ini = *s.settings;
-    lat.degrees = ini.ReadString("Common", "ido1", lat.degrees);
-    lat.minutes = ini.ReadString("Common", "ido2", lat.minutes);
-    lat.seconds = ini.ReadString("Common", "ido3", lat.seconds);
-    s.where.site.northDeg = SettingNumber(ini, "Common", "makita").value_or(s.where.site.northDeg);
-    s.where.planeHeight = SettingNumber(ini, "Common", "takasa").value_or(s.where.planeHeight / kMetre) * kMetre;
-    s.textHeight = ini.ReadString("Common", "takasa2", s.textHeight);
-    const long long season = ini.ReadInteger("Common", "kisetsu", 0);
-    if (season >= 0 && season <= 2) s.where.season = static_cast<Season>(season);
-    s.where.fromHour = SettingNumber(ini, "Jikoku", "kaishi").value_or(s.where.fromHour);
-    s.where.toHour = SettingNumber(ini, "Jikoku", "owari").value_or(s.where.toHour);
+    s.settingsFile = true;
   }
+  const IniFile& ini = s.settings;
+  LatitudeText lat{settings::Read(ini, kSite.latDegrees), settings::Read(ini, kSite.latMinutes),
+                   settings::Read(ini, kSite.latSeconds)};
+  s.where.site.northDeg = SettingNumber(ini, kSite.north);
+  s.where.planeHeight = SettingNumber(ini, kSite.planeHeight) * kMetre;
+  s.textHeight = settings::Read(ini, kSite.textHeight);
+  s.where.season = static_cast<Season>(settings::Read(ini, kSite.season));
+  s.where.fromHour = SettingNumber(ini, kSite.fromHour);
+  s.where.toHour = SettingNumber(ini, kSite.toHour);
   if (o.lat) lat = ParseLatitude(*o.lat);
   for (auto [text, value] : {std::pair{&lat.degrees, &s.where.site.latDeg}, std::pair{&lat.minutes, &s.where.site.latMin},
                              std::pair{&lat.seconds, &s.where.site.latSec}}) {

@@ -1,6 +1,6 @@
 #pragma once
 // The options every study subcommand shares, how they meet the window's settings file
-// (defaults < --settings file < flags), and writing the results.
+// (the settings table's defaults < --settings file < flags), and writing the results.
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
 #include "dxf/writer.h"
+#include "settings/ini_file.h"
+#include "settings/keys.h"
+#include "settings/study_settings.h"
 #include "study/buildings.h"
 #include "study/params.h"
 
@@ -38,8 +40,9 @@ void AddStudyOptions(CLI::App& sub, StudyOptions& options);
 struct StudySetup {
   ShadowSite where;
   std::string latitudeText;  // "35°41′0″" for titles
-  std::string textHeight = kDefaultTextHeight;
-  std::optional<IniFile> settings;
+  std::string textHeight;
+  IniFile settings;           // the --settings file; without one empty, so every entry reads its default
+  bool settingsFile = false;  // --settings was given
 };
 StudySetup ResolveStudy(const StudyOptions& options);
 
@@ -57,9 +60,12 @@ void WriteText(const std::string& text, const std::filesystem::path& path);
 // The window's settings file, read for --settings (code page 932); throws BadInput when it
 // cannot be read.
 IniFile LoadSettings(const std::string& path);
-// A number box's text in the settings file: nullopt when missing; BadInput naming the key when
-// it is not a number (the window would stop with the conversion error).
-std::optional<double> SettingNumber(const IniFile& ini, std::string_view section, std::string_view key);
+// A number box's entry: the number in the settings file, or the default when the file has
+// none; BadInput naming the key when it is not a number (the window would stop with the
+// conversion error).
+double SettingNumber(const IniFile& ini, const settings::TextKey& entry);
+// A number box's default as the help texts show it ("8.0" as 8).
+std::string ShownDefault(const settings::TextKey& entry);
 
 // The design day as the titles name it.
 std::string SeasonName(Season season);

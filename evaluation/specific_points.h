@@ -85,9 +85,9 @@ std::array<std::string, 7> TokuteiTimeCells(const PointTimes& times, const Speci
 // DrawNiniText: the table as lines of text under a heading, on `layer`. Rows without a name
 // (column 3) take their row number.
 struct NiniTextParams {
-  std::string layer = "ZOLE_NINI";                // Edit32
-  std::string textHeight = kDefaultTextHeight;    // Edit38, written as typed
-  std::string planeText = "0.0";                  // Edit6 as typed
+  std::string layer{settings::kSpecificPoints.layer.fallback};              // Edit32
+  std::string textHeight{settings::kSite.textHeight.fallback};              // Edit38, written as typed
+  std::string planeText{settings::kSpecificPoints.planeHeight.fallback};    // Edit6 as typed
 };
 Outcome CheckNiniTextParams(const NiniTextParams& params);
 ResultDrawing DrawNiniText(const std::vector<TokuteiRow>& rows, const NiniTextParams& params,

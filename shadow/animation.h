@@ -30,8 +30,8 @@ inline constexpr int kAnimationPauseMs = 500;
 
 struct AnimationParams {
   ShadowSite where;
-  std::string hourlyLayer = "ZOLE_JIKOKU";  // Edit27: hidden while the animation runs
-  std::string textHeight = kDefaultTextHeight;  // Edit38
+  std::string hourlyLayer{settings::kHourly.layer.fallback};  // Edit27: hidden while it runs
+  std::string textHeight{settings::kSite.textHeight.fallback};  // Edit38
 };
 
 Outcome CheckAnimationParams(const AnimationParams& params);

@@ -23,18 +23,19 @@ enum class EvaluationStep { Sec10 = 0, Sec30 = 1, Sec60 = 2 };
 
 struct EqualTimeParams {
   ShadowSite where;
-  EvaluationStep evaluation = EvaluationStep::Sec30;
+  EvaluationStep evaluation = static_cast<EvaluationStep>(settings::kEqualTime.evaluation.fallback);
   bool tenth = false;  // CheckBox2 "等時間の評価時間を 1/10 に": the step divided by ten
-  HourChecks hours = AllHours();
-  bool smooth = true;                // CheckBox8
-  int smoothing = 4;                 // UpDown5, 2 to 20
-  std::string textHeight = kDefaultTextHeight;  // Edit38, written as typed
-  std::string layer = "ZOLE_TOUJI";  // Edit28
-  int threads = 0;                   // counting threads; 0 = one per core
+  HourChecks hours = DefaultHours();
+  bool smooth = settings::kEqualTime.smooth.fallback;              // CheckBox8
+  int smoothing = settings::kEqualTime.smoothing.fallback;         // UpDown5, 2 to 20
+  std::string textHeight{settings::kSite.textHeight.fallback};     // Edit38, written as typed
+  std::string layer{settings::kEqualTime.layer.fallback};          // Edit28
+  int threads = 0;  // counting threads; 0 = one per core
 
-  static HourChecks AllHours() {
+  static HourChecks DefaultHours() {
+    static_assert(settings::kEqualTime.hours.size() == kEqualTimeHours);
     HourChecks h;
-    h.fill(true);
+    for (std::size_t i = 0; i < h.size(); ++i) h[i] = settings::kEqualTime.hours[i].fallback;
     return h;
   }
 };

@@ -7,19 +7,22 @@
 
 #include "geometry/sun.h"
 #include "geometry/workspace.h"
+#include "settings/study_settings.h"
 #include "study/outcome.h"
 
 namespace zole {
 
-// The text height of labels as the settings hold it by default (Edit38), written as typed.
-inline constexpr const char* kDefaultTextHeight = "300.0";
-
+// Every default is the settings table's, as a first start of the window shows it.
 struct ShadowSite {
-  SiteParams site;                 // latitude (Edit3, Edit5, Edit23), true north (Edit12)
-  Season season = Season::Winter;  // RadioGroup1
-  double fromHour = 8;             // Edit2, solar time
-  double toHour = 16;              // Edit7
-  double planeHeight = 4000;       // measuring plane, drawing units (Edit4 x 1000)
+  SiteParams site{settings::DefaultNumber(settings::kSite.latDegrees),
+                  settings::DefaultNumber(settings::kSite.latMinutes),
+                  settings::DefaultNumber(settings::kSite.latSeconds),
+                  settings::DefaultNumber(settings::kSite.north)};  // Edit3, Edit5, Edit23, Edit12
+  Season season = static_cast<Season>(settings::kSite.season.fallback);  // RadioGroup1
+  double fromHour = settings::DefaultNumber(settings::kSite.fromHour);   // Edit2, solar time
+  double toHour = settings::DefaultNumber(settings::kSite.toHour);       // Edit7
+  // Measuring plane in drawing units (Edit4, in metres, x 1000).
+  double planeHeight = settings::DefaultNumber(settings::kSite.planeHeight) * 1000;
 };
 
 // The rectangle of building endpoints and shadow tips, drawing units.

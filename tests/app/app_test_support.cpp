@@ -1,9 +1,6 @@
 #include "app_test_support.h"
 
 #include <QApplication>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 namespace zole::test {
 
@@ -21,21 +18,6 @@ QApplication& App() {
   return *app;
 }
 
-ScratchDir::ScratchDir() {
-  std::random_device random;
-  path_ = std::filesystem::temp_directory_path() / ("zole app test " + std::to_string(random()));
-  std::filesystem::create_directories(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-FilePlaces ScratchDir::places() const {
-  return ChooseFilePlaces(path_ / "Zole", path_ / "user-config");
-}
-
 RecordedForm::RecordedForm(const FilePlaces& places, bool withCad) {
   App();
   if (withCad) {
@@ -46,18 +28,6 @@ RecordedForm::RecordedForm(const FilePlaces& places, bool withCad) {
   form->setMessageSink([m = messages](const QString& text, const QString& caption) {
     m->push_back({text, caption});
   });
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace zole::test

@@ -1,6 +1,7 @@
 #pragma once
 // What the window tests share: one offscreen application, a scratch folder that plays the
-// program's folder, and a window whose messages are recorded instead of shown.
+// program's folder (tests/settings/scratch_dir.h), and a window whose messages are recorded
+// instead of shown.
 
 #include <QString>
 #include <filesystem>
@@ -8,11 +9,12 @@
 #include <ostream>
 #include <vector>
 
-#include "app/file_places.h"
 #include "app/form1.h"
+#include "settings/file_places.h"
 #include "simcad/simulated_cad.h"
 #include "simcad/simulated_desktop.h"
 #include "simcad/virtual_clock.h"
+#include "tests/settings/scratch_dir.h"
 
 class QApplication;
 
@@ -25,22 +27,6 @@ namespace zole::test {
 
 // Created on first use, on the offscreen platform unless another one was asked for.
 QApplication& App();
-
-// A fresh empty folder, removed with the object. Its name holds blanks, as "Program Files"
-// does, so that every path typed into the CAD is one that needs quoting.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  // Files of a program living in this folder.
-  FilePlaces places() const;
-
- private:
-  std::filesystem::path path_;
-};
 
 struct Message {
   QString text;
@@ -57,8 +43,5 @@ struct RecordedForm {
   std::unique_ptr<TForm1> form;
   std::shared_ptr<std::vector<Message>> messages = std::make_shared<std::vector<Message>>();
 };
-
-std::string ReadFile(const std::filesystem::path& path);
-void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace zole::test

@@ -190,6 +190,39 @@ TEST(FormStart, CloseAndRestartRestoresEverySetting) {
   EXPECT_EQ(again.form->pos(), QPoint(31, 42));
 }
 
+// The whole file of a first close: every key with its default, in the closing order (each new
+// key lands at the end of its section, a new section at the end of the file).
+TEST(FormStart, FirstCloseWritesEveryDefaultInTheClosingOrder) {
+  ScratchDir dir;
+  QPoint pos;
+  {
+    RecordedForm w(dir.places());
+    pos = w.form->pos();
+  }
+  std::string expected = "[Form]\r\nLeft=" + std::to_string(pos.x()) + "\r\nTop=" + std::to_string(pos.y()) +
+                         "\r\n"
+                         "[Common]\r\nido1=36\r\nido2=0\r\nido3=0\r\nmakita=90.0\r\ntakasa=4.0\r\n"
+                         "takasa2=300.0\r\nkisetsu=0\r\n"
+                         "[Tokutei]\r\ntakasa=0.0\r\n"
+                         "[Jikoku]\r\nkaishi=8.0\r\nowari=16.0\r\nkankaku=1.0\r\n"
+                         "[Touji]\r\n";
+  for (int i = 0; i < 14; ++i) expected += "chk" + std::to_string(i) + "=1\r\n";
+  expected +=
+      "kankaku=1\r\nkankaku2=1\r\nkankaku3=1\r\ntyokusen=4\r\ntyokuchk=1\r\n"
+      "[Nini]\r\nkankaku=1\r\n"
+      "[Hekimen]\r\nsenjou=1\r\n"
+      "[Tenku]\r\nTakasa=0\r\nMenseki=0\r\nHankei=25\r\nKyuseki=1\r\nSyakudo=200\r\nMoji=3.0\r\n"
+      "tateiti=1\r\nHankeiB=100\r\nKyusekiB=1\r\nMojiB=10.0\r\ntateitiB=1\r\nNextRow=0\r\n"
+      "MemoriB=10\r\nHatchB=2\r\nMemori=0\r\nHatch=0\r\nIkkatsuA=75\r\nIkkatsuB=300\r\nKaiten=1\r\n"
+      "[Layer]\r\nJikoku=ZOLE_JIKOKU\r\nTouji=ZOLE_TOUJI\r\nHekimen=ZOLE_HEKIMEN\r\n"
+      "Hwaku=ZOLE_HWAKU\r\nHtouji=ZOLE_HTOJI\r\nNini=ZOLE_NINI\r\nTenku=ZOLE_TENKU\r\n"
+      "Tmemori=ZOLE_TMEMORI\r\nThatch=ZOLE_THATCH\r\nTsansya=ZOLE_TSANSYA\r\n"
+      "Ttateiti=ZOLE_TTATEITI\r\n"
+      "[Hizolezu]\r\nJikokunomi=1\r\n"
+      "[Bairitsu]\r\njihunbyou=0\r\nkeat=0\r\n";
+  EXPECT_EQ(ReadFile(dir.places().Ini()), expected);
+}
+
 TEST(FormStart, AboutBoxSaysWhereTheSettingsAre) {
   ScratchDir dir;
   struct Case {

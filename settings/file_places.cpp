@@ -1,4 +1,4 @@
-#include "app/file_places.h"
+#include "settings/file_places.h"
 
 #include <fstream>
 #include <random>

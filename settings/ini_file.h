@@ -4,6 +4,7 @@
 // do. Lines Zole does not know (other sections, other keys, comments) are kept as they were,
 // so a setting added by a newer version or by hand survives a save.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,12 +53,6 @@ class IniFile {
 
   std::vector<Section> sections_{Section{}};
 };
-
-}  // namespace zole
-
-#include <filesystem>
-
-namespace zole {
 
 // Reads a settings file written in code page 932. A missing or unreadable file gives an
 // empty IniFile (every setting then takes its default).

@@ -1,7 +1,11 @@
-#include "app/settings.h"
+#include "settings/ini_file.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include "dxf/codepage.h"
+#include "dxf/writer.h"
 #include "geometry/number_text.h"
 
 namespace zole {
@@ -135,16 +139,6 @@ void IniFile::WriteInteger(std::string_view section, std::string_view key, long 
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
   WriteString(section, key, value ? "1" : "0");
 }
-
-}  // namespace zole
-
-#include <fstream>
-#include <sstream>
-
-#include "dxf/codepage.h"
-#include "dxf/writer.h"
-
-namespace zole {
 
 std::vector<std::string> IniFile::Lines() const {
   std::vector<std::string> lines;

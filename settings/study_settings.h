@@ -1,0 +1,138 @@
+#pragma once
+// Every entry of the settings file, grouped by the study that reads it: section, key and
+// default, with the control of the window that holds it. The window fills its controls from
+// these entries and writes them back; zole-cli --settings reads the same entries; a study's
+// parameters start from the same defaults. Each default is written here and nowhere else.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "settings/keys.h"
+
+namespace zole::settings {
+
+// The window's place; without the keys it is centred on the screen.
+struct WindowSettings {
+  Key left{"Form", "Left"};
+  Key top{"Form", "Top"};
+};
+
+// The site, the design day and the time window of the ground-shadow studies, and the text
+// height of every label.
+struct SiteSettings {
+  TextKey latDegrees{"Common", "ido1", "36"};        // Edit3
+  TextKey latMinutes{"Common", "ido2", "0"};         // Edit5
+  TextKey latSeconds{"Common", "ido3", "0"};         // Edit23
+  TextKey north{"Common", "makita", "90.0"};         // Edit12: true north in degrees, 90 = up
+  TextKey planeHeight{"Common", "takasa", "4.0"};    // Edit4: measuring plane in metres
+  TextKey textHeight{"Common", "takasa2", "300.0"};  // Edit38: drawing units, written as typed
+  IndexKey season{"Common", "kisetsu", 0, 3};        // RadioGroup1: winter, equinox, summer
+  TextKey fromHour{"Jikoku", "kaishi", "8.0"};       // Edit2: solar time
+  TextKey toHour{"Jikoku", "owari", "16.0"};         // Edit7
+};
+
+// The hourly shadow diagram; its layer is also the one the animation hides.
+struct HourlySettings {
+  TextKey step{"Jikoku", "kankaku", "1.0"};          // Edit11: hours
+  FlagKey timeOnly{"Hizolezu", "Jikokunomi", true};  // CheckBox11: labels without the azimuth
+  TextKey layer{"Layer", "Jikoku", "ZOLE_JIKOKU"};   // Edit27
+};
+
+inline constexpr std::size_t kHourItems = 14;  // CheckListBox1: 1.5Hr, 2.0Hr, ... 8.0Hr
+
+// "chk0" ... "chk13", every item checked.
+constexpr std::array<FlagKey, kHourItems> HourItemKeys() {
+  constexpr std::array<std::string_view, kHourItems> keys{
+      "chk0", "chk1", "chk2", "chk3", "chk4", "chk5", "chk6", "chk7", "chk8", "chk9", "chk10", "chk11", "chk12", "chk13"};
+  std::array<FlagKey, kHourItems> items{};
+  for (std::size_t i = 0; i < kHourItems; ++i) items[i] = FlagKey{"Touji", keys[i], true};
+  return items;
+}
+
+// The equal-time shadow diagram.
+struct EqualTimeSettings {
+  std::array<FlagKey, kHourItems> hours = HourItemKeys();  // CheckListBox1
+  IndexKey evaluation{"Touji", "kankaku2", 1, 3};           // RadioGroup5: 10, 30, 60 seconds
+  CountKey smoothing{"Touji", "tyokusen", 4, 2, 20};        // UpDown5, shown in Edit9
+  FlagKey smooth{"Touji", "tyokuchk", true};                // CheckBox8
+  TextKey layer{"Layer", "Touji", "ZOLE_TOUJI"};            // Edit28
+};
+
+// Shadow times at specific points.
+struct SpecificPointSettings {
+  TextKey planeHeight{"Tokutei", "takasa", "0.0"};  // Edit6: metres
+  IndexKey step{"Touji", "kankaku", 1, 3};          // RadioGroup3: 10, 30, 60 seconds
+  Key stepCopy{"Nini", "kankaku"};                  // RadioGroup3 again: written at close, never read
+  TextKey layer{"Layer", "Nini", "ZOLE_NINI"};      // Edit32
+};
+
+// Shadow lines on a wall and the wall's equal-time diagram.
+struct WallSettings {
+  FlagKey onWallLine{"Hekimen", "senjou", true};            // CheckBox4
+  IndexKey evaluation{"Touji", "kankaku3", 1, 3};           // RadioGroup6: 10, 30, 60 seconds
+  TextKey layer{"Layer", "Hekimen", "ZOLE_HEKIMEN"};        // Edit29
+  TextKey frameLayer{"Layer", "Hwaku", "ZOLE_HWAKU"};       // Edit30
+  TextKey equalTimeLayer{"Layer", "Htouji", "ZOLE_HTOJI"};  // Edit31 (sic: no U in the value)
+};
+
+// One of the two sky-map types.
+struct SkyMapSettings {
+  TextKey radius;
+  FlagKey areaTable;
+  TextKey textSize;
+  FlagKey positionTable;
+  TextKey ticks;
+  TextKey hatch;
+  TextKey batchPitch;  // X pitch of batch drawing
+};
+
+// Sky factors.
+struct SkySettings {
+  TextKey planeHeight{"Tenku", "Takasa", "0"};    // Edit17: metres
+  IndexKey areaTarget{"Tenku", "Menseki", 0, 3};  // RadioGroup2, and RadioGroup4 with it
+  TextKey scale{"Tenku", "Syakudo", "200"};       // Edit19: drawing scale
+  FlagKey rotate{"Tenku", "Kaiten", true};        // CheckBox10: the map turned to the bearing
+  FlagKey nextRow{"Tenku", "NextRow", false};     // CheckBox9 "↓"
+  SkyMapSettings typeA{
+      .radius{"Tenku", "Hankei", "25"},             // Edit15
+      .areaTable{"Tenku", "Kyuseki", true},         // CheckBox3
+      .textSize{"Tenku", "Moji", "3.0"},            // Edit20
+      .positionTable{"Tenku", "tateiti", true},     // CheckBox5
+      .ticks{"Tenku", "Memori", "0"},               // Edit13
+      .hatch{"Tenku", "Hatch", "0"},                // Edit18
+      .batchPitch{"Tenku", "IkkatsuA", "75"},       // Edit8
+  };
+  SkyMapSettings typeB{
+      .radius{"Tenku", "HankeiB", "100"},           // Edit21
+      .areaTable{"Tenku", "KyusekiB", true},        // CheckBox6
+      .textSize{"Tenku", "MojiB", "10.0"},          // Edit22
+      .positionTable{"Tenku", "tateitiB", true},    // CheckBox7
+      .ticks{"Tenku", "MemoriB", "10"},             // Edit24
+      .hatch{"Tenku", "HatchB", "2"},               // Edit25
+      .batchPitch{"Tenku", "IkkatsuB", "300"},      // Edit40
+  };
+  TextKey mapLayer{"Layer", "Tenku", "ZOLE_TENKU"};                   // Edit33
+  TextKey ticksLayer{"Layer", "Tmemori", "ZOLE_TMEMORI"};             // Edit34
+  TextKey hatchLayer{"Layer", "Thatch", "ZOLE_THATCH"};               // Edit35
+  TextKey triangleTableLayer{"Layer", "Tsansya", "ZOLE_TSANSYA"};     // Edit36
+  TextKey positionTableLayer{"Layer", "Ttateiti", "ZOLE_TTATEITI"};   // Edit37
+};
+
+// The shadow-ratio table.
+struct RatioTableSettings {
+  FlagKey dms{"Bairitsu", "jihunbyou", false};      // CheckBox13: angles in degrees, minutes, seconds
+  FlagKey threeDecimals{"Bairitsu", "keat", false};  // CheckBox12
+  TextKey layer = SkySettings{}.mapLayer;            // the table's texts go onto the sky map's layer
+};
+
+inline constexpr WindowSettings kWindow{};
+inline constexpr SiteSettings kSite{};
+inline constexpr HourlySettings kHourly{};
+inline constexpr EqualTimeSettings kEqualTime{};
+inline constexpr SpecificPointSettings kSpecificPoints{};
+inline constexpr WallSettings kWall{};
+inline constexpr SkySettings kSky{};
+inline constexpr RatioTableSettings kRatioTable{};
+
+}  // namespace zole::settings
