@@ -94,6 +94,13 @@ class StopCaption {
   QPointer<QPushButton> button_;
 };
 
+// What an export has to say once the window is back: why nothing was typed, or that the
+// file broke off (the entities before the break are taken).
+void Collect(std::vector<WindowMessage>& said, const SelectionExport& exported) {
+  if (!exported.readMessage.empty()) said.push_back({Q(exported.readMessage), Q(exported.readCaption)});
+  if (!exported.refusal.empty()) said.push_back({Q(exported.refusal), {}});
+}
+
 // The segments of an exported selection, curves cut into chords.
 std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
   return ConvertToLines(exported.drawing, kChordsPerTurn, false);
@@ -106,7 +113,8 @@ void TForm1::ConnectPoints() {
   connect(ui->Button22, &QPushButton::clicked, this, &TForm1::Button22Click);
   connect(ui->Button23, &QPushButton::clicked, this, &TForm1::Button23Click);
   connect(ui->Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
-  connect(ui->StringGrid2, &QTableWidget::cellClicked, this, &TForm1::StringGrid2Click);
+  // By mouse or by keys, as a grid's click does.
+  connect(ui->StringGrid2, &QTableWidget::currentCellChanged, this, &TForm1::StringGrid2Click);
   connect(ui->Edit41, &QLineEdit::textChanged, this, &TForm1::Edit41Change);
   connect(ui->Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6Change);
   connect(ui->Button20, &QPushButton::clicked, this, &TForm1::Button20Click);
@@ -189,14 +197,14 @@ void TForm1::Button22Click() {
   if (!turn.granted()) return;
   if (!link_.ActivateHost()) return;
   std::vector<TTempPoint> points;
-  std::vector<std::string> said;
+  std::vector<WindowMessage> said;
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    if (!exported.refusal.empty()) said.push_back(exported.refusal);
+    Collect(said, exported);
     if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
   }
-  Say(said);
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
   if (points.empty()) return;
   ShowListed(*ui->StringGrid2, TempPointsToSG(std::move(points)));
   GetTokuteiJikan();
@@ -224,7 +232,12 @@ void TForm1::Button15Click() {
   p.planeText = ui->Edit6->text().toStdString();
   if (const Outcome o = CheckNiniTextParams(p); o.refused()) return ShowMessage(Q(o.message));
   if (!ActivateHostOrSay()) return;
-  InsertDrawingPlaced(DrawNiniText(GridTable(*ui->StringGrid2), p, ExportLines), "-iNsErT");
+  QTableWidget& grid = *ui->StringGrid2;
+  // A row without a name is written under its number, and keeps that name in the grid.
+  for (int r = 1; r < RowCount(grid); ++r) {
+    if (Cell(grid, 3, r).isEmpty()) SetCell(grid, 3, r, QString::number(r));
+  }
+  InsertDrawingPlaced(DrawNiniText(GridTable(grid), p, ExportLines), "-iNsErT");
 }
 
 void TForm1::StringGrid2Click() {
@@ -246,18 +259,18 @@ void TForm1::Button20Click() {
   if (!turn.granted()) return;
   if (!ActivateHostOrSay()) return;
   std::vector<TLineEnt> segments;
-  std::vector<std::string> said;
+  std::vector<WindowMessage> said;
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    if (!exported.refusal.empty()) said.push_back(exported.refusal);
+    Collect(said, exported);
     if (exported.count >= 1) {
       WaitForFile(places_.Exchange(), WaitHooksOf(clock_));
       if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
       segments = SelectionSegments(exported);
     }
   }
-  Say(said);
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
   if (segments.empty()) return;
   BoundaryLines boundary;
   {
@@ -275,16 +288,16 @@ void TForm1::Button1Click() {
   if (!turn.granted()) return;
   if (!link_.ActivateHost()) return;
   std::vector<TLineEnt> segments;
-  std::vector<std::string> said;
+  std::vector<WindowMessage> said;
   bool selected = false;
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    if (!exported.refusal.empty()) said.push_back(exported.refusal);
+    Collect(said, exported);
     selected = exported.count >= 1;
     if (selected) segments = SelectionSegments(exported);
   }
-  Say(said);
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
   if (!selected) return;
   SiteOutline outline;
   {
@@ -307,11 +320,17 @@ void TForm1::Button19Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
   if (!link_.ActivateHost()) return;
-  AwayInCad away(*this);
-  SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
-  if (exported.count <= 0) return;
-  ConvertToLines(exported.drawing, kChordsPerTurn, true,
-                 [this](const std::vector<TAcadLineBlk>& lines) { DrawLinesInHost(link_, lines); });
+  std::vector<WindowMessage> said;
+  {
+    AwayInCad away(*this);
+    SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
+    Collect(said, exported);
+    if (exported.count > 0) {
+      ConvertToLines(exported.drawing, kChordsPerTurn, true,
+                     [this](const std::vector<TAcadLineBlk>& lines) { DrawLinesInHost(link_, lines); });
+    }
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
 }
 
 }  // namespace zole

@@ -154,9 +154,11 @@ TEST(FormPoints, TheTableIsInsertedWhereTheUserPlacesIt) {
   PointSite s;
   s.SelectMarks();
   s.w.form->Button22Click();
+  SetCell(s.grid, 3, 1, {});  // a row without a name is written under its number
   const std::size_t before = s.EntityCount();
   s.w.cad->Script(UserAction::Pick({0, -30000, 0}));
   s.w.form->Button15Click();
+  EXPECT_EQ(s.Cell(3, 1), "1");
   std::vector<std::string> texts;
   for (const CadEntity& e : s.w.cad->Drawing().Entities()) {
     if (e.layer == "ZOLE_NINI") texts.push_back(std::get<CadText>(e.geometry).text);
@@ -164,7 +166,7 @@ TEST(FormPoints, TheTableIsInsertedWhereTheUserPlacesIt) {
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(s.EntityCount(), before + 3);
   EXPECT_EQ(texts[0], "測定面高さ = 0.0 メートル");
-  EXPECT_EQ(texts[1].rfind("S " + kNoShadow, 0), 0u) << texts[1];
+  EXPECT_EQ(texts[1].rfind("1 " + kNoShadow, 0), 0u) << texts[1];
   EXPECT_EQ(texts[2].rfind("N " + s.Cell(4, 2) + " [" + s.Cell(5, 2) + "-" + s.Cell(6, 2) + "]", 0), 0u)
       << texts[2];
   EXPECT_EQ(s.w.cad->Drawing().FindBlock("ZOLE"), nullptr);
@@ -259,6 +261,30 @@ TEST(FormPoints, TheSelectedRowIsRenamedFromTheNameBox) {
   s.w.form->StringGrid2Click();
   s.ui.Edit41->setText(QStringLiteral("Q"));
   EXPECT_EQ(s.Cell(3, 2), "B");
+}
+
+TEST(FormPoints, WithoutACadOnlyTheBoundaryLinesSaySo) {
+  struct Case {
+    const char* name;
+    void (TForm1::*click)();
+    bool says;
+  } cases[] = {
+      {"Button21", &TForm1::Button21Click, false}, {"Button22", &TForm1::Button22Click, false},
+      {"Button20", &TForm1::Button20Click, true},  {"Button1", &TForm1::Button1Click, false},
+      {"Button19", &TForm1::Button19Click, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    RecordedForm w(dir.places(), false);
+    (w.form.get()->*c.click)();
+    ASSERT_EQ(w.messages->size(), c.says ? 1u : 0u);
+    if (c.says) {
+      EXPECT_EQ(w.messages->front().text, kNoCadMessage);
+    }
+    EXPECT_EQ(RowCount(*w.form->controls().StringGrid2), 2);
+    EXPECT_FALSE(w.form->isMinimized());
+  }
 }
 
 // A 20 m x 10 m site on layer SITE, after the box (entities 4 to 7), and a circle (entity 8).
