@@ -140,6 +140,7 @@ void TForm1::GetTokuteiJikan() {
 
   QTableWidget& grid = *ui->StringGrid2;
   const std::vector<SpecificPoint> rows = GridPoints(grid);
+  const QString planeText = ui->Edit6->text();
   for (int r = 1; r < RowCount(grid); ++r) ClearTimes(grid, r);
   SpecificPointsResult result;
   {
@@ -149,6 +150,8 @@ void TForm1::GetTokuteiJikan() {
     WindowRunContext ctx = RunContextFor({ui->Button7});
     result = zole::GetTokuteiJikan(p, rows, ws, ctx);
   }
+  // A plane changed while the run went on is not the plane of these times.
+  if (ui->Edit6->text() != planeText) ui->Button15->setEnabled(false);
   // The rows cannot have changed meanwhile: listing waits for the command turn.
   for (std::size_t i = 0; i < result.points.size(); ++i) {
     const auto cells = TokuteiTimeCells(result.points[i], result);

@@ -249,6 +249,17 @@ TEST(FormPoints, AStoppedEvaluationKeepsEntriesAndGivesNoDurations) {
   }
 }
 
+TEST(FormPoints, APlaneChangedDuringTheRunMustBeEvaluatedAgain) {
+  PointSite s;
+  s.ListRows({{"10000", "14000", "N"}});
+  QTimer::singleShot(0, s.ui.Edit6, [&] { s.ui.Edit6->setText(QStringLiteral("14")); });
+  s.w.form->Button23Click();
+  EXPECT_FALSE(s.Cell(4, 1).empty()) << "the run went on";
+  EXPECT_FALSE(s.ui.Button15->isEnabled());
+  s.w.form->Button23Click();
+  EXPECT_TRUE(s.ui.Button15->isEnabled());
+}
+
 TEST(FormPoints, TheSelectedRowIsRenamedFromTheNameBox) {
   PointSite s(kMarks, false);
   s.ListRows({{"1", "2", "A"}, {"", "", "B"}});
