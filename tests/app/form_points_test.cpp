@@ -380,6 +380,13 @@ TEST(FormSite, ThePickedObjectIsShownAsRedSegmentsUndoneAtOnce) {
   s.w.cad->Type("U ");
   EXPECT_EQ(s.EntityCount(), before);
   EXPECT_FALSE(s.w.form->isMinimized());
+
+  // Nothing picked: nothing drawn, nothing said.
+  s.w.cad->Script(UserAction::Escape());
+  s.w.form->Button19Click();
+  EXPECT_EQ(s.EntityCount(), before);
+  EXPECT_TRUE(s.w.messages->empty());
+  EXPECT_FALSE(s.w.form->isMinimized());
 }
 
 }  // namespace
