@@ -110,6 +110,7 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   ConnectHandlers();
   ConnectAcquisition();
   ConnectShadow();
+  ConnectPoints();
   FormCreate();
 }
 

@@ -128,6 +128,21 @@ class TForm1 : public QWidget {
   void AnimeZoleLine();
   void DrawToujikan5A();
 
+  // Specific points and the site drawing (form1_points.cpp). Button23 reads "中止" while the
+  // evaluation runs and then stops it.
+  void Button21Click();
+  void Button22Click();
+  void Button23Click();
+  void Button15Click();
+  void StringGrid2Click();
+  void Edit41Change();
+  void Edit6Change();
+  // Evaluates the rows of StringGrid2; nothing without buildings.
+  void GetTokuteiJikan();
+  void Button20Click();
+  void Button1Click();
+  void Button19Click();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -137,6 +152,7 @@ class TForm1 : public QWidget {
   void ConnectHandlers();
   void ConnectAcquisition();
   void ConnectShadow();
+  void ConnectPoints();
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.

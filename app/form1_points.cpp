@@ -1,0 +1,339 @@
+// Page 特定点: shadow times at specific points picked or taken from marks in the CAD, the
+// evaluation with its stop on the same button, and the table inserted as text. Page 設定２:
+// the boundary lines, the site outline typed as a polyline, and the segments of one object.
+
+#include <QTableWidget>
+
+#include "app/form1.h"
+#include "app/string_grid.h"
+#include "dxf/reader.h"
+#include "dxf/segments.h"
+#include "evaluation/boundary.h"
+#include "evaluation/point_list.h"
+#include "evaluation/specific_points.h"
+#include "geometry/number_text.h"
+#include "host/selection_export.h"
+#include "ui_form1.h"
+
+namespace zole {
+
+namespace {
+
+constexpr double kMetre = 1000;        // the plane box is in metres, the drawing in millimetres
+constexpr double kNameReach = 1000;    // the crossing window round a picked point, each way
+constexpr int kFirstTimeColumn = 4;    // duration, then three entries and exits
+constexpr int kClearedColumns = 8;     // columns 4 to 11; 11 is not shown
+const QString kRecalculate = QStringLiteral("再計算");
+const QString kStop = QStringLiteral("中止");
+const QString kNoBuildingData = QStringLiteral("建物データがありません．");
+const QString kNoPointData = QStringLiteral("測定点データがありません．");
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<TAcadPoint> RowPoint(const QTableWidget& grid, int row) {
+  const QString x = Cell(grid, 1, row);
+  const QString y = Cell(grid, 2, row);
+  if (x.isEmpty() || y.isEmpty()) return std::nullopt;
+  const auto px = ParseNumber(x.toStdString());
+  const auto py = ParseNumber(y.toStdString());
+  if (!px || !py) return std::nullopt;
+  return TAcadPoint{*px, *py, 0};
+}
+
+// The rows as the evaluation reads them back from the grid.
+std::vector<SpecificPoint> GridPoints(const QTableWidget& grid) {
+  std::vector<SpecificPoint> rows;
+  for (int r = 1; r < RowCount(grid); ++r) rows.push_back({Cell(grid, 3, r).toStdString(), RowPoint(grid, r)});
+  return rows;
+}
+
+bool AnyRowWithPoint(const QTableWidget& grid) {
+  for (int r = 1; r < RowCount(grid); ++r) {
+    if (!Cell(grid, 1, r).isEmpty() && !Cell(grid, 2, r).isEmpty()) return true;
+  }
+  return false;
+}
+
+void ClearTimes(QTableWidget& grid, int row) {
+  for (int c = kFirstTimeColumn; c < std::min(grid.columnCount(), kFirstTimeColumn + kClearedColumns); ++c) {
+    SetCell(grid, c, row, {});
+  }
+}
+
+void ShowListed(QTableWidget& grid, const std::vector<ListedPoint>& listed) {
+  SetRowCount(grid, static_cast<int>(listed.size()) + 1);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    for (int c = 0; c < 5; ++c) SetCell(grid, c, row, Q(listed[i].cells[static_cast<std::size_t>(c)]));
+    for (int c = 5; c < kTokuteiColumns; ++c) SetCell(grid, c, row, {});
+  }
+  if (!listed.empty()) SetCurrentRow(grid, 1);
+}
+
+std::vector<TokuteiRow> GridTable(const QTableWidget& grid) {
+  std::vector<TokuteiRow> rows;
+  for (int r = 1; r < RowCount(grid); ++r) {
+    TokuteiRow row;
+    for (int c = 0; c < kTokuteiColumns; ++c) row[static_cast<std::size_t>(c)] = Cell(grid, c, r).toStdString();
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Shows "中止" on the button for its lifetime, "再計算" again on every way out.
+class StopCaption {
+ public:
+  explicit StopCaption(QPushButton& button) : button_(&button) { button_->setText(kStop); }
+  ~StopCaption() {
+    if (button_) button_->setText(kRecalculate);
+  }
+  StopCaption(const StopCaption&) = delete;
+  StopCaption& operator=(const StopCaption&) = delete;
+
+ private:
+  QPointer<QPushButton> button_;
+};
+
+// What an export has to say once the window is back: why nothing was typed, or that the
+// file broke off (the entities before the break are taken).
+void Collect(std::vector<WindowMessage>& said, const SelectionExport& exported) {
+  if (!exported.readMessage.empty()) said.push_back({Q(exported.readMessage), Q(exported.readCaption)});
+  if (!exported.refusal.empty()) said.push_back({Q(exported.refusal), {}});
+}
+
+// The segments of an exported selection, curves cut into chords.
+std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
+  return ConvertToLines(exported.drawing, kChordsPerTurn, false);
+}
+
+}  // namespace
+
+void TForm1::ConnectPoints() {
+  connect(ui->Button21, &QPushButton::clicked, this, &TForm1::Button21Click);
+  connect(ui->Button22, &QPushButton::clicked, this, &TForm1::Button22Click);
+  connect(ui->Button23, &QPushButton::clicked, this, &TForm1::Button23Click);
+  connect(ui->Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
+  // By mouse or by keys, as a grid's click does.
+  connect(ui->StringGrid2, &QTableWidget::currentCellChanged, this, &TForm1::StringGrid2Click);
+  connect(ui->Edit41, &QLineEdit::textChanged, this, &TForm1::Edit41Change);
+  connect(ui->Edit6, &QLineEdit::textChanged, this, &TForm1::Edit6Change);
+  connect(ui->Button20, &QPushButton::clicked, this, &TForm1::Button20Click);
+  connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui->Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
+}
+
+void TForm1::GetTokuteiJikan() {
+  if (ws.AryBuild.empty()) return;
+  NumberBoxes read;
+  SpecificPointsParams p;
+  p.where.site = ReadSite(read, *ui);
+  const int season = ui->RadioGroup1->itemIndex();
+  p.where.season = season >= 0 && season <= 2 ? static_cast<Season>(season) : Season::Winter;
+  p.where.fromHour = read(*ui->Edit2);
+  p.where.toHour = read(*ui->Edit7);
+  p.where.planeHeight = read(*ui->Edit6) * kMetre;
+  if (read.failed()) return ShowMessage(read.message());
+  const int step = ui->RadioGroup3->itemIndex();
+  p.step = static_cast<PointStep>(step >= 0 && step <= 2 ? step : static_cast<int>(PointStep::Sec60));
+  p.tenth = ui->CheckBox2->isChecked();
+  if (const Outcome o = CheckSpecificPointsParams(p); o.refused()) return ShowMessage(Q(o.message));
+
+  QTableWidget& grid = *ui->StringGrid2;
+  const std::vector<SpecificPoint> rows = GridPoints(grid);
+  const QString planeText = ui->Edit6->text();
+  for (int r = 1; r < RowCount(grid); ++r) ClearTimes(grid, r);
+  SpecificPointsResult result;
+  {
+    const ScopedDisable busy({ui->Button5, ui->Button15, ui->Button6, ui->Button2, ui->Button3, ui->Button17,
+                              ui->Button8, ui->Button11, ui->Button9});
+    const StopCaption caption(*ui->Button23);
+    WindowRunContext ctx = RunContextFor({ui->Button7});
+    result = zole::GetTokuteiJikan(p, rows, ws, ctx);
+  }
+  // A plane changed while the run went on is not the plane of these times.
+  if (ui->Edit6->text() != planeText) ui->Button15->setEnabled(false);
+  // The rows cannot have changed meanwhile: listing waits for the command turn.
+  for (std::size_t i = 0; i < result.points.size(); ++i) {
+    const auto cells = TokuteiTimeCells(result.points[i], result);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      SetCell(grid, kFirstTimeColumn + static_cast<int>(c), static_cast<int>(i) + 1, Q(cells[c]));
+    }
+  }
+}
+
+void TForm1::Button21Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!link_.ActivateHost()) return;
+  std::vector<TAcadPoint> picked;
+  std::vector<std::string> names;
+  {
+    AwayInCad away(*this);
+    for (;;) {
+      const PickResult pick = link_.PickPoint();
+      if (pick.status != PromptResult::Finished) break;
+      const TAcadPoint& at = pick.point;
+      SelectionExport near = ExportCrossingSelection(
+          link_, places_.Exchange(), TAcadPoint{at.x - kNameReach, at.y - kNameReach, at.z},
+          TAcadPoint{at.x + kNameReach, at.y + kNameReach, at.z}, kExportWaitMs);
+      picked.push_back(at);
+      // Without a text nearby the point takes its row number, not a name an earlier list left.
+      names.push_back(near.count > 0 && !near.drawing.DxfTexts.empty() ? near.drawing.DxfTexts.front().str
+                                                                         : std::to_string(picked.size()));
+    }
+  }
+  if (picked.empty()) return;
+  std::vector<ListedPoint> listed;
+  for (std::size_t i = 0; i < picked.size(); ++i) {
+    const TAcadPoint& p = picked[i];
+    listed.push_back({p,
+                      {std::to_string(i + 1), FormatGeneral(static_cast<double>(p.x)),
+                       FormatGeneral(static_cast<double>(p.y)), names[i],
+                       FormatGeneral(static_cast<double>(p.z / kMetre))}});
+  }
+  ShowListed(*ui->StringGrid2, listed);
+  GetTokuteiJikan();
+}
+
+void TForm1::Button22Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!link_.ActivateHost()) return;
+  std::vector<TTempPoint> points;
+  std::vector<WindowMessage> said;
+  {
+    AwayInCad away(*this);
+    SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
+    Collect(said, exported);
+    if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+  if (points.empty()) return;
+  ShowListed(*ui->StringGrid2, TempPointsToSG(std::move(points)));
+  GetTokuteiJikan();
+}
+
+void TForm1::Button23Click() {
+  // While the evaluation runs the button is its stop, and takes no turn.
+  if (ui->Button23->text() != kRecalculate) return StopRun();
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
+  if (!AnyRowWithPoint(*ui->StringGrid2)) return ShowMessage(kNoPointData);
+  // The run enables Button15 again on its way out; a refused one leaves it as it was.
+  GetTokuteiJikan();
+}
+
+void TForm1::Button15Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
+  if (!AnyRowWithPoint(*ui->StringGrid2)) return ShowMessage(kNoPointData);
+  NiniTextParams p;
+  p.layer = ui->Edit32->text().toStdString();
+  p.textHeight = ui->Edit38->text().toStdString();
+  p.planeText = ui->Edit6->text().toStdString();
+  if (const Outcome o = CheckNiniTextParams(p); o.refused()) return ShowMessage(Q(o.message));
+  if (!ActivateHostOrSay()) return;
+  QTableWidget& grid = *ui->StringGrid2;
+  // A row without a name is written under its number, and keeps that name in the grid.
+  for (int r = 1; r < RowCount(grid); ++r) {
+    if (Cell(grid, 3, r).isEmpty()) SetCell(grid, 3, r, QString::number(r));
+  }
+  InsertDrawingPlaced(DrawNiniText(GridTable(grid), p, ExportLines), "-iNsErT");
+}
+
+void TForm1::StringGrid2Click() {
+  const QTableWidget& grid = *ui->StringGrid2;
+  const int row = CurrentRow(grid);
+  if (row > 0 && !Cell(grid, 1, row).isEmpty()) ui->Edit41->setText(Cell(grid, 3, row));
+}
+
+void TForm1::Edit41Change() {
+  QTableWidget& grid = *ui->StringGrid2;
+  const int row = CurrentRow(grid);
+  if (row > 0 && !Cell(grid, 1, row).isEmpty()) SetCell(grid, 3, row, ui->Edit41->text());
+}
+
+void TForm1::Edit6Change() { ui->Button15->setEnabled(false); }
+
+void TForm1::Button20Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!ActivateHostOrSay()) return;
+  std::vector<TLineEnt> segments;
+  std::vector<WindowMessage> said;
+  {
+    AwayInCad away(*this);
+    SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
+    Collect(said, exported);
+    if (exported.count >= 1) {
+      WaitForFile(places_.Exchange(), clock_);
+      if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
+      segments = SelectionSegments(exported);
+    }
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+  if (segments.empty()) return;
+  BoundaryLines boundary;
+  {
+    WindowRunContext ctx = RunContextFor({});
+    boundary = MakeKyoukaisen(segments, ws, ctx);
+  }
+  // An outline that cannot be traced draws nothing, without a word.
+  if (boundary.lines.empty()) return;
+  if (!link_.ActivateHost()) return;
+  InsertDrawingExploded(BoundaryDrawing(boundary, ExportLines), "-INsert", AtOrigin());
+}
+
+void TForm1::Button1Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!link_.ActivateHost()) return;
+  std::vector<TLineEnt> segments;
+  std::vector<WindowMessage> said;
+  bool selected = false;
+  {
+    AwayInCad away(*this);
+    SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
+    Collect(said, exported);
+    selected = exported.count >= 1;
+    if (selected) segments = SelectionSegments(exported);
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+  if (!selected) return;
+  SiteOutline outline;
+  {
+    WindowRunContext ctx = RunContextFor({});
+    outline = TraceSiteOutline(segments, ui->UpDown1->position(), ws, ctx);
+  }
+  if (outline.vertices.empty()) return ShowMessage(QString::fromUtf8(kOutlineFailed));
+  const std::string cancel(kCancelChar);
+  link_.SendCommand(cancel + cancel + "OSMODE 0 ");
+  // One point a line, so that no outline is too long to be typed.
+  const auto point = [](const TAcadPoint& v) {
+    return FormatGeneral(static_cast<double>(v.x)) + "," + FormatGeneral(static_cast<double>(v.y)) + "\r";
+  };
+  link_.SendCommand("PLINE " + point(outline.vertices.front()));
+  for (std::size_t k = 1; k < outline.vertices.size(); ++k) link_.SendCommand(point(outline.vertices[k]));
+  link_.SendCommand("C\r" + cancel);
+}
+
+void TForm1::Button19Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!link_.ActivateHost()) return;
+  std::vector<WindowMessage> said;
+  {
+    AwayInCad away(*this);
+    SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
+    Collect(said, exported);
+    if (exported.count > 0) {
+      ConvertToLines(exported.drawing, kChordsPerTurn, true,
+                     [this](const std::vector<TAcadLineBlk>& lines) { DrawLinesInHost(link_, lines); });
+    }
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+}
+
+}  // namespace zole
