@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/dxf_input.h"
 #include "cli/study_options.h"
+#include "cli/evaluation_pictures.h"
 #include "cli/svg_picture.h"
 #include "dxf/segments.h"
 #include "evaluation/boundary.h"
@@ -15,9 +16,6 @@
 namespace zole::cli {
 
 namespace {
-
-constexpr double kArcStep = kPi / 32;  // picture chords of the rounded corners
-constexpr int kLineColours[] = {1, 5};  // the 5 m and the 10 m line in the picture
 
 struct Options {
   std::string file;
@@ -32,43 +30,8 @@ void AddSiteOptions(CLI::App& sub, Options& o, const char* what) {
   sub.add_option("-o,--output", o.output, "Write the result drawing to this DXF file");
 }
 
-// The segments of the layers as the selection's export gives them (curves as 64 chords a turn).
-std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers) {
-  KeepLayers(drawing, layers);
-  return ConvertToLines(drawing, kChordsPerTurn, false);
-}
-
 std::vector<std::string> ExportLinesOf(const std::string& file) {
   return ReadExportLines(file).value_or(std::vector<std::string>{});
-}
-
-// The polyline with its arcs cut into short chords.
-std::vector<TAcadPoint> Flattened(const std::vector<VertexForm>& vertices) {
-  std::vector<TAcadPoint> points;
-  for (std::size_t k = 0; k < vertices.size(); ++k) {
-    const TAcadPoint p{vertices[k].x, vertices[k].y, 0};
-    points.push_back(p);
-    if (k + 1 == vertices.size() || !vertices[k].bulge || *vertices[k].bulge == 0) continue;
-    const BulgeArc arc = BulgeToArc(p, {vertices[k + 1].x, vertices[k + 1].y, 0}, *vertices[k].bulge);
-    double sweep = arc.endAngle - arc.startAngle;
-    if (sweep < 0) sweep += 2 * kPi;
-    const int chords = std::max(1, static_cast<int>(std::ceil(sweep / kArcStep)));
-    for (int i = 1; i < chords; ++i) points.push_back(PolarPoint(arc.center, arc.startAngle + sweep * i / chords, arc.radius));
-  }
-  return points;
-}
-
-Picture BoundaryPicture(const DxfDrawing& drawing, const BoundaryLines& b, const std::string& source) {
-  Picture picture;
-  picture.title = "境界線  lines 5 m and 10 m outside the site";
-  picture.subtitle = source;
-  picture.site = &drawing;
-  for (std::size_t i = 0; i < b.lines.size(); ++i) {
-    const int colour = kLineColours[i % std::size(kLineColours)];
-    picture.outlines.push_back({Flattened(b.lines[i].vertices), true, colour, false});
-    picture.legend.push_back({colour, FormatGeneral(b.lines[i].distance / 1000) + " m", false});
-  }
-  return picture;
 }
 
 }  // namespace

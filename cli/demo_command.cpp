@@ -5,9 +5,12 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/evaluation_pictures.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
+#include "evaluation/boundary.h"
+#include "evaluation/specific_points.h"
 #include "geometry/number_text.h"
 #include "settings/study_settings.h"
 #include "shadow/equal_time.h"
@@ -23,6 +26,8 @@ namespace {
 // The planned building of the sample site; the neighbours and the rest are context.
 const std::vector<std::string> kPlannedBuilding{"計画建物", "計画建物_低層棟", "計画建物_階段室"};
 constexpr int kLastDemoHour = 7;  // items 1.5Hr ... 5.0Hr
+constexpr char kMarksLayer[] = "測定点";        // the six measuring points, circles with numbers
+constexpr char kSiteBoundaryLayer[] = "敷地境界線";
 
 ShadowSite Tokyo() {
   ShadowSite w;
@@ -78,6 +83,13 @@ Runner AddDemoCommand(CLI::App& app) {
     equal.where = Tokyo();
     for (int i = 0; i < kEqualTimeHours; ++i) equal.hours[static_cast<std::size_t>(i)] = i <= kLastDemoHour;
     EqualTimeResult equalResult;
+    // The six measuring points on the plane every minute, and the lines outside the boundary.
+    SpecificPointsParams points;
+    points.where = Tokyo();
+    points.step = PointStep::Sec60;
+    const std::vector<SpecificPoint> marks = MarkedPoints(site.drawing, kMarksLayer);
+    SpecificPointsResult pointsResult;
+    BoundaryLines boundary;
     {
       TerminalRunContext ctx("demo");
       Workspace ws;
@@ -85,8 +97,11 @@ Runner AddDemoCommand(CLI::App& app) {
       ws.AryBuild = site.build;
       hourlyResult = DrawZoleLine(hourly, ws, ctx);
       if (!hourlyResult.outcome.stopped()) equalResult = DrawToujikan5A(equal, ws, mesh, ctx);
+      if (!equalResult.outcome.stopped()) pointsResult = GetTokuteiJikan(points, marks, ws, ctx);
+      boundary = MakeKyoukaisen(SiteSegments(site.drawing, {kSiteBoundaryLayer}), ws, ctx);
     }
-    if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || Interrupted()) {
+    if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || pointsResult.outcome.stopped() ||
+        Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
@@ -109,6 +124,25 @@ Runner AddDemoCommand(CLI::App& app) {
     std::string text;
     for (const std::string& line : table) text += line + "\n";
     WriteText(text, dir / "ratio-table.txt");
+    const std::vector<TokuteiRow> pointRows = PointsTable(pointsResult);
+    NiniTextParams pointText;
+    pointText.planeText = "4.0";
+    WriteDrawing(DrawNiniText(pointRows, pointText, site.exportLines), dir / "points.dxf");
+    std::string rows;
+    for (const TokuteiRow& row : std::vector<TokuteiRow>{TokuteiHeaders()}) {
+      for (std::size_t c = 0; c < row.size(); ++c) rows += (c ? "\t" : "") + row[c];
+      rows += "\n";
+    }
+    for (const TokuteiRow& row : pointRows) {
+      for (std::size_t c = 0; c < row.size(); ++c) rows += (c ? "\t" : "") + row[c];
+      rows += "\n";
+    }
+    WriteText(rows, dir / "points.txt");
+    WriteText(RenderSvg(PointsPicture(site, points, pointsResult, context.source, context.latitudeText,
+                                      pointText.textHeight)),
+              dir / "points.svg");
+    WriteDrawing(BoundaryDrawing(boundary, site.exportLines), dir / "boundary.dxf");
+    WriteText(RenderSvg(BoundaryPicture(site.drawing, boundary, context.source)), dir / "boundary.svg");
 
     std::cout << "Zole demo: the sample site in Tokyo (35°41′), winter solstice, 8:00 to 16:00, measuring plane 4 m\n"
               << "  " << (dir / "sample-site.dxf").string() << "   the site (DXF 2000, code page 932)\n"
@@ -120,7 +154,13 @@ Runner AddDemoCommand(CLI::App& app) {
               << equalResult.samples << " samples\n"
               << "  " << (dir / "equal-time.svg").string() << "    its picture\n"
               << "  " << (dir / kRatioTableFile).string() << "       shadow-ratio table drawing\n"
-              << "  " << (dir / "ratio-table.txt").string() << "   the table as text\n";
+              << "  " << (dir / "ratio-table.txt").string() << "   the table as text\n"
+              << "  " << (dir / "points.txt").string() << "        shadow times of the " << marks.size()
+              << " measuring points every minute (the grid of page 特定点)\n"
+              << "  " << (dir / "points.dxf").string() << "        the same as the text table the window inserts\n"
+              << "  " << (dir / "points.svg").string() << "        the points coloured by their shadow time\n"
+              << "  " << (dir / "boundary.dxf").string() << "      the lines 5 m and 10 m outside the site boundary\n"
+              << "  " << (dir / "boundary.svg").string() << "      their picture\n";
     return kExitOk;
   };
 }

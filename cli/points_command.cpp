@@ -9,6 +9,7 @@
 #include "cli/json_text.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
+#include "cli/evaluation_pictures.h"
 #include "cli/study_pictures.h"
 #include "dxf/names.h"
 #include "evaluation/point_list.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr double kMetre = 1000;  // drawing units
 constexpr std::size_t kStepItems = 3;  // RadioGroup3: 10, 30, 60 seconds
-constexpr int kMarkerPoints = 24;      // corners of a point's marker circle in the picture
 
 struct Options {
   StudyOptions study;
@@ -81,21 +81,6 @@ std::vector<SpecificPoint> PickedPoints(const Options& o) {
   return rows;
 }
 
-// The circles of the marks layer with their number texts, listed as the grid lists them.
-std::vector<SpecificPoint> MarkedPoints(const DxfDrawing& drawing, const std::string& layer) {
-  std::vector<TCircleBlk> circles;
-  for (const TCircleBlk& c : drawing.DxfCircles) {
-    if (SameName(c.layer, layer)) circles.push_back(c);
-  }
-  std::vector<TTextBlk> texts;
-  for (const TTextBlk& t : drawing.DxfTexts) {
-    if (SameName(t.layer, layer)) texts.push_back(t);
-  }
-  std::vector<SpecificPoint> rows;
-  for (const ListedPoint& p : TempPointsToSG(PointsFromMarks(circles, texts))) rows.push_back({p.cells[3], p.pt});
-  return rows;
-}
-
 // Every layer an entity of the building tables lies on, but `skipped`.
 std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped) {
   std::vector<std::string> layers;
@@ -133,70 +118,9 @@ std::string Json(const SpecificPointsResult& r) {
   return out.str();
 }
 
-std::vector<TokuteiRow> Table(const SpecificPointsResult& r) {
-  std::vector<TokuteiRow> rows;
-  for (std::size_t i = 0; i < r.points.size(); ++i) {
-    const PointTimes& t = r.points[i];
-    TokuteiRow row;
-    row[0] = std::to_string(i + 1);
-    row[1] = FormatGeneral(static_cast<double>(t.point.at->x));
-    row[2] = FormatGeneral(static_cast<double>(t.point.at->y));
-    row[3] = t.point.name;
-    const auto cells = TokuteiTimeCells(t, r);
-    std::copy(cells.begin(), cells.end(), row.begin() + 4);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 void PrintRow(const TokuteiRow& row) {
   for (std::size_t c = 0; c < row.size(); ++c) std::cout << (c ? "\t" : "") << row[c];
   std::cout << '\n';
-}
-
-// Colour bands of the shadow time, hours (AutoCAD colour indexes).
-struct Band {
-  double upTo;
-  int colour;
-  const char* legend;
-};
-constexpr Band kBands[] = {{0, 3, "日影なし  no shadow"},
-                           {2, 4, "2 時間以下  up to 2 h"},
-                           {4, 30, "4 時間以下  up to 4 h"},
-                           {24, 1, "4 時間超  more than 4 h"}};
-
-const Band& BandOf(double hours) {
-  for (const Band& b : kBands) {
-    if (hours <= b.upTo) return b;
-  }
-  return kBands[std::size(kBands) - 1];
-}
-
-Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, const SpecificPointsResult& r,
-                      const std::string& source, const std::string& latitudeText, const std::string& textHeight) {
-  Picture picture;
-  picture.title = "特定点の日影時間  shadow times at specific points";
-  picture.subtitle = source + "   北緯 " + latitudeText + "   真北 " + FormatGeneral(p.where.site.northDeg) + "°   " +
-                     SeasonName(p.where.season) + "   " + HourText(p.where.fromHour) + "–" + HourText(p.where.toHour) +
-                     "   測定面 " + FormatGeneral(p.where.planeHeight / kMetre) + " m   every " +
-                     FormatGeneral(r.stepMinutes * 60) + " s";
-  picture.site = &site.drawing;
-  picture.northDeg = p.where.site.northDeg;
-  const double height = ParseNumber(textHeight).value_or(300);
-  const double radius = 2 * height;
-  for (const PointTimes& t : r.points) {
-    const Band& band = BandOf(t.shadowHours);
-    PictureOutline marker;
-    marker.colour = band.colour;
-    for (int k = 0; k < kMarkerPoints; ++k) {
-      marker.points.push_back(PolarPoint(*t.point.at, 2 * kPi * k / kMarkerPoints, radius));
-    }
-    picture.outlines.push_back(std::move(marker));
-    picture.labels.push_back({t.point.name + " " + FormatTimeHMS(t.shadowHours),
-                              OffsetPoint(*t.point.at, radius, radius, 0), height, band.colour});
-  }
-  for (const Band& b : kBands) picture.legend.push_back({b.colour, b.legend, false});
-  return picture;
 }
 
 }  // namespace
@@ -277,7 +201,7 @@ Runner AddPointsCommand(CLI::App& app) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
-    const std::vector<TokuteiRow> table = Table(r);
+    const std::vector<TokuteiRow> table = PointsTable(r);
     if (!o->study.output.empty()) WriteDrawing(DrawNiniText(table, text, site.exportLines), o->study.output);
     if (!o->study.svg.empty()) {
       WriteText(RenderSvg(PointsPicture(site, p, r, std::filesystem::path(o->study.buildings).filename().string(),

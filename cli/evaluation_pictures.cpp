@@ -1,0 +1,135 @@
+#include "cli/evaluation_pictures.h"
+
+#include <cmath>
+
+#include "cli/study_options.h"
+#include "cli/study_pictures.h"
+#include "dxf/names.h"
+#include "dxf/segments.h"
+#include "evaluation/point_list.h"
+#include "geometry/number_text.h"
+#include "geometry/primitives.h"
+
+namespace zole::cli {
+
+namespace {
+
+constexpr double kMetre = 1000;                 // drawing units
+constexpr int kMarkerPoints = 24;               // corners of a point's marker circle in the picture
+constexpr double kArcStep = kPi / 32;           // picture chords of the rounded corners
+constexpr int kLineColours[] = {1, 5};          // the 5 m and the 10 m line in the picture
+
+// Colour bands of the shadow time, hours (AutoCAD colour indexes).
+struct Band {
+  double upTo;
+  int colour;
+  const char* legend;
+};
+constexpr Band kBands[] = {{0, 3, "日影なし  no shadow"},
+                           {2, 4, "2 時間以下  up to 2 h"},
+                           {4, 30, "4 時間以下  up to 4 h"},
+                           {24, 1, "4 時間超  more than 4 h"}};
+
+const Band& BandOf(double hours) {
+  for (const Band& b : kBands) {
+    if (hours <= b.upTo) return b;
+  }
+  return kBands[std::size(kBands) - 1];
+}
+
+// The polyline with its arcs cut into short chords.
+std::vector<TAcadPoint> Flattened(const std::vector<VertexForm>& vertices) {
+  std::vector<TAcadPoint> points;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const TAcadPoint p{vertices[k].x, vertices[k].y, 0};
+    points.push_back(p);
+    if (k + 1 == vertices.size() || !vertices[k].bulge || *vertices[k].bulge == 0) continue;
+    const BulgeArc arc = BulgeToArc(p, {vertices[k + 1].x, vertices[k + 1].y, 0}, *vertices[k].bulge);
+    double sweep = arc.endAngle - arc.startAngle;
+    if (sweep < 0) sweep += 2 * kPi;
+    const int chords = std::max(1, static_cast<int>(std::ceil(sweep / kArcStep)));
+    for (int i = 1; i < chords; ++i) points.push_back(PolarPoint(arc.center, arc.startAngle + sweep * i / chords, arc.radius));
+  }
+  return points;
+}
+
+
+}  // namespace
+
+Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, const SpecificPointsResult& r,
+                      const std::string& source, const std::string& latitudeText, const std::string& textHeight) {
+  Picture picture;
+  picture.title = "特定点の日影時間  shadow times at specific points";
+  picture.subtitle = source + "   北緯 " + latitudeText + "   真北 " + FormatGeneral(p.where.site.northDeg) + "°   " +
+                     SeasonName(p.where.season) + "   " + HourText(p.where.fromHour) + "–" + HourText(p.where.toHour) +
+                     "   測定面 " + FormatGeneral(p.where.planeHeight / kMetre) + " m   every " +
+                     FormatGeneral(r.stepMinutes * 60) + " s";
+  picture.site = &site.drawing;
+  picture.northDeg = p.where.site.northDeg;
+  const double height = ParseNumber(textHeight).value_or(300);
+  const double radius = 2 * height;
+  for (const PointTimes& t : r.points) {
+    const Band& band = BandOf(t.shadowHours);
+    PictureOutline marker;
+    marker.colour = band.colour;
+    for (int k = 0; k < kMarkerPoints; ++k) {
+      marker.points.push_back(PolarPoint(*t.point.at, 2 * kPi * k / kMarkerPoints, radius));
+    }
+    picture.outlines.push_back(std::move(marker));
+    picture.labels.push_back({t.point.name + " " + FormatTimeHMS(t.shadowHours),
+                              OffsetPoint(*t.point.at, radius, radius, 0), height, band.colour});
+  }
+  for (const Band& b : kBands) picture.legend.push_back({b.colour, b.legend, false});
+  return picture;
+}
+
+Picture BoundaryPicture(const DxfDrawing& drawing, const BoundaryLines& b, const std::string& source) {
+  Picture picture;
+  picture.title = "境界線  lines 5 m and 10 m outside the site";
+  picture.subtitle = source;
+  picture.site = &drawing;
+  for (std::size_t i = 0; i < b.lines.size(); ++i) {
+    const int colour = kLineColours[i % std::size(kLineColours)];
+    picture.outlines.push_back({Flattened(b.lines[i].vertices), true, colour, false});
+    picture.legend.push_back({colour, FormatGeneral(b.lines[i].distance / 1000) + " m", false});
+  }
+  return picture;
+}
+
+// The circles of the marks layer with their number texts, listed as the grid lists them.
+std::vector<SpecificPoint> MarkedPoints(const DxfDrawing& drawing, const std::string& layer) {
+  std::vector<TCircleBlk> circles;
+  for (const TCircleBlk& c : drawing.DxfCircles) {
+    if (SameName(c.layer, layer)) circles.push_back(c);
+  }
+  std::vector<TTextBlk> texts;
+  for (const TTextBlk& t : drawing.DxfTexts) {
+    if (SameName(t.layer, layer)) texts.push_back(t);
+  }
+  std::vector<SpecificPoint> rows;
+  for (const ListedPoint& p : TempPointsToSG(PointsFromMarks(circles, texts))) rows.push_back({p.cells[3], p.pt});
+  return rows;
+}
+
+std::vector<TokuteiRow> PointsTable(const SpecificPointsResult& r) {
+  std::vector<TokuteiRow> rows;
+  for (std::size_t i = 0; i < r.points.size(); ++i) {
+    const PointTimes& t = r.points[i];
+    TokuteiRow row;
+    row[0] = std::to_string(i + 1);
+    row[1] = FormatGeneral(static_cast<double>(t.point.at->x));
+    row[2] = FormatGeneral(static_cast<double>(t.point.at->y));
+    row[3] = t.point.name;
+    const auto cells = TokuteiTimeCells(t, r);
+    std::copy(cells.begin(), cells.end(), row.begin() + 4);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers) {
+  KeepLayers(drawing, layers);
+  return ConvertToLines(drawing, kChordsPerTurn, false);
+}
+
+}  // namespace zole::cli
