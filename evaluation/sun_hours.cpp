@@ -36,28 +36,6 @@ std::string SunUpText(const SunState& sun) {
 
 }  // namespace
 
-SunAt TrueSunPosition(const SunState& sun, double hour) {
-  SunAt r;
-  const long double h = (hour - 12) * kRadPerHour;
-  const double s = SinAltitude(sun, hour);
-  if (!(s > 0)) return r;
-  const auto c = static_cast<double>(std::pow(1 - static_cast<long double>(s) * s, 0.5L));
-  const auto sa = static_cast<double>(std::sin(h) / c * sun.CosDecl);
-  const auto ca = static_cast<double>((static_cast<long double>(s) * sun.SinLat - sun.SinDecl) /
-                                      (static_cast<long double>(c) * sun.CosLat));
-  if (sa == 0 && ca == 0) return r;
-  const long double asa = std::fabs(sa);
-  const long double aca = std::fabs(ca);
-  long double a = asa <= aca ? std::atan(asa / aca) : kPiL / 2 - std::atan(aca / asa);
-  if (ca < 0) a = kPiL - a;
-  if (sa < 0) a = -a;
-  while (a >= kTwoPiL) a -= kTwoPiL;
-  r.valid = true;
-  r.azimuth = static_cast<double>(a);
-  r.ratio = static_cast<double>(1 / (static_cast<long double>(s) / c));
-  return r;
-}
-
 Outcome CheckSunHours(const ShadowSite& where) {
   if (!std::isfinite(where.fromHour) || !std::isfinite(where.toHour) || !std::isfinite(where.planeHeight) ||
       where.fromHour > where.toHour) {

@@ -8,10 +8,6 @@
 
 namespace zole {
 
-// The sun at any hour of the design day, by the formula of SunPosition (equal to it, bit for
-// bit, from 8 to 16 h). Not valid when the sun is at or below the horizon or at the zenith.
-SunAt TrueSunPosition(const SunState& sun, double hour);
-
 // Refused, or Done when every hour from the start to the end hour lies between 0 and
 // 24 and has the sun above the horizon. Hours that are not numbers and a start after the end
 // are refused with CheckTimeWindow's messages.

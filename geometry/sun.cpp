@@ -79,9 +79,11 @@ double SinAltitude(const SunState& sun, double hour) {
                              static_cast<long double>(sun.SinLat) * sun.SinDecl);
 }
 
-SunAt SunPosition(const SunState& sun, double hour) {
+namespace {
+
+// The formula at any hour, whatever the sun's altitude; the callers say where it holds.
+SunAt SunAtHour(const SunState& sun, double hour) {
   SunAt r;
-  if (hour < kFirstHour || hour > kLastHour) return r;
   const long double h = (hour - 12) * kRadPerHour;
   const double s = SinAltitude(sun, hour);
   const auto c = static_cast<double>(std::pow(1 - static_cast<long double>(s) * s, 0.5L));
@@ -99,6 +101,18 @@ SunAt SunPosition(const SunState& sun, double hour) {
   r.azimuth = static_cast<double>(a);
   r.ratio = static_cast<double>(1 / (static_cast<long double>(s) / c));
   return r;
+}
+
+}  // namespace
+
+SunAt SunPosition(const SunState& sun, double hour) {
+  if (hour < kFirstHour || hour > kLastHour) return {};
+  return SunAtHour(sun, hour);
+}
+
+SunAt TrueSunPosition(const SunState& sun, double hour) {
+  if (!(SinAltitude(sun, hour) > 0)) return {};
+  return SunAtHour(sun, hour);
 }
 
 double ShadowDirection(const SunState& sun, double azimuth) {

@@ -40,6 +40,10 @@ struct SunAt {
 
 SunAt SunPosition(const SunState& sun, double hour);
 
+// The sun at any hour of the design day, by the formula of SunPosition (equal to it, bit for
+// bit, from 8 to 16 h); not valid when the sun is at or below the horizon or in the zenith.
+SunAt TrueSunPosition(const SunState& sun, double hour);
+
 // Sine of the sun's altitude at an hour (any hour; SunPosition's range plays no part).
 double SinAltitude(const SunState& sun, double hour);
 
