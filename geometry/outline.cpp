@@ -3,21 +3,45 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "geometry/cell_grid.h"
+#include "geometry/crossing_candidates.h"
+#include "geometry/endpoint_index.h"
+#include "geometry/greatest_span.h"
+#include "geometry/prepared_outline.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
+
+// Each operation gives what its straightforward definition (every pair of segments, every
+// segment per walk step) gives, in the same order; the indexes only spare the comparisons
+// that cannot succeed. The tests hold the straightforward versions and compare.
 
 namespace zole {
 
 namespace {
 
-constexpr double kRayStep = 0.008726646259971648;  // half a degree, in radians
-constexpr double kFootLength = 100;                // length of the perpendicular probe
 constexpr double kSpanToRay = 1000;
 constexpr int kTraceBarPerSegment = 30;
 constexpr int kProgressSteps = 100;
+// Long loops look at the stop request this often: often enough to stop at once, rarely
+// enough to cost nothing.
+constexpr std::size_t kStopCheckEvery = 256;
+// An exchange sort is quicker than building sort keys for so few points.
+constexpr std::size_t kShortSort = 32;
+// How near a segment an end of a segment that merges with it can lie: the collinearity offset
+// across (plus the point tolerance of the snapped angles), half the point tolerance beyond
+// an end; with room to spare.
+constexpr double kMergeReach = tol::kCollinear + 1e-3;
+constexpr double kOrdinary = 1e300;  // coordinates comfortably within the range of double
 
 bool Same(const TAcadPoint& a, const TAcadPoint& b) { return SamePoint2D(a, b, tol::kPoint); }
+
+bool StopRequested(RunContext& ctx, std::size_t index) {
+  return index % kStopCheckEvery == 0 && !ctx.running();
+}
 
 // The shared progress convention: at most 100 steps over n items, each step lets the front
 // end process events; the bar returns to 0 at the end.
@@ -66,6 +90,125 @@ TLineEnt Segment(const TAcadPoint& st, const TAcadPoint& ed) {
   return e;
 }
 
+void ExchangeSort(std::vector<TTempPoint>& pts, const TAcadPoint& ref) {
+  for (std::size_t b = 0; b + 1 < pts.size(); ++b) {
+    long double best = Distance2D(pts[b].pt, ref);
+    for (std::size_t h = b + 1; h < pts.size(); ++h) {
+      const long double d = Distance2D(pts[h].pt, ref);
+      if (d < best) {
+        std::swap(pts[b], pts[h]);
+        best = d;
+      }
+    }
+  }
+}
+
+bool Ordinary(const TAcadPoint& p) {
+  return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
+}
+
+// The segments of MergeOverlapLines by their current ends: a segment that merges into a later
+// one moves that one's ends, and the moved ends are added (the old entries stay and are
+// filtered out by position).
+class MergeIndex {
+ public:
+  explicit MergeIndex(const std::vector<TLineEnt>& lines) : lines_(lines), grid_(Frame(lines)), stamp_(lines.size(), 0) {
+    for (std::size_t u = 0; u < lines.size(); ++u) Moved(u);
+  }
+
+  void Moved(std::size_t u) {
+    const TLineEnt& b = lines_[u];
+    const auto entry = static_cast<std::uint32_t>(u);
+    if (!Ordinary(b.st) || !Ordinary(b.ed)) {
+      outsized_.push_back(entry);
+      return;
+    }
+    grid_.Add(grid_.CellOf(static_cast<double>(b.st.x), static_cast<double>(b.st.y)), entry);
+    grid_.Add(grid_.CellOf(static_cast<double>(b.ed.x), static_cast<double>(b.ed.y)), entry);
+  }
+
+  // The segments after e with an end that may lie on e, ascending.
+  void Near(std::size_t e, std::vector<std::uint32_t>& out) {
+    out.clear();
+    if (++round_ == 0) {
+      std::fill(stamp_.begin(), stamp_.end(), 0);
+      round_ = 1;
+    }
+    const TLineEnt& a = lines_[e];
+    const auto take = [&](std::uint32_t u) {
+      if (u <= e || stamp_[u] == round_) return;
+      stamp_[u] = round_;
+      out.push_back(u);
+    };
+    if (!Ordinary(a.st) || !Ordinary(a.ed)) {
+      for (std::size_t u = e + 1; u < lines_.size(); ++u) take(static_cast<std::uint32_t>(u));
+      return;
+    }
+    for (std::uint32_t u : outsized_) take(u);
+    const double x1 = static_cast<double>(a.st.x);
+    const double y1 = static_cast<double>(a.st.y);
+    const double x2 = static_cast<double>(a.ed.x);
+    const double y2 = static_cast<double>(a.ed.y);
+    const double reach = kMergeReach + 4 * grid_.Slack();
+    grid_.ForEachCellNear(x1, y1, x2, y2, kMergeReach, [&](std::size_t cell) {
+      grid_.ForEachEntry(cell, [&](std::uint32_t u) {
+        if (u <= e || stamp_[u] == round_) return;
+        const TLineEnt& b = lines_[u];
+        if (!Ordinary(b.st) || !Ordinary(b.ed)) return;  // among the outsized already
+        if (DistanceToSegment(b.st, x1, y1, x2, y2) > reach && DistanceToSegment(b.ed, x1, y1, x2, y2) > reach) {
+          return;  // a stale entry, or an end near the line but off the segment
+        }
+        stamp_[u] = round_;
+        out.push_back(u);
+      });
+    });
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  static CellGrid Frame(const std::vector<TLineEnt>& lines) {
+    GridBox box{1, 1, 0, 0};
+    double lengths = 0;
+    std::size_t count = 0;
+    for (const TLineEnt& e : lines) {
+      if (!Ordinary(e.st) || !Ordinary(e.ed)) continue;
+      const double x1 = static_cast<double>(e.st.x);
+      const double y1 = static_cast<double>(e.st.y);
+      const double x2 = static_cast<double>(e.ed.x);
+      const double y2 = static_cast<double>(e.ed.y);
+      if (count == 0) box = {x1, y1, x1, y1};
+      box.xmin = std::min({box.xmin, x1, x2});
+      box.ymin = std::min({box.ymin, y1, y2});
+      box.xmax = std::max({box.xmax, x1, x2});
+      box.ymax = std::max({box.ymax, y1, y2});
+      lengths += std::hypot(x2 - x1, y2 - y1);
+      ++count;
+    }
+    if (count == 0) return CellGrid(GridBox{}, 1, 1);
+    const double w = box.xmax - box.xmin;
+    const double h = box.ymax - box.ymin;
+    const auto n = static_cast<double>(count);
+    const double cell = std::max({lengths / n, std::sqrt(w * h / n), std::max(w, h) / n, kMergeReach});
+    return CellGrid(box, cell, 4 * count + 64);
+  }
+
+  static double DistanceToSegment(const TAcadPoint& p, double x1, double y1, double x2, double y2) {
+    const double px = static_cast<double>(p.x) - x1;
+    const double py = static_cast<double>(p.y) - y1;
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - t * dx, py - t * dy);
+  }
+
+  const std::vector<TLineEnt>& lines_;
+  CellGrid grid_;
+  std::vector<std::uint32_t> outsized_;
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t round_ = 0;
+};
+
 }  // namespace
 
 void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
@@ -80,12 +223,15 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
     e.st = st;
   }
   ws.AryLine2.clear();
+  CrossingCandidates candidates(longer);
+  std::vector<std::uint32_t> others;
   SegmentProgress progress(ws, ctx, n);
   for (std::size_t i = 0; i < n; ++i) {
+    if (StopRequested(ctx, i)) break;
     ws.AryPoint.clear();
     ws.AryPoint.push_back(TTempPoint{0, lines[i].st, {}});
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j == i) continue;
+    candidates.Collect(i, others);
+    for (const std::uint32_t j : others) {
       if (auto p = IntersectSegments(longer[i].st, longer[i].ed, longer[j].st, longer[j].ed, true)) {
         ws.AryPoint.push_back(TTempPoint{0, *p, {}});
       }
@@ -101,18 +247,33 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
   }
 }
 
+// With all distances different the sorted order is the only one; only ties need the
+// exchange sort itself, whose swaps decide where equally distant points go.
 void SortPointsByDistance(Workspace& ws, const TAcadPoint& ref) {
-  auto& pts = ws.AryPoint;
-  for (std::size_t b = 0; b + 1 < pts.size(); ++b) {
-    long double best = Distance2D(pts[b].pt, ref);
-    for (std::size_t h = b + 1; h < pts.size(); ++h) {
-      const long double d = Distance2D(pts[h].pt, ref);
-      if (d < best) {
-        std::swap(pts[b], pts[h]);
-        best = d;
-      }
+  std::vector<TTempPoint>& pts = ws.AryPoint;
+  if (pts.size() < kShortSort) {
+    ExchangeSort(pts, ref);
+    return;
+  }
+  std::vector<std::pair<long double, std::size_t>> keys(pts.size());
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    keys[k] = {Distance2D(pts[k].pt, ref), k};
+    if (std::isnan(keys[k].first)) {
+      ExchangeSort(pts, ref);
+      return;
     }
   }
+  std::sort(keys.begin(), keys.end());
+  for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
+    if (keys[k].first == keys[k + 1].first) {
+      ExchangeSort(pts, ref);
+      return;
+    }
+  }
+  std::vector<TTempPoint> sorted;
+  sorted.reserve(pts.size());
+  for (const auto& key : keys) sorted.push_back(std::move(pts[key.second]));
+  pts = std::move(sorted);
 }
 
 void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
@@ -122,20 +283,28 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
   std::vector<TLineEnt>& kept = ws.AryLine;
   kept.clear();
   kept.reserve(n);
+  std::size_t c = 0;
   {
+    const EndpointIndex starts(lines, EndpointIndex::Ends::Starts);
     SegmentProgress progress(ws, ctx, n);
-    for (std::size_t c = 0; c + 1 < n; ++c) {
+    for (; c + 1 < n; ++c) {
+      if (StopRequested(ctx, c)) break;
       const TLineEnt& e = lines[c];
+      // A later segment from e's start to e's end, or from e's end to e's start.
       bool duplicated = false;
-      for (std::size_t l = c + 1; l < n && !duplicated; ++l) {
-        const TLineEnt& o = lines[l];
-        duplicated = (Same(o.st, e.st) && Same(o.ed, e.ed)) || (Same(o.st, e.ed) && Same(o.ed, e.st));
+      starts.ForEachSame(e.st, [&](std::size_t l, bool) {
+        duplicated = duplicated || (l > c && Same(lines[l].ed, e.ed));
+      });
+      if (!duplicated) {
+        starts.ForEachSame(e.ed, [&](std::size_t l, bool) {
+          duplicated = duplicated || (l > c && Same(lines[l].ed, e.st));
+        });
       }
       if (!duplicated) kept.push_back(e);
       progress.done(c);
     }
   }
-  kept.push_back(lines[n - 1]);
+  kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(c), lines.end());  // the last one
   lines.assign(kept.begin(), kept.end());
   kept.clear();
 }
@@ -190,14 +359,24 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
     ctx.setPosition(0);
   }
 
+  // The segments at the current vertex, looked up instead of scanned; visited in their order
+  // in the arrangement, so that the first of equally sharp turns still wins.
+  const EndpointIndex ends(arrangement, EndpointIndex::Ends::Both);
+  std::vector<std::size_t> atVertex;
   TAcadPoint q = ws.TraceStart;
   TAcadPoint r = ws.TracePrev;
   for (std::size_t step = 0; step < n + 1; ++step) {
+    if (StopRequested(ctx, step)) break;
     double best = 2 * kPi;
     TAcadPoint next = r;
     TAcadPoint nextBack = q;
     bool found = false;
-    for (const TLineEnt& e : arrangement) {
+    atVertex.clear();
+    ends.ForEachSame(q, [&](std::size_t segment, bool) { atVertex.push_back(segment); });
+    std::sort(atVertex.begin(), atVertex.end());
+    atVertex.erase(std::unique(atVertex.begin(), atVertex.end()), atVertex.end());
+    for (const std::size_t k : atVertex) {
+      const TLineEnt& e = arrangement[k];
       if (e.id != 0) continue;
       if (Same(e.st, q) && !Same(e.ed, r)) {
         const double a = TurnAngle(r, q, e.ed, false);
@@ -249,15 +428,23 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
   return outline.size() > 2;
 }
 
+// Joins from the end backwards, as deleting the joined element would, but in one pass: the
+// joined tail is kept packed at the back of the array and its first element stands where
+// element k + 1 would be.
 void JoinCollinearChain(Workspace& ws) {
   std::vector<TLineEnt>& chain = ws.AryLine;
   if (chain.size() < 2) return;
+  std::size_t head = chain.size() - 1;
   for (std::size_t k = chain.size() - 1; k-- > 0;) {
-    if (IsCollinear(chain[k].st, chain[k].ed, chain[k + 1].st, chain[k + 1].ed)) {
-      chain[k].ed = chain[k + 1].ed;
-      chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    if (IsCollinear(chain[k].st, chain[k].ed, chain[head].st, chain[head].ed)) {
+      chain[k].ed = chain[head].ed;
+      chain[head] = chain[k];
+    } else {
+      --head;
+      if (head != k) chain[head] = chain[k];
     }
   }
+  chain.erase(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(head));
 }
 
 void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
@@ -267,9 +454,13 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
   std::vector<TLineEnt>& kept = ws.AryLine6;
   kept.clear();
   kept.reserve(n);
+  std::size_t e = 0;
   {
+    MergeIndex index(lines);
+    std::vector<std::uint32_t> near;
     SegmentProgress progress(ws, ctx, n);
-    for (std::size_t e = 0; e + 1 < n; ++e) {
+    for (; e + 1 < n; ++e) {
+      if (StopRequested(ctx, e)) break;
       const TLineEnt& a = lines[e];
       const long double len = Distance2D(a.st, a.ed);
       if (len <= tol::kPoint) {
@@ -277,7 +468,8 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
         continue;
       }
       bool merged = false;
-      for (std::size_t u = e + 1; u < n; ++u) {
+      index.Near(e, near);
+      for (const std::uint32_t u : near) {
         TLineEnt& b = lines[u];
         if (sameHeight && a.st.z != b.st.z) continue;
         if (!IsCollinear(a.st, a.ed, b.st, b.ed)) continue;
@@ -287,6 +479,7 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
         if (auto pair = FarthestPair(a.st, a.ed, b.st, b.ed)) {
           b.st = pair->first;
           b.ed = pair->second;
+          index.Moved(u);
         }
         merged = true;
         break;
@@ -295,63 +488,18 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
       progress.done(e);
     }
   }
-  kept.push_back(lines[n - 1]);
+  kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(e), lines.end());  // the last one
   lines.assign(kept.begin(), kept.end());
   kept.clear();
 }
 
-void GetMaxSpan(Workspace& ws) {
-  const std::vector<TLineEnt>& lines = ws.AryLine;
-  long double best = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    for (std::size_t j = i + 1; j < lines.size(); ++j) {
-      for (const TAcadPoint* p : {&lines[i].st, &lines[i].ed}) {
-        for (const TAcadPoint* q : {&lines[j].st, &lines[j].ed}) {
-          best = std::max(best, Distance2D(*p, *q));
-        }
-      }
-    }
-  }
-  ws.MaxSpan = static_cast<double>(best);
-}
-
-bool PointInOutline(const TAcadPoint& p, std::span<const TLineEnt> segments, double span) {
-  // A ray direction that passes no endpoint, so a ray never grazes a vertex.
-  double theta = 0;
-  for (; theta < 2 * kPi; theta += kRayStep) {
-    const bool usable = std::all_of(segments.begin(), segments.end(), [&](const TLineEnt& e) {
-      return std::fabs(theta - AngleOf(p, e.st)) >= tol::kPoint &&
-             std::fabs(theta - AngleOf(p, e.ed)) >= tol::kPoint;
-    });
-    if (usable) break;
-  }
-  const TAcadPoint rayEnd = PolarPoint(p, theta, span * kSpanToRay);
-
-  std::vector<TAcadPoint> hits;
-  for (const TLineEnt& e : segments) {
-    if (Same(p, e.st) || Same(p, e.ed)) return true;
-    const TAcadPoint foot =
-        PolarPoint(p, static_cast<double>(AngleOf(e.st, e.ed) + kPiL / 2), kFootLength);
-    if (auto f = IntersectSegments(p, foot, e.st, e.ed, false);
-        f && Same(*f, p) && IsOnSegment(p, e.st, e.ed)) {
-      return true;
-    }
-    if (auto c = IntersectSegments(p, rayEnd, e.st, e.ed, true)) {
-      if (Same(*c, p)) return true;
-      const bool seen =
-          std::any_of(hits.begin(), hits.end(), [&](const TAcadPoint& h) { return Same(h, *c); });
-      if (!seen) hits.push_back(*c);
-    }
-  }
-  return hits.size() % 2 == 1;
-}
+void GetMaxSpan(Workspace& ws) { ws.MaxSpan = static_cast<double>(GreatestSpan(ws.AryLine)); }
 
 void RemoveInnerLines(Workspace& ws) {
+  PreparedOutline outline(ws.AryLine, ws.MaxSpan);
   for (TLineEnt& e : ws.AryLine2) {
     e.id = 0;
-    if (PointInOutline(e.st, ws.AryLine, ws.MaxSpan) || PointInOutline(e.ed, ws.AryLine, ws.MaxSpan)) {
-      e.id = -1;
-    }
+    if (outline.Contains(e.st) || outline.Contains(e.ed)) e.id = -1;
   }
   CompactMarked(ws.AryLine2, ws.AryLine8);
 }
@@ -359,16 +507,16 @@ void RemoveInnerLines(Workspace& ws) {
 void RemoveDanglingLines(Workspace& ws) {
   std::vector<TLineEnt>& lines = ws.AryLine2;
   for (TLineEnt& e : lines) e.id = -2;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    bool stMet = false;
-    bool edMet = false;
-    for (std::size_t j = 0; j < lines.size() && !(stMet && edMet); ++j) {
-      if (j == i) continue;
-      const TLineEnt& o = lines[j];
-      stMet = stMet || Same(lines[i].st, o.st) || Same(lines[i].st, o.ed);
-      edMet = edMet || Same(lines[i].ed, o.st) || Same(lines[i].ed, o.ed);
+  {
+    const EndpointIndex ends(lines, EndpointIndex::Ends::Both);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      // Each end must be met by an end of some other segment.
+      bool stMet = false;
+      bool edMet = false;
+      ends.ForEachSame(lines[i].st, [&](std::size_t j, bool) { stMet = stMet || j != i; });
+      if (stMet) ends.ForEachSame(lines[i].ed, [&](std::size_t j, bool) { edMet = edMet || j != i; });
+      if (stMet && edMet) lines[i].id = 0;
     }
-    if (stMet && edMet) lines[i].id = 0;
   }
   CompactMarked(lines, ws.AryLine8);
 }
