@@ -107,6 +107,47 @@ bool Ordinary(const TAcadPoint& p) {
   return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
 }
 
+// What a merge asks of segment u, in double and widened by `reach`: both ends near a's line
+// and one end within reach of a itself (the end the distance sums put on a). IsCollinear
+// measures from a's direction as AngleOf gives it, which snaps to an axis within the point
+// tolerance: off by up to sqrt(2) * 1e-5 / |a| radians, so the allowance across grows with
+// the distance along.
+struct Probe {
+  static constexpr double kSnap = 1.5e-5;
+
+  Probe(const TLineEnt& a, double reach)
+      : x1(static_cast<double>(a.st.x)),
+        y1(static_cast<double>(a.st.y)),
+        x2(static_cast<double>(a.ed.x)),
+        y2(static_cast<double>(a.ed.y)),
+        dx(x2 - x1),
+        dy(y2 - y1),
+        length2(dx * dx + dy * dy),
+        across(reach * std::sqrt(length2)),
+        reach2(reach * reach) {}
+
+  bool MayMerge(const TLineEnt& b) const {
+    const double sx = static_cast<double>(b.st.x) - x1;
+    const double sy = static_cast<double>(b.st.y) - y1;
+    const double ex = static_cast<double>(b.ed.x) - x1;
+    const double ey = static_cast<double>(b.ed.y) - y1;
+    if (std::fabs(sx * dy - sy * dx) > across + kSnap * (std::fabs(sx) + std::fabs(sy)) ||
+        std::fabs(ex * dy - ey * dx) > across + kSnap * (std::fabs(ex) + std::fabs(ey))) {
+      return false;
+    }
+    return Near(sx, sy) || Near(ex, ey);
+  }
+
+  bool Near(double px, double py) const {
+    const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    const double ox = px - t * dx;
+    const double oy = py - t * dy;
+    return ox * ox + oy * oy <= reach2;
+  }
+
+  double x1, y1, x2, y2, dx, dy, length2, across, reach2;
+};
+
 // The segments of MergeOverlapLines by their current ends: a segment that merges into a later
 // one moves that one's ends, and the moved ends are added (the old entries stay and are
 // filtered out by position).
@@ -145,19 +186,13 @@ class MergeIndex {
       return;
     }
     for (std::uint32_t u : outsized_) take(u);
-    const double x1 = static_cast<double>(a.st.x);
-    const double y1 = static_cast<double>(a.st.y);
-    const double x2 = static_cast<double>(a.ed.x);
-    const double y2 = static_cast<double>(a.ed.y);
-    const double reach = kMergeReach + 4 * grid_.Slack();
-    grid_.ForEachCellNear(x1, y1, x2, y2, kMergeReach, [&](std::size_t cell) {
+    const Probe probe(a, kMergeReach + 4 * grid_.Slack());
+    grid_.ForEachCellNear(probe.x1, probe.y1, probe.x2, probe.y2, kMergeReach, [&](std::size_t cell) {
       grid_.ForEachEntry(cell, [&](std::uint32_t u) {
         if (u <= e || stamp_[u] == round_) return;
         const TLineEnt& b = lines_[u];
         if (!Ordinary(b.st) || !Ordinary(b.ed)) return;  // among the outsized already
-        if (DistanceToSegment(b.st, x1, y1, x2, y2) > reach && DistanceToSegment(b.ed, x1, y1, x2, y2) > reach) {
-          return;  // a stale entry, or an end near the line but off the segment
-        }
+        if (!probe.MayMerge(b)) return;  // a stale entry, or not on a's line
         stamp_[u] = round_;
         out.push_back(u);
       });
@@ -190,16 +225,6 @@ class MergeIndex {
     const auto n = static_cast<double>(count);
     const double cell = std::max({lengths / n, std::sqrt(w * h / n), std::max(w, h) / n, kMergeReach});
     return CellGrid(box, cell, 4 * count + 64);
-  }
-
-  static double DistanceToSegment(const TAcadPoint& p, double x1, double y1, double x2, double y2) {
-    const double px = static_cast<double>(p.x) - x1;
-    const double py = static_cast<double>(p.y) - y1;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
-    return std::hypot(px - t * dx, py - t * dy);
   }
 
   const std::vector<TLineEnt>& lines_;

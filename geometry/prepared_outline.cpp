@@ -122,11 +122,12 @@ PreparedOutline::PreparedOutline(std::span<const TLineEnt> segments, double span
     const auto y1 = static_cast<double>(e.st.y);
     const auto x2 = static_cast<double>(e.ed.x);
     const auto y2 = static_cast<double>(e.ed.y);
-    bounds_[i] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    box.xmin = std::min(box.xmin, bounds_[i].xmin);
-    box.ymin = std::min(box.ymin, bounds_[i].ymin);
-    box.xmax = std::max(box.xmax, bounds_[i].xmax);
-    box.ymax = std::max(box.ymax, bounds_[i].ymax);
+    const GridBox b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    bounds_[i] = {b, true};
+    box.xmin = std::min(box.xmin, b.xmin);
+    box.ymin = std::min(box.ymin, b.ymin);
+    box.xmax = std::max(box.xmax, b.xmax);
+    box.ymax = std::max(box.ymax, b.ymax);
     const double length = std::hypot(x2 - x1, y2 - y1);
     lengths += length;
     longest = std::max(longest, length);
@@ -194,21 +195,53 @@ bool PreparedOutline::Contains(const TAcadPoint& p) {
   if (!walked) WalkRay(p, theta);  // the direction reached at a full turn
   const TAcadPoint rayEnd = PolarPoint(p, theta, rayLength_);
 
+  // Crossing candidates: the walked segments that come within the ray's reach of the ray
+  // (a segment entirely to one side of its line, or behind p, by more cannot cross it), and
+  // the nearly parallel ones, whose crossing test is noise.
+  const double reach = rayReach_ + 4 * grid_.Slack();
+  const double c = std::cos(theta);
+  const double s = std::sin(theta);
+  const auto beyondReach = [&](std::uint32_t j) {
+    if (!bounds_[j].ordinary) return false;
+    const TLineEnt& e = segments_[j];
+    const double sx = static_cast<double>(e.st.x) - x;
+    const double sy = static_cast<double>(e.st.y) - y;
+    const double ex = static_cast<double>(e.ed.x) - x;
+    const double ey = static_cast<double>(e.ed.y) - y;
+    const double acrossSt = c * sy - s * sx;
+    const double acrossEd = c * ey - s * ex;
+    return (acrossSt > reach && acrossEd > reach) || (acrossSt < -reach && acrossEd < -reach) ||
+           (c * sx + s * sy < -reach && c * ex + s * ey < -reach);
+  };
+  crossing_.clear();
+  NewRound();
+  for (std::uint32_t j : candidates_) {
+    if (beyondReach(j)) continue;
+    stamp_[j] = round_;
+    crossing_.push_back(j);
+  }
   for (std::uint32_t j : NearlyParallel(theta)) {
     if (stamp_[j] == round_) continue;
     stamp_[j] = round_;
-    candidates_.push_back(j);
+    crossing_.push_back(j);
   }
-  std::sort(candidates_.begin(), candidates_.end());
+  std::sort(crossing_.begin(), crossing_.end());
   hits_.clear();
-  for (std::uint32_t j : candidates_) {
+  for (std::uint32_t j : crossing_) {
     const TLineEnt& e = segments_[j];
-    if (auto c = IntersectSegments(p, rayEnd, e.st, e.ed, true)) {
-      if (Same(*c, p)) return true;
-      AddHit(hits_, *c);
+    if (auto hit = IntersectSegments(p, rayEnd, e.st, e.ed, true)) {
+      if (Same(*hit, p)) return true;
+      AddHit(hits_, *hit);
     }
   }
   return hits_.size() % 2 == 1;
+}
+
+void PreparedOutline::NewRound() {
+  if (++round_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    round_ = 1;
+  }
 }
 
 bool PreparedOutline::OnBoundary(const TAcadPoint& p) {
@@ -223,7 +256,7 @@ bool PreparedOutline::OnBoundary(const TAcadPoint& p) {
   bool touches = false;
   grid_.ForEachEntry(grid_.CellOf(x, y), [&](std::uint32_t j) {
     if (touches) return;
-    const GridBox& s = bounds_[j];
+    const GridBox& s = bounds_[j].box;
     if (x < s.xmin - r || x > s.xmax + r || y < s.ymin - r || y > s.ymax + r) return;
     touches = TouchesBoundary(p, segments_[j]);
   });
@@ -232,10 +265,7 @@ bool PreparedOutline::OnBoundary(const TAcadPoint& p) {
 
 void PreparedOutline::WalkRay(const TAcadPoint& p, double theta) {
   candidates_.clear();
-  if (++round_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    round_ = 1;
-  }
+  NewRound();
   const auto take = [&](std::uint32_t j) {
     if (stamp_[j] == round_) return;
     stamp_[j] = round_;
@@ -261,8 +291,24 @@ void PreparedOutline::WalkRay(const TAcadPoint& p, double theta) {
 }
 
 bool PreparedOutline::Refuses(const TAcadPoint& p, double theta) const {
-  return std::any_of(candidates_.begin(), candidates_.end(),
-                     [&](std::uint32_t j) { return RefusesDirection(p, segments_[j], theta); });
+  const auto x = static_cast<double>(p.x);
+  const auto y = static_cast<double>(p.y);
+  const double c = std::cos(theta);
+  const double s = std::sin(theta);
+  const double base = kConeBase + 4 * grid_.Slack();
+  // Outside the cone of refusing ends (see kConeBase) no end needs its angle computed.
+  const auto inCone = [&](const TAcadPoint& v) {
+    const double dx = static_cast<double>(v.x) - x;
+    const double dy = static_cast<double>(v.y) - y;
+    const double along = c * dx + s * dy;
+    const double across = std::fabs(c * dy - s * dx);
+    return along >= -base && across <= base + kConeSlope * (std::fabs(along) + across);
+  };
+  return std::any_of(candidates_.begin(), candidates_.end(), [&](std::uint32_t j) {
+    const TLineEnt& e = segments_[j];
+    if (bounds_[j].ordinary && !inCone(e.st) && !inCone(e.ed)) return false;
+    return RefusesDirection(p, e, theta);
+  });
 }
 
 const std::vector<std::uint32_t>& PreparedOutline::NearlyParallel(double theta) {

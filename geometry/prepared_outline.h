@@ -41,13 +41,18 @@ class PreparedOutline {
   void WalkRay(const TAcadPoint& p, double theta);
   bool Refuses(const TAcadPoint& p, double theta) const;
   const std::vector<std::uint32_t>& NearlyParallel(double theta);
+  void NewRound();
 
   std::span<const TLineEnt> segments_;
   double span_;
   double rayLength_;
   bool straightforward_ = false;  // every point goes through PointInOutline
   CellGrid grid_;
-  std::vector<GridBox> bounds_;      // per segment, in double (ordinary ones)
+  struct Bounds {
+    GridBox box;             // in double
+    bool ordinary = false;  // both ends comfortably within double's range
+  };
+  std::vector<Bounds> bounds_;       // per segment
   std::vector<double> direction_;    // per segment, in [0, pi) (ordinary ones)
   std::vector<std::uint8_t> axis_;   // per segment: 1 exactly horizontal, 2 exactly vertical
   std::vector<std::uint32_t> outsized_;
@@ -57,6 +62,7 @@ class PreparedOutline {
 
   std::vector<std::pair<double, std::vector<std::uint32_t>>> parallel_;  // per ray direction
   std::vector<std::uint32_t> candidates_;
+  std::vector<std::uint32_t> crossing_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t round_ = 0;
   std::vector<TAcadPoint> hits_;

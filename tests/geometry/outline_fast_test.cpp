@@ -217,6 +217,21 @@ std::vector<TLineEnt> NestedPieces() {
   return out;
 }
 
+// Segments whose direction AngleOf snaps onto an axis (one coordinate differs by less than the
+// point tolerance), followed by long segments along the snapped direction: the collinearity
+// test measures from the snapped line.
+std::vector<TLineEnt> SnappedDirections() {
+  std::vector<TLineEnt> out;
+  out.push_back(L(P(0, 0), P(0.8e-5L, 0.9e-5L)));
+  out.push_back(L(P(0, 0.5e-5L), P(0, 5000)));
+  out.push_back(L(P(1000, 0), P(1000.000009L, 1000)));
+  out.push_back(L(P(1000, 1000), P(1000, 2e6L)));
+  out.push_back(L(P(3000, 7), P(4000, 7.000008L)));
+  out.push_back(L(P(4000, 7), P(1e6L, 7)));
+  out.push_back(L(P(-500, 1000), P(5000, 1000)));
+  return out;
+}
+
 // Random long segments crossing each other many times, and a bundle through one point (equal
 // distances along the segments it crosses).
 std::vector<TLineEnt> Tangle(unsigned seed) {
@@ -295,6 +310,7 @@ std::vector<Pile> Piles() {
       {"spikes and tails", Spikes()},
       {"nested collinear pieces", NestedPieces()},
       {"overlapping chains", OverlapChains(17)},
+      {"snapped directions", SnappedDirections()},
       {"a tangle of crossing segments", Tangle(13)},
       {"sky map pieces", SkyPieces()},
       {"odd values", OddValues()},
