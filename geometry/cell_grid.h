@@ -25,31 +25,19 @@ struct GridBox {
   double ymax = 0;
 };
 
-class CellGrid {
+// The cells: which cell holds a point, which cells a region may touch.
+class CellFrame {
  public:
   // Cells of about `cell` units (never smaller) over `box`, coarsened until there are at most
   // `maxCells` of them (at least one). A box that is empty or not finite gets a single cell.
-  CellGrid(const GridBox& box, double cell, std::size_t maxCells);
+  CellFrame(const GridBox& box, double cell, std::size_t maxCells);
 
-  std::size_t Cells() const { return head_.size(); }
+  std::size_t Cells() const { return nx_ * ny_; }
   double CellSize() const { return cell_; }
   double Slack() const { return slack_; }
   const GridBox& Box() const { return box_; }
 
   std::size_t CellOf(double x, double y) const { return Row(y) * nx_ + Column(x); }
-
-  void Add(std::size_t cell, std::uint32_t entry) {
-    if (value_.size() >= kMaxNodes) throw std::length_error("CellGrid: too many entries");
-    value_.push_back(entry);
-    next_.push_back(head_[cell]);
-    head_[cell] = static_cast<std::uint32_t>(value_.size());
-  }
-
-  // f(entry) for every entry of the cell, latest first.
-  template <class F>
-  void ForEachEntry(std::size_t cell, F&& f) const {
-    for (std::uint32_t node = head_[cell]; node != 0; node = next_[node - 1]) f(value_[node - 1]);
-  }
 
   // f(cell) once for every cell that may hold a point within `margin` of the segment
   // (x1,y1)-(x2,y2) (a point when the ends agree). Slack() is added to the margin.
@@ -70,28 +58,58 @@ class CellGrid {
 
  private:
   // Monotonic in v; NaN and everything below the box give the first column.
-  std::size_t Column(double x) const { return Index((x - box_.xmin) / cell_, nx_); }
-  std::size_t Row(double y) const { return Index((y - box_.ymin) / cell_, ny_); }
+  std::size_t Column(double x) const { return Index((x - box_.xmin) * perCell_, nx_); }
+  std::size_t Row(double y) const { return Index((y - box_.ymin) * perCell_, ny_); }
   static std::size_t Index(double v, std::size_t n) {
     if (!(v > 0)) return 0;
     if (v >= static_cast<double>(n - 1)) return n - 1;
     return static_cast<std::size_t>(v);
   }
 
-  static constexpr std::size_t kMaxNodes = std::numeric_limits<std::uint32_t>::max() - 1;
-
   GridBox box_;
   double cell_ = 1;
+  double perCell_ = 1;  // 1 / cell_
   double slack_ = 0;
   std::size_t nx_ = 1;
   std::size_t ny_ = 1;
+};
+
+// A frame whose cells each keep a list of entries, added at any time.
+class CellGrid : public CellFrame {
+ public:
+  CellGrid(const GridBox& box, double cell, std::size_t maxCells)
+      : CellFrame(box, cell, maxCells), head_(Cells(), 0) {}
+
+  void Add(std::size_t cell, std::uint32_t entry) {
+    if (value_.size() >= kMaxNodes) throw std::length_error("CellGrid: too many entries");
+    value_.push_back(entry);
+    next_.push_back(head_[cell]);
+    head_[cell] = static_cast<std::uint32_t>(value_.size());
+  }
+
+  // f(entry) for every entry of the cell, latest first.
+  template <class F>
+  void ForEachEntry(std::size_t cell, F&& f) const {
+    for (std::uint32_t node = head_[cell]; node != 0; node = next_[node - 1]) f(value_[node - 1]);
+  }
+
+  // f(entry) for the entries of the cell, latest first, while f returns true.
+  template <class F>
+  void ForEachEntryWhile(std::size_t cell, F&& f) const {
+    for (std::uint32_t node = head_[cell]; node != 0 && f(value_[node - 1]); node = next_[node - 1]) {
+    }
+  }
+
+ private:
+  static constexpr std::size_t kMaxNodes = std::numeric_limits<std::uint32_t>::max() - 1;
+
   std::vector<std::uint32_t> head_;   // per cell: its latest node + 1, 0 when empty
   std::vector<std::uint32_t> next_;   // per node: the next node of its cell + 1
   std::vector<std::uint32_t> value_;  // per node: the entry
 };
 
 template <class F>
-void CellGrid::ForEachCellNear(double x1, double y1, double x2, double y2, double margin, F&& f) const {
+void CellFrame::ForEachCellNear(double x1, double y1, double x2, double y2, double margin, F&& f) const {
   if (x1 > x2) {
     std::swap(x1, x2);
     std::swap(y1, y2);

@@ -30,6 +30,7 @@ CrossingCandidates::CrossingCandidates(std::span<const TLineEnt> longer)
     : longer_(longer),
       kind_(longer.size(), Kind::Zero),
       bounds_(longer.size()),
+      length_(longer.size(), 0),
       grid_(GridBox{}, 1, 1),
       bucketOf_(longer.size(), 0),
       family_(longer.size(), kGeneral),
@@ -62,7 +63,8 @@ CrossingCandidates::CrossingCandidates(std::span<const TLineEnt> longer)
     box.ymin = std::min(box.ymin, b.ymin);
     box.xmax = std::max(box.xmax, b.xmax);
     box.ymax = std::max(box.ymax, b.ymax);
-    lengths += std::hypot(x2 - x1, y2 - y1);
+    length_[i] = std::hypot(x2 - x1, y2 - y1);
+    lengths += length_[i];
     ++gridded;
   }
   if (gridded == 0) return;
@@ -71,7 +73,7 @@ CrossingCandidates::CrossingCandidates(std::span<const TLineEnt> longer)
   const double w = box.xmax - box.xmin;
   const double h = box.ymax - box.ymin;
   const auto count = static_cast<double>(gridded);
-  const double cell = std::max({lengths / count, std::sqrt(w * h / count), std::max(w, h) / count,
+  const double cell = std::max({lengths / count / 2, std::sqrt(w * h / count) / 2, std::max(w, h) / count,
                                 std::numeric_limits<double>::min()});
   grid_ = CellGrid(box, cell, 4 * gridded + 64);
   reach_ = grid_.CellSize() * kReachPerCell;
@@ -153,26 +155,46 @@ void CrossingCandidates::BuildFamilies(const GridBox& box, double reach) {
 // directions wrap at pi, where a line's normal turns over: the offset changes sign, and the
 // floor of a negated offset lies one bucket lower or at the negated bucket.
 void CrossingCandidates::LinkBuckets(std::int64_t dirBuckets) {
-  const auto key = [&](const Bucket& b) { return std::make_pair(items_[b.begin].dir, items_[b.begin].offset); };
-  const auto link = [&](std::size_t b, std::int64_t dir, std::int64_t lo, std::int64_t hi) {
-    auto it = std::lower_bound(buckets_.begin(), buckets_.end(), std::make_pair(dir, lo),
-                               [&](const Bucket& x, const std::pair<std::int64_t, std::int64_t>& v) {
-                                 return key(x) < v;
-                               });
-    for (; it != buckets_.end() && key(*it).first == dir && key(*it).second <= hi; ++it) {
+  const auto dirOf = [&](const Bucket& b) { return items_[b.begin].dir; };
+  const auto offsetOf = [&](const Bucket& b) { return items_[b.begin].offset; };
+  // Rows: the runs of buckets with one direction, in direction order.
+  struct Row {
+    std::int64_t dir;
+    std::size_t begin;
+    std::size_t end;
+  };
+  std::vector<Row> rows;
+  std::vector<std::size_t> rowOf(buckets_.size());
+  for (std::size_t b = 0; b < buckets_.size(); ++b) {
+    if (rows.empty() || rows.back().dir != dirOf(buckets_[b])) rows.push_back(Row{dirOf(buckets_[b]), b, b});
+    rows.back().end = b + 1;
+    rowOf[b] = rows.size() - 1;
+  }
+  const auto link = [&](std::size_t b, const Row& row, std::int64_t lo, std::int64_t hi) {
+    auto it = std::lower_bound(buckets_.begin() + static_cast<std::ptrdiff_t>(row.begin),
+                               buckets_.begin() + static_cast<std::ptrdiff_t>(row.end), lo,
+                               [&](const Bucket& x, std::int64_t v) { return offsetOf(x) < v; });
+    for (; it != buckets_.begin() + static_cast<std::ptrdiff_t>(row.end) && offsetOf(*it) <= hi; ++it) {
       const auto other = static_cast<std::size_t>(it - buckets_.begin());
       if (other != b) neighbourIndex_.push_back(static_cast<std::uint32_t>(other));
     }
   };
   for (std::size_t b = 0; b < buckets_.size(); ++b) {
     Bucket& bucket = buckets_[b];
-    const auto [dir, offset] = key(bucket);
+    const std::size_t r = rowOf[b];
+    const std::int64_t dir = rows[r].dir;
+    const std::int64_t offset = offsetOf(bucket);
     bucket.neighbours = static_cast<std::uint32_t>(neighbourIndex_.size());
-    for (std::int64_t d = dir - 1; d <= dir + 1; ++d) {
-      if (d >= 0 && d < dirBuckets) link(b, d, offset - 1, offset + 1);
+    if (r > 0 && rows[r - 1].dir == dir - 1) link(b, rows[r - 1], offset - 1, offset + 1);
+    if (b > rows[r].begin && offsetOf(buckets_[b - 1]) == offset - 1) {
+      neighbourIndex_.push_back(static_cast<std::uint32_t>(b - 1));
     }
-    if (dir == 0 && dirBuckets > 2) link(b, dirBuckets - 1, -offset - 2, -offset + 1);
-    if (dir == dirBuckets - 1 && dirBuckets > 2) link(b, 0, -offset - 2, -offset + 1);
+    if (b + 1 < rows[r].end && offsetOf(buckets_[b + 1]) == offset + 1) {
+      neighbourIndex_.push_back(static_cast<std::uint32_t>(b + 1));
+    }
+    if (r + 1 < rows.size() && rows[r + 1].dir == dir + 1) link(b, rows[r + 1], offset - 1, offset + 1);
+    if (dirBuckets > 2 && dir == 0 && rows.back().dir == dirBuckets - 1) link(b, rows.back(), -offset - 2, -offset + 1);
+    if (dirBuckets > 2 && dir == dirBuckets - 1 && rows.front().dir == 0) link(b, rows.front(), -offset - 2, -offset + 1);
     bucket.neighboursEnd = static_cast<std::uint32_t>(neighbourIndex_.size());
     const auto count = [&](const Bucket& x) {
       bucket.around += x.end - x.begin;
@@ -216,21 +238,37 @@ void CrossingCandidates::Collect(std::size_t i, std::vector<std::uint32_t>& out)
   }
   CollectFamily(i, out);
   const GridBox& bi = bounds_[i];
-  const double r = reach_ + 2 * grid_.Slack();
+  const double r = reach_ + 4 * grid_.Slack();
   const TLineEnt& e = longer_[i];
-  grid_.ForEachCellNear(static_cast<double>(e.st.x), static_cast<double>(e.st.y), static_cast<double>(e.ed.x),
-                        static_cast<double>(e.ed.y), reach_ / 2, [&](std::size_t cell) {
-                          grid_.ForEachEntry(cell, [&](std::uint32_t j) {
-                            if (j == i || stamp_[j] == collection_) return;
-                            stamp_[j] = collection_;
-                            const GridBox& bj = bounds_[j];
-                            if (bj.xmin > bi.xmax + r || bj.xmax < bi.xmin - r || bj.ymin > bi.ymax + r ||
-                                bj.ymax < bi.ymin - r) {
-                              return;  // farther apart than the reach
-                            }
-                            out.push_back(j);
-                          });
-                        });
+  const auto x1 = static_cast<double>(e.st.x);
+  const auto y1 = static_cast<double>(e.st.y);
+  const auto x2 = static_cast<double>(e.ed.x);
+  const auto y2 = static_cast<double>(e.ed.y);
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  const double across = r * length_[i];
+  // Off to one side of the other's line by more than the reach: farther apart than that.
+  const auto oneSide = [](double c1, double c2, double limit) {
+    return (c1 > limit && c2 > limit) || (c1 < -limit && c2 < -limit);
+  };
+  grid_.ForEachCellNear(x1, y1, x2, y2, reach_ / 2, [&](std::size_t cell) {
+    grid_.ForEachEntry(cell, [&](std::uint32_t j) {
+      if (j == i || stamp_[j] == collection_) return;
+      stamp_[j] = collection_;
+      const GridBox& bj = bounds_[j];
+      if (bj.xmin > bi.xmax + r || bj.xmax < bi.xmin - r || bj.ymin > bi.ymax + r || bj.ymax < bi.ymin - r) return;
+      const TLineEnt& o = longer_[j];
+      const auto u1 = static_cast<double>(o.st.x);
+      const auto v1 = static_cast<double>(o.st.y);
+      const auto u2 = static_cast<double>(o.ed.x);
+      const auto v2 = static_cast<double>(o.ed.y);
+      if (oneSide(dx * (v1 - y1) - dy * (u1 - x1), dx * (v2 - y1) - dy * (u2 - x1), across)) return;
+      const double du = u2 - u1;
+      const double dv = v2 - v1;
+      if (oneSide(du * (y1 - v1) - dv * (x1 - u1), du * (y2 - v1) - dv * (x2 - u1), r * length_[j])) return;
+      out.push_back(j);
+    });
+  });
   out.insert(out.end(), outsized_.begin(), outsized_.end());
   std::sort(out.begin(), out.end());
 }

@@ -58,6 +58,7 @@ class CrossingCandidates {
   std::span<const TLineEnt> longer_;
   std::vector<Kind> kind_;
   std::vector<GridBox> bounds_;  // of each gridded segment, in double
+  std::vector<double> length_;   // of each gridded segment, in double
   std::vector<std::uint32_t> outsized_;
   CellGrid grid_;
   double reach_ = 0;

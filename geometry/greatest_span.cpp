@@ -151,25 +151,52 @@ long double GreatestSpan(std::span<const TLineEnt> segments) {
   if (ends.size() < 2) return best;
 
   const double slack = kRelative * scale;
-  const EndTree tree(std::move(ends));
-  const std::vector<End>& all = tree.Ends();
-  // The extreme ends first, so that the bound prunes from the start.
-  std::vector<std::size_t> first(8, 0);
-  const auto extreme = [&](std::size_t slot, double (*key)(const End&)) {
-    for (std::size_t k = 1; k < all.size(); ++k) {
-      if (key(all[k]) > key(all[first[slot]])) first[slot] = k;
+  Node box{};
+  box.xmin = box.ymin = std::numeric_limits<double>::infinity();
+  box.xmax = box.ymax = -std::numeric_limits<double>::infinity();
+  for (const End& e : ends) {
+    box.xmin = std::min(box.xmin, e.x);
+    box.xmax = std::max(box.xmax, e.x);
+    box.ymin = std::min(box.ymin, e.y);
+    box.ymax = std::max(box.ymax, e.y);
+  }
+  // A first greatest distance: the extreme ends in eight directions, each against every end
+  // of the other segments (the pair measured exactly where double cannot tell it from the
+  // farthest).
+  const auto extreme = [&](double (*key)(const End&)) {
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < ends.size(); ++i) {
+      if (key(ends[i]) > key(ends[k])) k = i;
+    }
+    const End& a = ends[k];
+    double far = -1;
+    for (const End& q : ends) {
+      if (q.segment != a.segment) far = std::max(far, std::hypot(q.x - a.x, q.y - a.y));
+    }
+    const TAcadPoint& pa = EndTree::Point(segments, a);
+    for (const End& q : ends) {
+      if (q.segment == a.segment) continue;
+      if (std::hypot(q.x - a.x, q.y - a.y) * (1 + kRelative) + slack < far * (1 - kRelative) - slack) continue;
+      best = std::max(best, Distance2D(pa, EndTree::Point(segments, q)));
     }
   };
-  extreme(0, [](const End& e) { return e.x; });
-  extreme(1, [](const End& e) { return -e.x; });
-  extreme(2, [](const End& e) { return e.y; });
-  extreme(3, [](const End& e) { return -e.y; });
-  extreme(4, [](const End& e) { return e.x + e.y; });
-  extreme(5, [](const End& e) { return e.x - e.y; });
-  extreme(6, [](const End& e) { return -e.x + e.y; });
-  extreme(7, [](const End& e) { return -e.x - e.y; });
-  for (std::size_t k : first) tree.Farthest(all[k], segments, slack, best);
-  for (const End& a : all) {
+  extreme([](const End& e) { return e.x; });
+  extreme([](const End& e) { return -e.x; });
+  extreme([](const End& e) { return e.y; });
+  extreme([](const End& e) { return -e.y; });
+  extreme([](const End& e) { return e.x + e.y; });
+  extreme([](const End& e) { return e.x - e.y; });
+  extreme([](const End& e) { return -e.x + e.y; });
+  extreme([](const End& e) { return -e.x - e.y; });
+  // Both ends of a pair farther apart than that reach that far within the box of all ends:
+  // only those take part further.
+  std::vector<End> reaching;
+  for (const End& e : ends) {
+    if (EndTree::Reach(e, box, slack) >= EndTree::Floor(best)) reaching.push_back(e);
+  }
+  if (reaching.size() < 2) return best;
+  const EndTree tree(std::move(reaching));
+  for (const End& a : tree.Ends()) {
     if (EndTree::Reach(a, tree.Root(), slack) < EndTree::Floor(best)) continue;
     tree.Farthest(a, segments, slack, best);
   }

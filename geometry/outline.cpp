@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,7 +39,7 @@ constexpr std::size_t kShortSort = 32;
 constexpr double kMergeReach = tol::kCollinear + 1e-3;
 constexpr double kOrdinary = 1e300;  // coordinates comfortably within the range of double
 
-bool Same(const TAcadPoint& a, const TAcadPoint& b) { return SamePoint2D(a, b, tol::kPoint); }
+bool Same(const TAcadPoint& a, const TAcadPoint& b) { return EndpointIndex::SameEnd(a, b); }
 
 bool StopRequested(RunContext& ctx, std::size_t index) {
   return index % kStopCheckEvery == 0 && !ctx.running();
@@ -73,14 +75,23 @@ class SegmentProgress {
   std::size_t every_;
 };
 
-// Mark-and-compact: keeps the elements with id >= 0 in order, through `scratch`.
-void CompactMarked(std::vector<TLineEnt>& target, std::vector<TLineEnt>& scratch) {
-  scratch.clear();
-  for (const TLineEnt& e : target) {
-    if (e.id >= 0) scratch.push_back(e);
+// p holds the same bits as one of a's ends, and they are finite.
+bool CopyOfEnd(const TAcadPoint& p, const TLineEnt& a) {
+  const auto copy = [&](const TAcadPoint& q) {
+    return EndpointIndex::IdenticalFinite(p.x, q.x) && EndpointIndex::IdenticalFinite(p.y, q.y);
+  };
+  return copy(a.st) || copy(a.ed);
+}
+
+// Keeps the elements whose flag is set, in order, moving them down in place.
+void KeepMarked(std::vector<TLineEnt>& lines, const std::vector<char>& keep) {
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    if (!keep[r]) continue;
+    if (w != r) lines[w] = lines[r];
+    ++w;
   }
-  target.assign(scratch.begin(), scratch.end());
-  scratch.clear();
+  lines.resize(w);
 }
 
 TLineEnt Segment(const TAcadPoint& st, const TAcadPoint& ed) {
@@ -90,17 +101,29 @@ TLineEnt Segment(const TAcadPoint& st, const TAcadPoint& ed) {
   return e;
 }
 
-void ExchangeSort(std::vector<TTempPoint>& pts, const TAcadPoint& ref) {
-  for (std::size_t b = 0; b + 1 < pts.size(); ++b) {
-    long double best = Distance2D(pts[b].pt, ref);
-    for (std::size_t h = b + 1; h < pts.size(); ++h) {
-      const long double d = Distance2D(pts[h].pt, ref);
-      if (d < best) {
-        std::swap(pts[b], pts[h]);
-        best = d;
+// The exchange sort, on the points' distances (each computed once: Distance2D gives the same
+// value every time) and their positions; the points then move once.
+void ExchangeSort(std::vector<std::pair<long double, std::size_t>>& keys) {
+  for (std::size_t b = 0; b + 1 < keys.size(); ++b) {
+    long double best = keys[b].first;
+    for (std::size_t h = b + 1; h < keys.size(); ++h) {
+      if (keys[h].first < best) {
+        std::swap(keys[b], keys[h]);
+        best = keys[b].first;
       }
     }
   }
+}
+
+// Puts the points in the order of keys[k].second.
+void Reorder(std::vector<TTempPoint>& pts, const std::vector<std::pair<long double, std::size_t>>& keys) {
+  bool moved = false;
+  for (std::size_t k = 0; k < keys.size() && !moved; ++k) moved = keys[k].second != k;
+  if (!moved) return;
+  std::vector<TTempPoint> sorted;
+  sorted.reserve(pts.size());
+  for (const auto& key : keys) sorted.push_back(std::move(pts[key.second]));
+  pts = std::move(sorted);
 }
 
 bool Ordinary(const TAcadPoint& p) {
@@ -153,20 +176,12 @@ struct Probe {
 // filtered out by position).
 class MergeIndex {
  public:
-  explicit MergeIndex(const std::vector<TLineEnt>& lines) : lines_(lines), grid_(Frame(lines)), stamp_(lines.size(), 0) {
-    for (std::size_t u = 0; u < lines.size(); ++u) Moved(u);
+  explicit MergeIndex(const std::vector<TLineEnt>& lines)
+      : lines_(lines), initial_(Frame(lines)), moved_(initial_), stamp_(lines.size(), 0) {
+    for (std::size_t u = 0; u < lines.size(); ++u) Add(initial_, u);
   }
 
-  void Moved(std::size_t u) {
-    const TLineEnt& b = lines_[u];
-    const auto entry = static_cast<std::uint32_t>(u);
-    if (!Ordinary(b.st) || !Ordinary(b.ed)) {
-      outsized_.push_back(entry);
-      return;
-    }
-    grid_.Add(grid_.CellOf(static_cast<double>(b.st.x), static_cast<double>(b.st.y)), entry);
-    grid_.Add(grid_.CellOf(static_cast<double>(b.ed.x), static_cast<double>(b.ed.y)), entry);
-  }
+  void Moved(std::size_t u) { Add(moved_, u); }
 
   // The segments after e with an end that may lie on e, ascending.
   void Near(std::size_t e, std::vector<std::uint32_t>& out) {
@@ -186,16 +201,23 @@ class MergeIndex {
       return;
     }
     for (std::uint32_t u : outsized_) take(u);
-    const Probe probe(a, kMergeReach + 4 * grid_.Slack());
-    grid_.ForEachCellNear(probe.x1, probe.y1, probe.x2, probe.y2, kMergeReach, [&](std::size_t cell) {
-      grid_.ForEachEntry(cell, [&](std::uint32_t u) {
-        if (u <= e || stamp_[u] == round_) return;
-        const TLineEnt& b = lines_[u];
-        if (!Ordinary(b.st) || !Ordinary(b.ed)) return;  // among the outsized already
-        if (!probe.MayMerge(b)) return;  // a stale entry, or not on a's line
-        stamp_[u] = round_;
-        out.push_back(u);
+    const Probe probe(a, kMergeReach + 4 * initial_.Slack());
+    const auto consider = [&](std::uint32_t u) {
+      if (u <= e || stamp_[u] == round_) return;
+      const TLineEnt& b = lines_[u];
+      if (!Ordinary(b.st) || !Ordinary(b.ed)) return;  // among the outsized already
+      if (!probe.MayMerge(b)) return;  // a stale entry, or not on a's line
+      stamp_[u] = round_;
+      out.push_back(u);
+    };
+    initial_.ForEachCellNear(probe.x1, probe.y1, probe.x2, probe.y2, kMergeReach, [&](std::size_t cell) {
+      // The first registration lists a cell's segments last first: those up to e are done.
+      initial_.ForEachEntryWhile(cell, [&](std::uint32_t u) {
+        if (u <= e) return false;
+        consider(u);
+        return true;
       });
+      moved_.ForEachEntry(cell, consider);
     });
     std::sort(out.begin(), out.end());
   }
@@ -203,7 +225,6 @@ class MergeIndex {
  private:
   static CellGrid Frame(const std::vector<TLineEnt>& lines) {
     GridBox box{1, 1, 0, 0};
-    double lengths = 0;
     std::size_t count = 0;
     for (const TLineEnt& e : lines) {
       if (!Ordinary(e.st) || !Ordinary(e.ed)) continue;
@@ -216,22 +237,108 @@ class MergeIndex {
       box.ymin = std::min({box.ymin, y1, y2});
       box.xmax = std::max({box.xmax, x1, x2});
       box.ymax = std::max({box.ymax, y1, y2});
-      lengths += std::hypot(x2 - x1, y2 - y1);
       ++count;
     }
     if (count == 0) return CellGrid(GridBox{}, 1, 1);
     const double w = box.xmax - box.xmin;
     const double h = box.ymax - box.ymin;
     const auto n = static_cast<double>(count);
-    const double cell = std::max({lengths / n, std::sqrt(w * h / n), std::max(w, h) / n, kMergeReach});
+    // Ends are registered as points: cells sized by their density keep the lists short.
+    const double cell = std::max({std::sqrt(w * h / n), std::max(w, h) / n, 4 * kMergeReach});
     return CellGrid(box, cell, 4 * count + 64);
   }
 
+  // Registers u's current ends (or u among the outsized ones).
+  void Add(CellGrid& grid, std::size_t u) {
+    const TLineEnt& b = lines_[u];
+    const auto entry = static_cast<std::uint32_t>(u);
+    if (!Ordinary(b.st) || !Ordinary(b.ed)) {
+      outsized_.push_back(entry);
+      return;
+    }
+    grid.Add(grid.CellOf(static_cast<double>(b.st.x), static_cast<double>(b.st.y)), entry);
+    grid.Add(grid.CellOf(static_cast<double>(b.ed.x), static_cast<double>(b.ed.y)), entry);
+  }
+
   const std::vector<TLineEnt>& lines_;
-  CellGrid grid_;
+  CellGrid initial_;  // the ends as the segments came
+  CellGrid moved_;    // the ends of merged segments, as they grew
   std::vector<std::uint32_t> outsized_;
   std::vector<std::uint32_t> stamp_;
   std::uint32_t round_ = 0;
+};
+
+// The ends a walk meets, indexed within a window around the walk: a walk follows one group
+// of the arrangement, often a small part of it. When the walk comes near the window's edge
+// the window grows fourfold around the current vertex and is indexed again. The first scan
+// of the arrangement also sets every id to 0, as the walk starts with.
+class WalkEnds {
+ public:
+  WalkEnds(std::vector<TLineEnt>& lines, const TAcadPoint& start) : lines_(lines) {
+    // A window side of some typical piece lengths to start with.
+    const std::size_t sample = std::min<std::size_t>(lines.size(), 64);
+    double lengths = 0;
+    for (std::size_t i = 0; i < sample; ++i) {
+      const double d = std::fabs(static_cast<double>(lines[i].ed.x - lines[i].st.x)) +
+                       std::fabs(static_cast<double>(lines[i].ed.y - lines[i].st.y));
+      if (std::isfinite(d)) lengths += d;
+    }
+    half_ = std::max(8 * lengths / static_cast<double>(std::max<std::size_t>(sample, 1)), kMinHalf);
+    if (EndpointIndex::Ordinary(start)) {
+      Scan(static_cast<double>(start.x), static_cast<double>(start.y), lines);
+    } else {
+      for (TLineEnt& e : lines) e.id = 0;
+    }
+  }
+
+  template <class F>
+  void ForEachAt(const TAcadPoint& q, F&& f) {
+    if (!EndpointIndex::Ordinary(q)) {
+      if (!whole_) whole_.emplace(lines_, EndpointIndex::Ends::Both);
+      whole_->ForEachSame(q, [&](std::size_t segment, bool) { f(segment); });
+      return;
+    }
+    const auto x = static_cast<double>(q.x);
+    const auto y = static_cast<double>(q.y);
+    if (!index_ || !Covers(x, y)) {
+      if (index_) half_ *= 4;
+      Scan(x, y, {});
+    }
+    index_->ForEachSame(q, [&](std::size_t segment, bool) { f(segment); });
+  }
+
+ private:
+  static constexpr double kMinHalf = 1;
+
+  // Indexes the ends within the window around (x, y), in one pass over the arrangement.
+  void Scan(double x, double y, std::span<TLineEnt> resetIds) {
+    window_ = {x - half_, y - half_, x + half_, y + half_};
+    inside_.clear();
+    const auto take = [&](const TAcadPoint& p, std::uint32_t end) {
+      const auto px = static_cast<double>(p.x);
+      const auto py = static_cast<double>(p.y);
+      if (px >= window_.xmin && px <= window_.xmax && py >= window_.ymin && py <= window_.ymax) inside_.push_back(end);
+    };
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (!resetIds.empty()) resetIds[i].id = 0;
+      take(lines_[i].st, EndpointIndex::End(i, true));
+      take(lines_[i].ed, EndpointIndex::End(i, false));
+    }
+    index_.emplace(lines_, inside_);
+  }
+
+  // The tolerance neighbourhood of (x, y), with room for rounding, lies inside the window.
+  bool Covers(double x, double y) const {
+    const double m = 2 * tol::kPoint + 1e-12 * (std::fabs(x) + std::fabs(y));
+    return x - m > window_.xmin && x + m < window_.xmax && y - m > window_.ymin && y + m < window_.ymax;
+  }
+
+  std::span<const TLineEnt> lines_;
+  double half_ = kMinHalf;
+  GridBox window_;
+  std::vector<std::uint32_t> inside_;
+  std::optional<EndpointIndex> index_;
+  std::optional<EndpointIndex> whole_;
 };
 
 }  // namespace
@@ -276,43 +383,33 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
 // exchange sort itself, whose swaps decide where equally distant points go.
 void SortPointsByDistance(Workspace& ws, const TAcadPoint& ref) {
   std::vector<TTempPoint>& pts = ws.AryPoint;
-  if (pts.size() < kShortSort) {
-    ExchangeSort(pts, ref);
-    return;
-  }
   std::vector<std::pair<long double, std::size_t>> keys(pts.size());
+  bool nan = false;
   for (std::size_t k = 0; k < pts.size(); ++k) {
     keys[k] = {Distance2D(pts[k].pt, ref), k};
-    if (std::isnan(keys[k].first)) {
-      ExchangeSort(pts, ref);
-      return;
-    }
+    nan = nan || std::isnan(keys[k].first);
   }
-  std::sort(keys.begin(), keys.end());
-  for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
-    if (keys[k].first == keys[k + 1].first) {
-      ExchangeSort(pts, ref);
-      return;
-    }
+  bool tie = false;
+  if (pts.size() >= kShortSort && !nan) {
+    std::vector<std::pair<long double, std::size_t>> sorted(keys);
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 0; k + 1 < sorted.size() && !tie; ++k) tie = sorted[k].first == sorted[k + 1].first;
+    if (!tie) keys = std::move(sorted);
   }
-  std::vector<TTempPoint> sorted;
-  sorted.reserve(pts.size());
-  for (const auto& key : keys) sorted.push_back(std::move(pts[key.second]));
-  pts = std::move(sorted);
+  if (pts.size() < kShortSort || nan || tie) ExchangeSort(keys);
+  Reorder(pts, keys);
 }
 
+// Survivors move down in place; the scratch array they once went through is left empty.
 void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
   std::vector<TLineEnt>& lines = ws.AryLine2;
   const std::size_t n = lines.size();
   if (n == 0) return;
-  std::vector<TLineEnt>& kept = ws.AryLine;
-  kept.clear();
-  kept.reserve(n);
-  std::size_t c = 0;
+  std::vector<char> keep(n, 1);
   {
     const EndpointIndex starts(lines, EndpointIndex::Ends::Starts);
     SegmentProgress progress(ws, ctx, n);
-    for (; c + 1 < n; ++c) {
+    for (std::size_t c = 0; c + 1 < n; ++c) {
       if (StopRequested(ctx, c)) break;
       const TLineEnt& e = lines[c];
       // A later segment from e's start to e's end, or from e's end to e's start.
@@ -325,21 +422,23 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
           duplicated = duplicated || (l > c && Same(lines[l].ed, e.st));
         });
       }
-      if (!duplicated) kept.push_back(e);
+      keep[c] = duplicated ? 0 : 1;
       progress.done(c);
     }
   }
-  kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(c), lines.end());  // the last one
-  lines.assign(kept.begin(), kept.end());
-  kept.clear();
+  KeepMarked(lines, keep);
+  ws.AryLine.clear();
 }
 
 void GetMinCorner(Workspace& ws) {
   if (ws.AryLine2.empty()) return;
   TAcadPoint m = ws.AryLine2.front().st;
   for (const TLineEnt& e : ws.AryLine2) {
-    m.x = std::min({m.x, e.st.x, e.ed.x});
-    m.y = std::min({m.y, e.st.y, e.ed.y});
+    // As std::min over (m, st, ed): a later value replaces the least only when smaller.
+    if (e.st.x < m.x) m.x = e.st.x;
+    if (e.ed.x < m.x) m.x = e.ed.x;
+    if (e.st.y < m.y) m.y = e.st.y;
+    if (e.ed.y < m.y) m.y = e.ed.y;
   }
   ws.MinCorner = m;
 }
@@ -376,7 +475,8 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
   const std::size_t n = arrangement.size();
   outline.clear();
   bool closed = false;
-  for (TLineEnt& e : arrangement) e.id = 0;
+  // Sets every id to 0 on its way.
+  WalkEnds ends(arrangement, ws.TraceStart);
 
   const int barMax = static_cast<int>(std::min<std::size_t>(n, kProgressSteps)) * kTraceBarPerSegment;
   if (ws.ShowProgress) {
@@ -386,7 +486,6 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
 
   // The segments at the current vertex, looked up instead of scanned; visited in their order
   // in the arrangement, so that the first of equally sharp turns still wins.
-  const EndpointIndex ends(arrangement, EndpointIndex::Ends::Both);
   std::vector<std::size_t> atVertex;
   TAcadPoint q = ws.TraceStart;
   TAcadPoint r = ws.TracePrev;
@@ -397,7 +496,7 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
     TAcadPoint nextBack = q;
     bool found = false;
     atVertex.clear();
-    ends.ForEachSame(q, [&](std::size_t segment, bool) { atVertex.push_back(segment); });
+    ends.ForEachAt(q, [&](std::size_t segment) { atVertex.push_back(segment); });
     std::sort(atVertex.begin(), atVertex.end());
     atVertex.erase(std::unique(atVertex.begin(), atVertex.end()), atVertex.end());
     for (const std::size_t k : atVertex) {
@@ -472,78 +571,154 @@ void JoinCollinearChain(Workspace& ws) {
   chain.erase(chain.begin(), chain.begin() + static_cast<std::ptrdiff_t>(head));
 }
 
+// Kept segments move down in place; the scratch array they once went through is left empty.
 void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
   std::vector<TLineEnt>& lines = ws.AryLine;
   const std::size_t n = lines.size();
   if (n == 0) return;
-  std::vector<TLineEnt>& kept = ws.AryLine6;
-  kept.clear();
-  kept.reserve(n);
-  std::size_t e = 0;
+  std::vector<char> keep(n, 1);
   {
     MergeIndex index(lines);
     std::vector<std::uint32_t> near;
     SegmentProgress progress(ws, ctx, n);
-    for (; e + 1 < n; ++e) {
+    for (std::size_t e = 0; e + 1 < n; ++e) {
       if (StopRequested(ctx, e)) break;
       const TLineEnt& a = lines[e];
       const long double len = Distance2D(a.st, a.ed);
       if (len <= tol::kPoint) {
+        keep[e] = 0;
         progress.done(e);
         continue;
       }
-      bool merged = false;
       index.Near(e, near);
       for (const std::uint32_t u : near) {
         TLineEnt& b = lines[u];
         if (sameHeight && a.st.z != b.st.z) continue;
-        if (!IsCollinear(a.st, a.ed, b.st, b.ed)) continue;
         const bool stOnA = std::fabs(Distance2D(a.st, b.st) + Distance2D(a.ed, b.st) - len) < tol::kPoint;
         const bool edOnA = std::fabs(Distance2D(a.st, b.ed) + Distance2D(a.ed, b.ed) - len) < tol::kPoint;
         if (!stOnA && !edOnA) continue;
+        // Ends that are copies of a's ends lie on a's line at no distance: collinear.
+        if (!(CopyOfEnd(b.st, a) && CopyOfEnd(b.ed, a)) && !IsCollinear(a.st, a.ed, b.st, b.ed)) continue;
         if (auto pair = FarthestPair(a.st, a.ed, b.st, b.ed)) {
           b.st = pair->first;
           b.ed = pair->second;
           index.Moved(u);
         }
-        merged = true;
+        keep[e] = 0;
         break;
       }
-      if (!merged) kept.push_back(a);
       progress.done(e);
     }
   }
-  kept.insert(kept.end(), lines.begin() + static_cast<std::ptrdiff_t>(e), lines.end());  // the last one
-  lines.assign(kept.begin(), kept.end());
-  kept.clear();
+  KeepMarked(lines, keep);
+  ws.AryLine6.clear();
 }
 
 void GetMaxSpan(Workspace& ws) { ws.MaxSpan = static_cast<double>(GreatestSpan(ws.AryLine)); }
 
 void RemoveInnerLines(Workspace& ws) {
+  std::vector<TLineEnt>& lines = ws.AryLine2;
   PreparedOutline outline(ws.AryLine, ws.MaxSpan);
-  for (TLineEnt& e : ws.AryLine2) {
-    e.id = 0;
-    if (outline.Contains(e.st) || outline.Contains(e.ed)) e.id = -1;
+  // Consecutive pieces share an end: the answer for the last point asked is kept.
+  std::optional<std::pair<TAcadPoint, bool>> last;
+  const auto inside = [&](const TAcadPoint& p) {
+    if (!last || last->first.x != p.x || last->first.y != p.y) last.emplace(p, outline.Contains(p));
+    return last->second;
+  };
+  // Mark and compact in one pass: the survivors keep id 0, in order.
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    if (inside(lines[r].st) || inside(lines[r].ed)) continue;
+    if (w != r) lines[w] = lines[r];
+    if (lines[w].id != 0) lines[w].id = 0;
+    ++w;
   }
-  CompactMarked(ws.AryLine2, ws.AryLine8);
+  lines.resize(w);
+  ws.AryLine8.clear();
 }
 
+// Pieces of one split segment follow each other and share their ends, so most ends are met by
+// a neighbour in the array. The others (the split segments' own ends, mostly) meet each
+// other: they are indexed among themselves, and those still unmet are looked for among all
+// ends, through the ends rounded to double.
 void RemoveDanglingLines(Workspace& ws) {
   std::vector<TLineEnt>& lines = ws.AryLine2;
-  for (TLineEnt& e : lines) e.id = -2;
-  {
-    const EndpointIndex ends(lines, EndpointIndex::Ends::Both);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      // Each end must be met by an end of some other segment.
-      bool stMet = false;
-      bool edMet = false;
-      ends.ForEachSame(lines[i].st, [&](std::size_t j, bool) { stMet = stMet || j != i; });
-      if (stMet) ends.ForEachSame(lines[i].ed, [&](std::size_t j, bool) { edMet = edMet || j != i; });
-      if (stMet && edMet) lines[i].id = 0;
+  const std::size_t n = lines.size();
+  // copied[i]: piece i + 1 starts with a copy of piece i's end (the same bits).
+  std::vector<char> copied(n, 0);
+  std::vector<std::uint32_t> open;
+  std::vector<char> met(2 * n, 1);  // per end number
+  for (std::size_t i = 0; i < n; ++i) {
+    const TLineEnt& e = lines[i];
+    const TLineEnt* before = i > 0 ? &lines[i - 1] : nullptr;
+    const TLineEnt* after = i + 1 < n ? &lines[i + 1] : nullptr;
+    if (after) {
+      copied[i] = EndpointIndex::IdenticalFinite(e.ed.x, after->st.x) && EndpointIndex::IdenticalFinite(e.ed.y, after->st.y);
+    }
+    for (const bool isStart : {true, false}) {
+      const TAcadPoint& p = isStart ? e.st : e.ed;
+      if (isStart ? before && copied[i - 1] : copied[i]) continue;
+      if ((before && (Same(p, before->ed) || Same(p, before->st))) || (after && (Same(p, after->st) || Same(p, after->ed)))) {
+        continue;
+      }
+      const std::uint32_t end = EndpointIndex::End(i, isStart);
+      open.push_back(end);
+      met[end] = 0;
     }
   }
-  CompactMarked(lines, ws.AryLine8);
+  if (!open.empty()) {
+    // Each end must be met by an end of some other segment.
+    const std::vector<double> rounded = EndpointIndex::RoundEnds(lines);
+    const EndpointIndex among(lines, open, rounded);
+    for (const std::uint32_t end : open) {
+      if (met[end]) continue;
+      const std::size_t i = end >> 1;
+      among.ForEachSame(among.Point(end), [&](std::size_t j, bool isStart) {
+        if (j == i) return;
+        met[end] = 1;
+        met[EndpointIndex::End(j, isStart)] = 1;
+      });
+    }
+    std::vector<std::uint32_t> unmet;
+    for (const std::uint32_t end : open) {
+      if (!met[end]) unmet.push_back(end);
+    }
+    if (!unmet.empty()) {
+      // The ends left (on another segment's split point, or free) are looked up by every end
+      // of the list; a start copied from the previous end is that end again.
+      const EndpointIndex left(lines, unmet, rounded);
+      for (std::uint32_t end = 0; end < 2 * n; ++end) {
+        const std::size_t j = end >> 1;
+        if ((end & 1) == 0 && j > 0 && copied[j - 1]) continue;
+        const TAcadPoint& p = left.Point(end);
+        // The ends met by p (as an end of segment `by`, that is, of other segments).
+        const auto meetBy = [&](std::size_t by) {
+          const double x = rounded[2 * end];
+          if (std::isnan(x)) {
+            left.ForEachSame(p, [&](std::size_t i, bool isStart) {
+              if (i != by) met[EndpointIndex::End(i, isStart)] = 1;
+            });
+            return;
+          }
+          left.ForEachNear(x, rounded[2 * end + 1], [&](std::uint32_t other) {
+            if ((other >> 1) != by && !met[other] && Same(p, left.Point(other))) met[other] = 1;
+          });
+        };
+        meetBy(j);
+        if ((end & 1) == 1 && copied[j]) meetBy(j + 1);  // the next piece's start is a copy
+      }
+    }
+  }
+  // Mark and compact in one pass: the survivors keep id 0, in order.
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    if (!met[EndpointIndex::End(r, true)] || !met[EndpointIndex::End(r, false)]) continue;
+    if (w != r) lines[w] = lines[r];
+    if (lines[w].id != 0) lines[w].id = 0;
+    ++w;
+  }
+  lines.resize(w);
+  ws.AryLine8.clear();
 }
 
 long double ProjectAlong(const TAcadPoint& p, double dir) {

@@ -170,13 +170,50 @@ PreparedOutline::PreparedOutline(std::span<const TLineEnt> segments, double span
   const double k = 4 * eps;
   const double denominator = rayReach_ - (rayLength + longest) * eps / 2;
   riskyAngle_ = k * (2 * (farLimit_ + diagonal) + rayLength + longest) / denominator;
-  if (!(denominator > 0) || !(riskyAngle_ < kWidestRiskyAngle)) straightforward_ = true;
+  if (!(denominator > 0) || !(riskyAngle_ < kWidestRiskyAngle)) {
+    straightforward_ = true;
+    return;
+  }
+  // A nearly parallel segment farther than the ray's reach from the ray is accepted only with
+  // both its ends this close to the ray's line (the same bound with the roles swapped).
+  riskyReach_ = 2 * longest * riskyAngle_ + k * (farLimit_ + diagonal + longest) + 4 * grid_.Slack();
+  quiet_ = outsized_.empty() && riskyReach_ < rayReach_;
+}
+
+// Above or below everything, the first ray direction (0) meets no end and the ray passes
+// farther than its reach from every segment and from every segment's line: Contains gives
+// false. Right of everything as well, unless a segment nearly parallel to the ray may lie on
+// its line. The margin is WalkRay's, with the distance to the far corner over-estimated.
+bool PreparedOutline::ClearlyOutside(double x, double y) {
+  const GridBox& b = grid_.Box();
+  const double dx = std::max(std::fabs(x - b.xmin), std::fabs(x - b.xmax));
+  const double dy = std::max(std::fabs(y - b.ymin), std::fabs(y - b.ymax));
+  const double outX = std::max({b.xmin - x, 0.0, x - b.xmax});
+  const double outY = std::max({b.ymin - y, 0.0, y - b.ymax});
+  if (!(outX + outY <= farLimit_)) return false;
+  const double reach = std::max(rayReach_, kConeBase + kConeSlope * (dx + dy));
+  const double grow = reach + kBoundaryReach + 2 * grid_.Slack();
+  if (y < b.ymin - grow || y > b.ymax + grow) return true;
+  if (!(x > b.xmax + grow)) return false;
+  bool onLine = false;
+  NearlyParallel(0).ForEachOnLine(x, y, riskyReach_, [&](std::uint32_t) { onLine = true; });
+  return !onLine;
 }
 
 bool PreparedOutline::Contains(const TAcadPoint& p) {
   if (straightforward_ || !Ordinary(p)) return PointInOutline(p, segments_, span_);
   const auto x = static_cast<double>(p.x);
   const auto y = static_cast<double>(p.y);
+  if (quiet_ && ClearlyOutside(x, y)) return false;
+  // A point asked again (a vertex shared by several segments) gets its answer again.
+  const PointKey key{p.x, p.y};
+  if (const auto known = answers_.find(key); known != answers_.end()) return known->second;
+  const bool inside = Decide(p, x, y);
+  answers_.emplace(key, inside);
+  return inside;
+}
+
+bool PreparedOutline::Decide(const TAcadPoint& p, double x, double y) {
   const GridBox& b = grid_.Box();
   const double outX = std::max({b.xmin - x, 0.0, x - b.xmax});
   const double outY = std::max({b.ymin - y, 0.0, y - b.ymax});
@@ -193,11 +230,10 @@ bool PreparedOutline::Contains(const TAcadPoint& p) {
     }
   }
   if (!walked) WalkRay(p, theta);  // the direction reached at a full turn
-  const TAcadPoint rayEnd = PolarPoint(p, theta, rayLength_);
 
   // Crossing candidates: the walked segments that come within the ray's reach of the ray
   // (a segment entirely to one side of its line, or behind p, by more cannot cross it), and
-  // the nearly parallel ones, whose crossing test is noise.
+  // the nearly parallel ones lying on its line, whose crossing test is noise.
   const double reach = rayReach_ + 4 * grid_.Slack();
   const double c = std::cos(theta);
   const double s = std::sin(theta);
@@ -220,12 +256,14 @@ bool PreparedOutline::Contains(const TAcadPoint& p) {
     stamp_[j] = round_;
     crossing_.push_back(j);
   }
-  for (std::uint32_t j : NearlyParallel(theta)) {
-    if (stamp_[j] == round_) continue;
+  NearlyParallel(theta).ForEachOnLine(x, y, riskyReach_, [&](std::uint32_t j) {
+    if (stamp_[j] == round_) return;
     stamp_[j] = round_;
     crossing_.push_back(j);
-  }
+  });
+  if (crossing_.empty()) return false;
   std::sort(crossing_.begin(), crossing_.end());
+  const TAcadPoint rayEnd = PolarPoint(p, theta, rayLength_);
   hits_.clear();
   for (std::uint32_t j : crossing_) {
     const TLineEnt& e = segments_[j];
@@ -311,9 +349,9 @@ bool PreparedOutline::Refuses(const TAcadPoint& p, double theta) const {
   });
 }
 
-const std::vector<std::uint32_t>& PreparedOutline::NearlyParallel(double theta) {
-  for (const auto& [direction, list] : parallel_) {
-    if (direction == theta) return list;
+const PreparedOutline::Parallel& PreparedOutline::NearlyParallel(double theta) {
+  for (const Parallel& list : parallel_) {
+    if (list.theta == theta) return list;
   }
   // PolarPoint moves along one axis only for these four directions: the ray's own cross
   // component is then exactly zero.
@@ -321,16 +359,27 @@ const std::vector<std::uint32_t>& PreparedOutline::NearlyParallel(double theta) 
   const bool verticalRay = theta == kPi / 2 || theta == 3 * kPi / 2;
   double folded = theta;
   while (folded >= kPi) folded -= kPi;
-  std::vector<std::uint32_t> list;
+  Parallel list;
+  list.theta = theta;
+  list.c = std::cos(theta);
+  list.s = std::sin(theta);
+  std::vector<std::pair<double, std::uint32_t>> byOffset;
   for (std::size_t j = 0; j < segments_.size(); ++j) {
     const std::uint8_t axis = axis_[j];
     if (axis == kPoint || (horizontalRay && axis == kHorizontal) || (verticalRay && axis == kVertical)) continue;
     double apart = std::fabs(direction_[j] - folded);
     apart = std::min(apart, kPi - apart);
-    if (apart <= riskyAngle_ + 4e-15) list.push_back(static_cast<std::uint32_t>(j));
+    if (apart > riskyAngle_ + 4e-15) continue;
+    byOffset.emplace_back(list.Across(segments_[j].st), static_cast<std::uint32_t>(j));
   }
-  parallel_.emplace_back(theta, std::move(list));
-  return parallel_.back().second;
+  std::sort(byOffset.begin(), byOffset.end());
+  for (const auto& [offset, j] : byOffset) {
+    list.segments.push_back(j);
+    list.offsetSt.push_back(offset);
+    list.offsetEd.push_back(list.Across(segments_[j].ed));
+  }
+  parallel_.push_back(std::move(list));
+  return parallel_.back();
 }
 
 }  // namespace zole

@@ -17,8 +17,12 @@
 // PointInOutline itself. Building it is linear in the outline's size.
 
 #include <cstddef>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,18 +39,43 @@ class PreparedOutline {
   bool Contains(const TAcadPoint& p);
 
  private:
+  bool Decide(const TAcadPoint& p, double x, double y);
   bool OnBoundary(const TAcadPoint& p);
   // The outline segments within reach of the half-line from p in direction theta, plus the
   // outsized ones, into candidates_ (unsorted, each once).
   void WalkRay(const TAcadPoint& p, double theta);
   bool Refuses(const TAcadPoint& p, double theta) const;
-  const std::vector<std::uint32_t>& NearlyParallel(double theta);
+  bool ClearlyOutside(double x, double y);
+  // The segments nearly parallel to ray direction theta, by their offset from a line in that
+  // direction through the origin (double, across: c * y - s * x).
+  struct Parallel {
+    double theta = 0;
+    double c = 1;
+    double s = 0;
+    std::vector<std::uint32_t> segments;  // by the offset of their start
+    std::vector<double> offsetSt;
+    std::vector<double> offsetEd;
+    double Across(const TAcadPoint& p) const { return c * static_cast<double>(p.y) - s * static_cast<double>(p.x); }
+    // f(segment) for those with both ends within `reach` of the ray's line through (x, y).
+    template <class F>
+    void ForEachOnLine(double x, double y, double reach, F&& f) const {
+      if (segments.empty()) return;
+      const double at = c * y - s * x;
+      const double r = reach + 1e-12 * (std::fabs(x) + std::fabs(y));
+      auto k = static_cast<std::size_t>(std::lower_bound(offsetSt.begin(), offsetSt.end(), at - r) - offsetSt.begin());
+      for (; k < offsetSt.size() && offsetSt[k] <= at + r; ++k) {
+        if (std::fabs(offsetEd[k] - at) <= r) f(segments[k]);
+      }
+    }
+  };
+  const Parallel& NearlyParallel(double theta);
   void NewRound();
 
   std::span<const TLineEnt> segments_;
   double span_;
   double rayLength_;
   bool straightforward_ = false;  // every point goes through PointInOutline
+  bool quiet_ = false;  // no outsized segment; nearly parallel ones matter only on the ray's line
   CellGrid grid_;
   struct Bounds {
     GridBox box;             // in double
@@ -59,8 +88,22 @@ class PreparedOutline {
   double rayReach_ = 0;
   double riskyAngle_ = 0;
   double farLimit_ = 0;  // points farther from the outline's box go the straightforward way
+  double riskyReach_ = 0;  // how near the ray's line a nearly parallel segment's ends may lie
 
-  std::vector<std::pair<double, std::vector<std::uint32_t>>> parallel_;  // per ray direction
+  std::vector<Parallel> parallel_;  // per ray direction used
+
+  // A point by its coordinates' values (equal values give equal answers).
+  struct PointKey {
+    long double x;
+    long double y;
+    bool operator==(const PointKey& o) const { return x == o.x && y == o.y; }
+  };
+  struct PointKeyHash {
+    std::size_t operator()(const PointKey& k) const {
+      return std::hash<long double>{}(k.x) * 0x9E3779B97F4A7C15ULL ^ std::hash<long double>{}(k.y);
+    }
+  };
+  std::unordered_map<PointKey, bool, PointKeyHash> answers_;  // of the points decided the long way
   std::vector<std::uint32_t> candidates_;
   std::vector<std::uint32_t> crossing_;
   std::vector<std::uint32_t> stamp_;
