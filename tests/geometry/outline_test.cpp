@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "geometry/primitives.h"
+#include "tests/geometry/outline_oracle.h"
+#include "tests/geometry/workspace_compare.h"
 
 namespace zole {
 namespace {
@@ -69,6 +71,12 @@ TEST_P(ExtractOutlineTest, WalksTheOuterBoundaryCounterClockwise) {
   ws.AryLine = c.segments;
   EXPECT_EQ(ExtractOutline(ws, ctx, OutlineOptions{false, 1000, c.joinCollinear}), c.traced);
   ExpectVertices(ws.AryLine, c.vertices);
+
+  // The straightforward operations give the same arrays, to the last digit.
+  Workspace slow;
+  slow.AryLine = c.segments;
+  EXPECT_EQ(oracle::ExtractOutline(slow, ctx, OutlineOptions{false, 1000, c.joinCollinear}), c.traced);
+  EXPECT_TRUE(testing_compare::SameWorkspace(ws, slow));
 }
 
 std::vector<TLineEnt> TwoSquares() {
