@@ -65,6 +65,7 @@ class EndpointIndex {
     const double reach = tol::kPoint + frame_.Slack();
     const GridBox& box = frame_.Box();
     if (!(x >= box.xmin - reach && x <= box.xmax + reach && y >= box.ymin - reach && y <= box.ymax + reach)) return;
+    if (!nearby_.empty() && !nearby_[nearbyFrame_.CellOf(x, y)]) return;
     frame_.ForEachCellIn(x - tol::kPoint, y - tol::kPoint, x + tol::kPoint, y + tol::kPoint, [&](std::size_t cell) {
       for (std::uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
         const Entry& end = entries_[k];
@@ -122,6 +123,10 @@ class EndpointIndex {
   CellFrame frame_{GridBox{1, 1, 0, 0}, 1, 1};
   std::vector<std::uint32_t> start_;     // per cell, the first of its entries; one more at the end
   std::vector<Entry> entries_;           // grouped by cell
+  // A finer grid over the same box: per cell, whether it or a cell next to it holds an entry
+  // (when its cells are much wider than the tolerance). Most far points stop there.
+  CellFrame nearbyFrame_{GridBox{1, 1, 0, 0}, 1, 1};
+  std::vector<char> nearby_;
   std::vector<std::uint32_t> outsized_;  // finite ends beyond the ordinary range
 };
 

@@ -691,21 +691,19 @@ void RemoveDanglingLines(Workspace& ws) {
         const std::size_t j = end >> 1;
         if ((end & 1) == 0 && j > 0 && copied[j - 1]) continue;
         const TAcadPoint& p = left.Point(end);
-        // The ends met by p (as an end of segment `by`, that is, of other segments).
-        const auto meetBy = [&](std::size_t by) {
-          const double x = rounded[2 * end];
-          if (std::isnan(x)) {
-            left.ForEachSame(p, [&](std::size_t i, bool isStart) {
-              if (i != by) met[EndpointIndex::End(i, isStart)] = 1;
-            });
-            return;
-          }
-          left.ForEachNear(x, rounded[2 * end + 1], [&](std::uint32_t other) {
-            if ((other >> 1) != by && !met[other] && Same(p, left.Point(other))) met[other] = 1;
+        // p is an end of segment j, and when copied the start of segment j + 1 as well: then
+        // every end it is the same point as belongs to some other segment.
+        const bool shared = (end & 1) == 1 && copied[j];
+        const double x = rounded[2 * end];
+        if (std::isnan(x)) {
+          left.ForEachSame(p, [&](std::size_t i, bool isStart) {
+            if (shared || i != j) met[EndpointIndex::End(i, isStart)] = 1;
           });
-        };
-        meetBy(j);
-        if ((end & 1) == 1 && copied[j]) meetBy(j + 1);  // the next piece's start is a copy
+          continue;
+        }
+        left.ForEachNear(x, rounded[2 * end + 1], [&](std::uint32_t other) {
+          if ((shared || (other >> 1) != j) && !met[other] && Same(p, left.Point(other))) met[other] = 1;
+        });
       }
     }
   }
