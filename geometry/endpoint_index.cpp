@@ -18,10 +18,6 @@ constexpr double kNearbyDivision = 6;
 
 bool Finite(const TAcadPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool Inside(const GridBox* window, double x, double y) {
-  return !window || (x >= window->xmin && x <= window->xmax && y >= window->ymin && y <= window->ymax);
-}
-
 void CheckSize(std::size_t segments) {
   if (segments > std::numeric_limits<std::uint32_t>::max() / 4) {
     throw std::length_error("EndpointIndex: too many segments");
@@ -33,39 +29,21 @@ void CheckSize(std::size_t segments) {
 EndpointIndex::EndpointIndex(std::span<const TLineEnt> segments, Ends ends) : segments_(segments) {
   CheckSize(segments.size());
   const bool both = ends == Ends::Both;
-  Build(
-      [&](auto&& f) {
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-          f(End(i, true));
-          if (both) f(End(i, false));
-        }
-      },
-      nullptr);
-}
-
-EndpointIndex::EndpointIndex(std::span<const TLineEnt> segments, Ends ends, const GridBox& window)
-    : segments_(segments) {
-  CheckSize(segments.size());
-  const bool both = ends == Ends::Both;
-  Build(
-      [&](auto&& f) {
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-          f(End(i, true));
-          if (both) f(End(i, false));
-        }
-      },
-      &window);
+  Build([&](auto&& f) {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      f(End(i, true));
+      if (both) f(End(i, false));
+    }
+  });
 }
 
 EndpointIndex::EndpointIndex(std::span<const TLineEnt> segments, std::span<const std::uint32_t> ends,
                              std::span<const double> rounded)
     : segments_(segments), rounded_(rounded) {
   CheckSize(segments.size());
-  Build(
-      [&](auto&& f) {
-        for (const std::uint32_t end : ends) f(end);
-      },
-      nullptr);
+  Build([&](auto&& f) {
+    for (const std::uint32_t end : ends) f(end);
+  });
 }
 
 std::vector<double> EndpointIndex::RoundEnds(std::span<const TLineEnt> segments) {
@@ -96,7 +74,7 @@ bool EndpointIndex::Rounded(std::uint32_t end, double& x, double& y) const {
 }
 
 template <class Each>
-void EndpointIndex::Build(const Each& each, const GridBox* window) {
+void EndpointIndex::Build(const Each& each) {
   // The frame: the box of the ordinary ends taken.
   GridBox box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
               -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
@@ -108,7 +86,6 @@ void EndpointIndex::Build(const Each& each, const GridBox* window) {
       if (Finite(Point(end))) outsized_.push_back(end);
       return;
     }
-    if (!Inside(window, x, y)) return;
     box.xmin = std::min(box.xmin, x);
     box.xmax = std::max(box.xmax, x);
     box.ymin = std::min(box.ymin, y);
@@ -131,7 +108,7 @@ void EndpointIndex::Build(const Each& each, const GridBox* window) {
   each([&](std::uint32_t end) {
     double x = 0;
     double y = 0;
-    if (!Rounded(end, x, y) || !Inside(window, x, y)) return;
+    if (!Rounded(end, x, y)) return;
     // The cell waits in `value` until the entries are placed.
     const auto cell = static_cast<std::uint32_t>(frame_.CellOf(x, y));
     entries_[k++] = Entry{x, y, cell};
@@ -144,14 +121,17 @@ void EndpointIndex::Build(const Each& each, const GridBox* window) {
   each([&](std::uint32_t end) {
     double x = 0;
     double y = 0;
-    if (!Rounded(end, x, y) || !Inside(window, x, y)) return;
+    if (!Rounded(end, x, y)) return;
     const Entry& e = entries_[k++];
     placed[fill[e.value]++] = Entry{e.x, e.y, end};
   });
   entries_ = std::move(placed);
 
-  // A point can be the same as an entry only in the entry's cell or one next to it.
-  if (count > 0) {
+}
+
+// A point can be the same as an entry only in the entry's cell or one next to it.
+void EndpointIndex::MapNearby() {
+  if (!entries_.empty()) {
     nearbyFrame_ = CellFrame(frame_.Box(), frame_.CellSize() / kNearbyDivision,
                              static_cast<std::size_t>(kNearbyDivision * kNearbyDivision) * frame_.Cells());
     if (nearbyFrame_.CellSize() > 4 * (tol::kPoint + nearbyFrame_.Slack())) {

@@ -24,14 +24,15 @@ class EndpointIndex {
   enum class Ends { Starts, Both };
   // Every start, or every start and end, of the segments.
   EndpointIndex(std::span<const TLineEnt> segments, Ends ends);
-  // Only the ends within `window` (and those beyond double's range); look-ups are then
-  // complete for points whose tolerance neighbourhood lies inside the window.
-  EndpointIndex(std::span<const TLineEnt> segments, Ends ends, const GridBox& window);
   // Only the listed ends, each numbered as End() numbers it. `rounded`, when given, holds every
   // end rounded to double, x and y at 2 * End() and 2 * End() + 1, NaN for an end beyond
   // double's comfortable range (RoundEnds makes it).
   EndpointIndex(std::span<const TLineEnt> segments, std::span<const std::uint32_t> ends,
                 std::span<const double> rounded = {});
+
+  // Lets look-ups of points far from every entry stop at a finer occupancy map: worth it when
+  // many more points are looked up than there are entries.
+  void MapNearby();
 
   // The ends of the segments rounded to double, as the constructor above takes them.
   static std::vector<double> RoundEnds(std::span<const TLineEnt> segments);
@@ -113,9 +114,9 @@ class EndpointIndex {
     std::uint32_t value;  // the end's number
   };
 
-  // Indexes the ends that `each` lists (calling back with their numbers), within `window`.
+  // Indexes the ends that `each` lists (calling back with their numbers).
   template <class Each>
-  void Build(const Each& each, const GridBox* window);
+  void Build(const Each& each);
   bool Rounded(std::uint32_t end, double& x, double& y) const;
 
   std::span<const TLineEnt> segments_;
@@ -124,7 +125,7 @@ class EndpointIndex {
   std::vector<std::uint32_t> start_;     // per cell, the first of its entries; one more at the end
   std::vector<Entry> entries_;           // grouped by cell
   // A finer grid over the same box: per cell, whether it or a cell next to it holds an entry
-  // (when its cells are much wider than the tolerance). Most far points stop there.
+  // (when its cells are much wider than the tolerance). Empty unless MapNearby() was called.
   CellFrame nearbyFrame_{GridBox{1, 1, 0, 0}, 1, 1};
   std::vector<char> nearby_;
   std::vector<std::uint32_t> outsized_;  // finite ends beyond the ordinary range

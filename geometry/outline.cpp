@@ -115,15 +115,43 @@ void ExchangeSort(std::vector<std::pair<long double, std::size_t>>& keys) {
   }
 }
 
-// Puts the points in the order of keys[k].second.
-void Reorder(std::vector<TTempPoint>& pts, const std::vector<std::pair<long double, std::size_t>>& keys) {
-  bool moved = false;
-  for (std::size_t k = 0; k < keys.size() && !moved; ++k) moved = keys[k].second != k;
-  if (!moved) return;
-  std::vector<TTempPoint> sorted;
-  sorted.reserve(pts.size());
-  for (const auto& key : keys) sorted.push_back(std::move(pts[key.second]));
-  pts = std::move(sorted);
+// Puts the points in the order of keys[k].second, following the permutation's cycles in
+// place (keys[k].second is marked done by setting it to k).
+void Reorder(std::vector<TTempPoint>& pts, std::vector<std::pair<long double, std::size_t>>& keys) {
+  for (std::size_t start = 0; start < keys.size(); ++start) {
+    if (keys[start].second == start) continue;
+    TTempPoint held = std::move(pts[start]);
+    std::size_t at = start;
+    while (keys[at].second != start) {
+      const std::size_t from = keys[at].second;
+      pts[at] = std::move(pts[from]);
+      keys[at].second = at;
+      at = from;
+    }
+    pts[at] = std::move(held);
+    keys[at].second = at;
+  }
+}
+
+// SortPointsByDistance with a sort-key buffer the caller keeps.
+void SortByDistance(std::vector<TTempPoint>& pts, const TAcadPoint& ref,
+                    std::vector<std::pair<long double, std::size_t>>& keys,
+                    std::vector<std::pair<long double, std::size_t>>& sorted) {
+  keys.resize(pts.size());
+  bool nan = false;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    keys[k] = {Distance2D(pts[k].pt, ref), k};
+    nan = nan || std::isnan(keys[k].first);
+  }
+  bool tie = false;
+  if (pts.size() >= kShortSort && !nan) {
+    sorted.assign(keys.begin(), keys.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 0; k + 1 < sorted.size() && !tie; ++k) tie = sorted[k].first == sorted[k + 1].first;
+    if (!tie) keys.swap(sorted);
+  }
+  if (pts.size() < kShortSort || nan || tie) ExchangeSort(keys);
+  Reorder(pts, keys);
 }
 
 bool Ordinary(const TAcadPoint& p) {
@@ -357,6 +385,8 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
   ws.AryLine2.clear();
   CrossingCandidates candidates(longer);
   std::vector<std::uint32_t> others;
+  std::vector<std::pair<long double, std::size_t>> keys;
+  std::vector<std::pair<long double, std::size_t>> sorted;
   SegmentProgress progress(ws, ctx, n);
   for (std::size_t i = 0; i < n; ++i) {
     if (StopRequested(ctx, i)) break;
@@ -369,7 +399,7 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
       }
     }
     ws.AryPoint.push_back(TTempPoint{0, lines[i].ed, {}});
-    SortPointsByDistance(ws, lines[i].st);
+    SortByDistance(ws.AryPoint, lines[i].st, keys, sorted);
     for (std::size_t k = 0; k + 1 < ws.AryPoint.size(); ++k) {
       const TAcadPoint& a = ws.AryPoint[k].pt;
       const TAcadPoint& b = ws.AryPoint[k + 1].pt;
@@ -382,22 +412,9 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
 // With all distances different the sorted order is the only one; only ties need the
 // exchange sort itself, whose swaps decide where equally distant points go.
 void SortPointsByDistance(Workspace& ws, const TAcadPoint& ref) {
-  std::vector<TTempPoint>& pts = ws.AryPoint;
-  std::vector<std::pair<long double, std::size_t>> keys(pts.size());
-  bool nan = false;
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    keys[k] = {Distance2D(pts[k].pt, ref), k};
-    nan = nan || std::isnan(keys[k].first);
-  }
-  bool tie = false;
-  if (pts.size() >= kShortSort && !nan) {
-    std::vector<std::pair<long double, std::size_t>> sorted(keys);
-    std::sort(sorted.begin(), sorted.end());
-    for (std::size_t k = 0; k + 1 < sorted.size() && !tie; ++k) tie = sorted[k].first == sorted[k + 1].first;
-    if (!tie) keys = std::move(sorted);
-  }
-  if (pts.size() < kShortSort || nan || tie) ExchangeSort(keys);
-  Reorder(pts, keys);
+  std::vector<std::pair<long double, std::size_t>> keys;
+  std::vector<std::pair<long double, std::size_t>> sorted;
+  SortByDistance(ws.AryPoint, ref, keys, sorted);
 }
 
 // Survivors move down in place; the scratch array they once went through is left empty.
@@ -686,7 +703,8 @@ void RemoveDanglingLines(Workspace& ws) {
     if (!unmet.empty()) {
       // The ends left (on another segment's split point, or free) are looked up by every end
       // of the list; a start copied from the previous end is that end again.
-      const EndpointIndex left(lines, unmet, rounded);
+      EndpointIndex left(lines, unmet, rounded);
+      left.MapNearby();
       for (std::uint32_t end = 0; end < 2 * n; ++end) {
         const std::size_t j = end >> 1;
         if ((end & 1) == 0 && j > 0 && copied[j - 1]) continue;
