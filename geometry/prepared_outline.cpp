@@ -73,6 +73,8 @@ bool ClipHalfLine(double px, double py, double dx, double dy, const GridBox& b, 
 
 }  // namespace
 
+// The straightforward test (declared with the other outline operations) lives beside its
+// prepared form, so that the two share their per-segment tests.
 bool PointInOutline(const TAcadPoint& p, std::span<const TLineEnt> segments, double span) {
   // A ray direction that passes no endpoint, so a ray never grazes a vertex.
   double theta = 0;
@@ -104,7 +106,8 @@ PreparedOutline::PreparedOutline(std::span<const TLineEnt> segments, double span
       axis_(segments.size(), kPoint),
       stamp_(segments.size(), 0) {
   const std::size_t n = segments.size();
-  if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max() || !std::isfinite(rayLength_)) {
+  // A negative span turns the ray around; the walks here go forward only.
+  if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max() || !std::isfinite(rayLength_) || rayLength_ < 0) {
     straightforward_ = true;
     return;
   }

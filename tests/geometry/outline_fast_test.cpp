@@ -454,7 +454,7 @@ TEST_P(FastOutline, PreparedOutlineAnswersAsPointInOutline) {
   points.push_back(P(xmin - 1e7L, (ymin + ymax) / 2));
   points.push_back(P(xmax + 1e12L, ymax + 1e12L));
   points.push_back(P(std::numeric_limits<long double>::quiet_NaN(), 0));
-  for (const double span : {ws.MaxSpan * 1000, ws.MaxSpan / 1000, 0.0}) {
+  for (const double span : {ws.MaxSpan * 1000, ws.MaxSpan / 1000, 0.0, -ws.MaxSpan}) {
     SCOPED_TRACE(span);
     PreparedOutline prepared(segments, span);
     for (const TAcadPoint& p : points) {
