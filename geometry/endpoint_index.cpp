@@ -52,7 +52,7 @@ std::vector<double> EndpointIndex::RoundEnds(std::span<const TLineEnt> segments)
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const TAcadPoint* ends[2] = {&segments[i].st, &segments[i].ed};
     for (int k = 0; k < 2; ++k) {
-      const bool ordinary = Ordinary(*ends[k]);
+      const bool ordinary = InDoubleRange(*ends[k]);
       rounded[4 * i + 2 * k] = ordinary ? static_cast<double>(ends[k]->x) : kNaN;
       rounded[4 * i + 2 * k + 1] = ordinary ? static_cast<double>(ends[k]->y) : kNaN;
     }
@@ -67,7 +67,7 @@ bool EndpointIndex::Rounded(std::uint32_t end, double& x, double& y) const {
     return !std::isnan(x);
   }
   const TAcadPoint& p = Point(end);
-  if (!Ordinary(p)) return false;
+  if (!InDoubleRange(p)) return false;
   x = static_cast<double>(p.x);
   y = static_cast<double>(p.y);
   return true;

@@ -51,7 +51,7 @@ class EndpointIndex {
     const auto visit = [&](std::uint32_t end) {
       if (SameEnd(p, Point(end))) f(static_cast<std::size_t>(end >> 1), (end & 1) == 0);
     };
-    if (!Ordinary(p)) {
+    if (!InDoubleRange(p)) {
       // Only an end as far out as p can be within the tolerance of it.
       for (std::uint32_t end : outsized_) visit(end);
       return;
@@ -100,14 +100,8 @@ class EndpointIndex {
     }
   }
 
-  // A point whose coordinates are comfortably within the range of double.
-  static bool Ordinary(const TAcadPoint& p) {
-    return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
-  }
 
  private:
-  static constexpr double kOrdinary = 1e300;
-
   struct Entry {
     double x;  // the end rounded to double, for a quick rejection
     double y;

@@ -31,13 +31,13 @@ constexpr int kProgressSteps = 100;
 // Long loops look at the stop request this often: often enough to stop at once, rarely
 // enough to cost nothing.
 constexpr std::size_t kStopCheckEvery = 256;
-// An exchange sort is quicker than building sort keys for so few points.
+// Below this many points the exchange sort runs on the distances at once; above it a sort is
+// tried first, which gives the same order unless two distances are equal.
 constexpr std::size_t kShortSort = 32;
 // How near a segment an end of a segment that merges with it can lie: the collinearity offset
 // across (plus the point tolerance of the snapped angles), half the point tolerance beyond
 // an end; with room to spare.
 constexpr double kMergeReach = tol::kCollinear + 1e-3;
-constexpr double kOrdinary = 1e300;  // coordinates comfortably within the range of double
 
 bool Same(const TAcadPoint& a, const TAcadPoint& b) { return EndpointIndex::SameEnd(a, b); }
 
@@ -154,10 +154,6 @@ void SortByDistance(std::vector<TTempPoint>& pts, const TAcadPoint& ref,
   Reorder(pts, keys);
 }
 
-bool Ordinary(const TAcadPoint& p) {
-  return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
-}
-
 // What a merge asks of segment u, in double and widened by `reach`: both ends near a's line
 // and one end within reach of a itself (the end the distance sums put on a). IsCollinear
 // measures from a's direction as AngleOf gives it, which snaps to an axis within the point
@@ -224,7 +220,7 @@ class MergeIndex {
       stamp_[u] = round_;
       out.push_back(u);
     };
-    if (!Ordinary(a.st) || !Ordinary(a.ed)) {
+    if (!InDoubleRange(a.st) || !InDoubleRange(a.ed)) {
       for (std::size_t u = e + 1; u < lines_.size(); ++u) take(static_cast<std::uint32_t>(u));
       return;
     }
@@ -233,7 +229,7 @@ class MergeIndex {
     const auto consider = [&](std::uint32_t u) {
       if (u <= e || stamp_[u] == round_) return;
       const TLineEnt& b = lines_[u];
-      if (!Ordinary(b.st) || !Ordinary(b.ed)) return;  // among the outsized already
+      if (!InDoubleRange(b.st) || !InDoubleRange(b.ed)) return;  // among the outsized already
       if (!probe.MayMerge(b)) return;  // a stale entry, or not on a's line
       stamp_[u] = round_;
       out.push_back(u);
@@ -255,7 +251,7 @@ class MergeIndex {
     GridBox box{1, 1, 0, 0};
     std::size_t count = 0;
     for (const TLineEnt& e : lines) {
-      if (!Ordinary(e.st) || !Ordinary(e.ed)) continue;
+      if (!InDoubleRange(e.st) || !InDoubleRange(e.ed)) continue;
       const double x1 = static_cast<double>(e.st.x);
       const double y1 = static_cast<double>(e.st.y);
       const double x2 = static_cast<double>(e.ed.x);
@@ -280,7 +276,7 @@ class MergeIndex {
   void Add(CellGrid& grid, std::size_t u) {
     const TLineEnt& b = lines_[u];
     const auto entry = static_cast<std::uint32_t>(u);
-    if (!Ordinary(b.st) || !Ordinary(b.ed)) {
+    if (!InDoubleRange(b.st) || !InDoubleRange(b.ed)) {
       outsized_.push_back(entry);
       return;
     }
@@ -312,7 +308,7 @@ class WalkEnds {
       if (std::isfinite(d)) lengths += d;
     }
     half_ = std::max(8 * lengths / static_cast<double>(std::max<std::size_t>(sample, 1)), kMinHalf);
-    if (EndpointIndex::Ordinary(start)) {
+    if (InDoubleRange(start)) {
       Scan(static_cast<double>(start.x), static_cast<double>(start.y), lines);
     } else {
       for (TLineEnt& e : lines) e.id = 0;
@@ -321,7 +317,7 @@ class WalkEnds {
 
   template <class F>
   void ForEachAt(const TAcadPoint& q, F&& f) {
-    if (!EndpointIndex::Ordinary(q)) {
+    if (!InDoubleRange(q)) {
       if (!whole_) whole_.emplace(lines_, EndpointIndex::Ends::Both);
       whole_->ForEachSame(q, [&](std::size_t segment, bool) { f(segment); });
       return;
