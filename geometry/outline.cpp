@@ -660,6 +660,7 @@ void RemoveDanglingLines(Workspace& ws) {
   // copied[i]: piece i + 1 starts with a copy of piece i's end (the same bits).
   std::vector<char> copied(n, 0);
   std::vector<std::uint32_t> open;
+  std::vector<char> isOpen(2 * n, 0);
   std::vector<char> met(2 * n, 1);  // per end number
   for (std::size_t i = 0; i < n; ++i) {
     const TLineEnt& e = lines[i];
@@ -676,6 +677,7 @@ void RemoveDanglingLines(Workspace& ws) {
       }
       const std::uint32_t end = EndpointIndex::End(i, isStart);
       open.push_back(end);
+      isOpen[end] = 1;
       met[end] = 0;
     }
   }
@@ -697,26 +699,23 @@ void RemoveDanglingLines(Workspace& ws) {
       if (!met[end]) unmet.push_back(end);
     }
     if (!unmet.empty()) {
-      // The ends left (on another segment's split point, or free) are looked up by every end
-      // of the list; a start copied from the previous end is that end again.
-      EndpointIndex left(lines, unmet, rounded);
-      left.MapNearby();
+      // The ends left (on another segment's split point, or free) can only meet an end of the
+      // array's runs of pieces: those are indexed, a start copied from the previous end
+      // standing with that end for both pieces.
+      std::vector<std::uint32_t> joints;
+      joints.reserve(2 * n - open.size());
       for (std::uint32_t end = 0; end < 2 * n; ++end) {
         const std::size_t j = end >> 1;
-        if ((end & 1) == 0 && j > 0 && copied[j - 1]) continue;
-        const TAcadPoint& p = left.Point(end);
-        // p is an end of segment j, and when copied the start of segment j + 1 as well: then
-        // every end it is the same point as belongs to some other segment.
-        const bool shared = (end & 1) == 1 && copied[j];
-        const double x = rounded[2 * end];
-        if (std::isnan(x)) {
-          left.ForEachSame(p, [&](std::size_t i, bool isStart) {
-            if (shared || i != j) met[EndpointIndex::End(i, isStart)] = 1;
-          });
-          continue;
-        }
-        left.ForEachNear(x, rounded[2 * end + 1], [&](std::uint32_t other) {
-          if ((shared || (other >> 1) != j) && !met[other] && Same(p, left.Point(other))) met[other] = 1;
+        if (isOpen[end] || ((end & 1) == 0 && j > 0 && copied[j - 1])) continue;
+        joints.push_back(end);
+      }
+      const EndpointIndex runs(lines, joints, rounded);
+      for (const std::uint32_t end : unmet) {
+        const std::size_t i = end >> 1;
+        runs.ForEachSame(runs.Point(end), [&](std::size_t j, bool isStart) {
+          // An end copied into the next piece's start belongs to two segments, one of them
+          // not i.
+          if (j != i || (!isStart && copied[j])) met[end] = 1;
         });
       }
     }
