@@ -42,8 +42,6 @@ class CellFrame {
   CellFrame(const GridBox& box, double cell, std::size_t maxCells);
 
   std::size_t Cells() const { return nx_ * ny_; }
-  std::size_t Columns() const { return nx_; }
-  std::size_t Rows() const { return ny_; }
   double CellSize() const { return cell_; }
   double Slack() const { return slack_; }
   const GridBox& Box() const { return box_; }

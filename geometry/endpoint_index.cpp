@@ -13,8 +13,6 @@ constexpr double kMinCell = 1e-3;
 // Ends gather at vertices, several to a vertex and vertices close together: a few cells per
 // end keep the gatherings apart.
 constexpr double kCellsPerEnd = 2;
-// The cells of the quick rejection are this many times finer across.
-constexpr double kNearbyDivision = 6;
 
 bool Finite(const TAcadPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -126,28 +124,6 @@ void EndpointIndex::Build(const Each& each) {
     placed[fill[e.value]++] = Entry{e.x, e.y, end};
   });
   entries_ = std::move(placed);
-
-}
-
-// A point can be the same as an entry only in the entry's cell or one next to it.
-void EndpointIndex::MapNearby() {
-  if (!entries_.empty()) {
-    nearbyFrame_ = CellFrame(frame_.Box(), frame_.CellSize() / kNearbyDivision,
-                             static_cast<std::size_t>(kNearbyDivision * kNearbyDivision) * frame_.Cells());
-    if (nearbyFrame_.CellSize() > 4 * (tol::kPoint + nearbyFrame_.Slack())) {
-      const std::size_t nx = nearbyFrame_.Columns();
-      const std::size_t ny = nearbyFrame_.Rows();
-      nearby_.assign(nearbyFrame_.Cells(), 0);
-      for (const Entry& e : entries_) {
-        const std::size_t cell = nearbyFrame_.CellOf(e.x, e.y);
-        const std::size_t r = cell / nx;
-        const std::size_t c = cell % nx;
-        for (std::size_t rr = r > 0 ? r - 1 : 0; rr <= std::min(r + 1, ny - 1); ++rr) {
-          for (std::size_t cc = c > 0 ? c - 1 : 0; cc <= std::min(c + 1, nx - 1); ++cc) nearby_[rr * nx + cc] = 1;
-        }
-      }
-    }
-  }
 }
 
 }  // namespace zole

@@ -30,10 +30,6 @@ class EndpointIndex {
   EndpointIndex(std::span<const TLineEnt> segments, std::span<const std::uint32_t> ends,
                 std::span<const double> rounded = {});
 
-  // Lets look-ups of points far from every entry stop at a finer occupancy map: worth it when
-  // many more points are looked up than there are entries.
-  void MapNearby();
-
   // The ends of the segments rounded to double, as the constructor above takes them.
   static std::vector<double> RoundEnds(std::span<const TLineEnt> segments);
 
@@ -66,7 +62,6 @@ class EndpointIndex {
     const double reach = tol::kPoint + frame_.Slack();
     const GridBox& box = frame_.Box();
     if (!(x >= box.xmin - reach && x <= box.xmax + reach && y >= box.ymin - reach && y <= box.ymax + reach)) return;
-    if (!nearby_.empty() && !nearby_[nearbyFrame_.CellOf(x, y)]) return;
     frame_.ForEachCellIn(x - tol::kPoint, y - tol::kPoint, x + tol::kPoint, y + tol::kPoint, [&](std::size_t cell) {
       for (std::uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
         const Entry& end = entries_[k];
@@ -118,11 +113,7 @@ class EndpointIndex {
   CellFrame frame_{GridBox{1, 1, 0, 0}, 1, 1};
   std::vector<std::uint32_t> start_;     // per cell, the first of its entries; one more at the end
   std::vector<Entry> entries_;           // grouped by cell
-  // A finer grid over the same box: per cell, whether it or a cell next to it holds an entry
-  // (when its cells are much wider than the tolerance). Empty unless MapNearby() was called.
-  CellFrame nearbyFrame_{GridBox{1, 1, 0, 0}, 1, 1};
-  std::vector<char> nearby_;
-  std::vector<std::uint32_t> outsized_;  // finite ends beyond the ordinary range
+  std::vector<std::uint32_t> outsized_;  // finite ends beyond double's comfortable range
 };
 
 }  // namespace zole
