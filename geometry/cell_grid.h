@@ -16,7 +16,16 @@
 #include <stdexcept>
 #include <vector>
 
+#include "geometry/records.h"
+
 namespace zole {
+
+// A point whose x and y lie comfortably within the range of double: only such points go into
+// a grid (farther out, a coordinate or a difference of two may not round to a finite double).
+inline bool InDoubleRange(const TAcadPoint& p) {
+  constexpr long double kFar = 1e300;
+  return p.x > -kFar && p.x < kFar && p.y > -kFar && p.y < kFar;
+}
 
 struct GridBox {
   double xmin = 0;

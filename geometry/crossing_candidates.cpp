@@ -12,17 +12,12 @@ namespace zole {
 
 namespace {
 
-constexpr double kOrdinary = 1e300;  // coordinates comfortably within the range of double
 // The reach is this fraction of a cell: small enough to add few cells to a path, large
 // enough that the rounding bound of the crossing arithmetic stays tight.
 constexpr double kReachPerCell = 1.0 / 256;
 // Beyond this angle the rounding bound says little; every pair is tested instead.
 constexpr double kWidestRiskyAngle = 1e-4;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-bool Ordinary(const TAcadPoint& p) {
-  return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
-}
 
 }  // namespace
 
@@ -44,7 +39,7 @@ CrossingCandidates::CrossingCandidates(std::span<const TLineEnt> longer)
   std::size_t gridded = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const TLineEnt& e = longer[i];
-    if (!Ordinary(e.st) || !Ordinary(e.ed)) {
+    if (!InDoubleRange(e.st) || !InDoubleRange(e.ed)) {
       // NaN and infinite ends as well: the crossing test is not worth reasoning about there.
       kind_[i] = Kind::Outsized;
       outsized_.push_back(static_cast<std::uint32_t>(i));

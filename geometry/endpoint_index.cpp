@@ -16,10 +16,6 @@ constexpr double kCellsPerEnd = 2;
 
 bool Finite(const TAcadPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool Inside(const GridBox* window, double x, double y) {
-  return !window || (x >= window->xmin && x <= window->xmax && y >= window->ymin && y <= window->ymax);
-}
-
 void CheckSize(std::size_t segments) {
   if (segments > std::numeric_limits<std::uint32_t>::max() / 4) {
     throw std::length_error("EndpointIndex: too many segments");
@@ -31,39 +27,21 @@ void CheckSize(std::size_t segments) {
 EndpointIndex::EndpointIndex(std::span<const TLineEnt> segments, Ends ends) : segments_(segments) {
   CheckSize(segments.size());
   const bool both = ends == Ends::Both;
-  Build(
-      [&](auto&& f) {
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-          f(End(i, true));
-          if (both) f(End(i, false));
-        }
-      },
-      nullptr);
-}
-
-EndpointIndex::EndpointIndex(std::span<const TLineEnt> segments, Ends ends, const GridBox& window)
-    : segments_(segments) {
-  CheckSize(segments.size());
-  const bool both = ends == Ends::Both;
-  Build(
-      [&](auto&& f) {
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-          f(End(i, true));
-          if (both) f(End(i, false));
-        }
-      },
-      &window);
+  Build([&](auto&& f) {
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      f(End(i, true));
+      if (both) f(End(i, false));
+    }
+  });
 }
 
 EndpointIndex::EndpointIndex(std::span<const TLineEnt> segments, std::span<const std::uint32_t> ends,
                              std::span<const double> rounded)
     : segments_(segments), rounded_(rounded) {
   CheckSize(segments.size());
-  Build(
-      [&](auto&& f) {
-        for (const std::uint32_t end : ends) f(end);
-      },
-      nullptr);
+  Build([&](auto&& f) {
+    for (const std::uint32_t end : ends) f(end);
+  });
 }
 
 std::vector<double> EndpointIndex::RoundEnds(std::span<const TLineEnt> segments) {
@@ -72,7 +50,7 @@ std::vector<double> EndpointIndex::RoundEnds(std::span<const TLineEnt> segments)
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const TAcadPoint* ends[2] = {&segments[i].st, &segments[i].ed};
     for (int k = 0; k < 2; ++k) {
-      const bool ordinary = Ordinary(*ends[k]);
+      const bool ordinary = InDoubleRange(*ends[k]);
       rounded[4 * i + 2 * k] = ordinary ? static_cast<double>(ends[k]->x) : kNaN;
       rounded[4 * i + 2 * k + 1] = ordinary ? static_cast<double>(ends[k]->y) : kNaN;
     }
@@ -87,14 +65,14 @@ bool EndpointIndex::Rounded(std::uint32_t end, double& x, double& y) const {
     return !std::isnan(x);
   }
   const TAcadPoint& p = Point(end);
-  if (!Ordinary(p)) return false;
+  if (!InDoubleRange(p)) return false;
   x = static_cast<double>(p.x);
   y = static_cast<double>(p.y);
   return true;
 }
 
 template <class Each>
-void EndpointIndex::Build(const Each& each, const GridBox* window) {
+void EndpointIndex::Build(const Each& each) {
   // The frame: the box of the ordinary ends taken.
   GridBox box{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
               -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
@@ -106,7 +84,6 @@ void EndpointIndex::Build(const Each& each, const GridBox* window) {
       if (Finite(Point(end))) outsized_.push_back(end);
       return;
     }
-    if (!Inside(window, x, y)) return;
     box.xmin = std::min(box.xmin, x);
     box.xmax = std::max(box.xmax, x);
     box.ymin = std::min(box.ymin, y);
@@ -129,7 +106,7 @@ void EndpointIndex::Build(const Each& each, const GridBox* window) {
   each([&](std::uint32_t end) {
     double x = 0;
     double y = 0;
-    if (!Rounded(end, x, y) || !Inside(window, x, y)) return;
+    if (!Rounded(end, x, y)) return;
     // The cell waits in `value` until the entries are placed.
     const auto cell = static_cast<std::uint32_t>(frame_.CellOf(x, y));
     entries_[k++] = Entry{x, y, cell};
@@ -142,7 +119,7 @@ void EndpointIndex::Build(const Each& each, const GridBox* window) {
   each([&](std::uint32_t end) {
     double x = 0;
     double y = 0;
-    if (!Rounded(end, x, y) || !Inside(window, x, y)) return;
+    if (!Rounded(end, x, y)) return;
     const Entry& e = entries_[k++];
     placed[fill[e.value]++] = Entry{e.x, e.y, end};
   });

@@ -24,9 +24,6 @@ class EndpointIndex {
   enum class Ends { Starts, Both };
   // Every start, or every start and end, of the segments.
   EndpointIndex(std::span<const TLineEnt> segments, Ends ends);
-  // Only the ends within `window` (and those beyond double's range); look-ups are then
-  // complete for points whose tolerance neighbourhood lies inside the window.
-  EndpointIndex(std::span<const TLineEnt> segments, Ends ends, const GridBox& window);
   // Only the listed ends, each numbered as End() numbers it. `rounded`, when given, holds every
   // end rounded to double, x and y at 2 * End() and 2 * End() + 1, NaN for an end beyond
   // double's comfortable range (RoundEnds makes it).
@@ -50,7 +47,7 @@ class EndpointIndex {
     const auto visit = [&](std::uint32_t end) {
       if (SameEnd(p, Point(end))) f(static_cast<std::size_t>(end >> 1), (end & 1) == 0);
     };
-    if (!Ordinary(p)) {
+    if (!InDoubleRange(p)) {
       // Only an end as far out as p can be within the tolerance of it.
       for (std::uint32_t end : outsized_) visit(end);
       return;
@@ -98,23 +95,17 @@ class EndpointIndex {
     }
   }
 
-  // A point whose coordinates are comfortably within the range of double.
-  static bool Ordinary(const TAcadPoint& p) {
-    return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
-  }
 
  private:
-  static constexpr double kOrdinary = 1e300;
-
   struct Entry {
     double x;  // the end rounded to double, for a quick rejection
     double y;
     std::uint32_t value;  // the end's number
   };
 
-  // Indexes the ends that `each` lists (calling back with their numbers), within `window`.
+  // Indexes the ends that `each` lists (calling back with their numbers).
   template <class Each>
-  void Build(const Each& each, const GridBox* window);
+  void Build(const Each& each);
   bool Rounded(std::uint32_t end, double& x, double& y) const;
 
   std::span<const TLineEnt> segments_;
@@ -122,7 +113,7 @@ class EndpointIndex {
   CellFrame frame_{GridBox{1, 1, 0, 0}, 1, 1};
   std::vector<std::uint32_t> start_;     // per cell, the first of its entries; one more at the end
   std::vector<Entry> entries_;           // grouped by cell
-  std::vector<std::uint32_t> outsized_;  // finite ends beyond the ordinary range
+  std::vector<std::uint32_t> outsized_;  // finite ends beyond double's comfortable range
 };
 
 }  // namespace zole

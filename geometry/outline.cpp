@@ -33,13 +33,13 @@ constexpr int kProgressSteps = 100;
 // Long loops look at the stop request this often: often enough to stop at once, rarely
 // enough to cost nothing.
 constexpr std::size_t kStopCheckEvery = 256;
-// An exchange sort is quicker than building sort keys for so few points.
+// Below this many points the exchange sort runs on the distances at once; above it a sort is
+// tried first, which gives the same order unless two distances are equal.
 constexpr std::size_t kShortSort = 32;
 // How near a segment an end of a segment that merges with it can lie: the collinearity offset
 // across (plus the point tolerance of the snapped angles), half the point tolerance beyond
 // an end; with room to spare.
 constexpr double kMergeReach = tol::kCollinear + 1e-3;
-constexpr double kOrdinary = 1e300;  // coordinates comfortably within the range of double
 
 bool Same(const TAcadPoint& a, const TAcadPoint& b) { return EndpointIndex::SameEnd(a, b); }
 
@@ -117,19 +117,43 @@ void ExchangeSort(std::vector<std::pair<long double, std::size_t>>& keys) {
   }
 }
 
-// Puts the points in the order of keys[k].second.
-void Reorder(std::vector<TTempPoint>& pts, const std::vector<std::pair<long double, std::size_t>>& keys) {
-  bool moved = false;
-  for (std::size_t k = 0; k < keys.size() && !moved; ++k) moved = keys[k].second != k;
-  if (!moved) return;
-  std::vector<TTempPoint> sorted;
-  sorted.reserve(pts.size());
-  for (const auto& key : keys) sorted.push_back(std::move(pts[key.second]));
-  pts = std::move(sorted);
+// Puts the points in the order of keys[k].second, following the permutation's cycles in
+// place (keys[k].second is marked done by setting it to k).
+void Reorder(std::vector<TTempPoint>& pts, std::vector<std::pair<long double, std::size_t>>& keys) {
+  for (std::size_t start = 0; start < keys.size(); ++start) {
+    if (keys[start].second == start) continue;
+    TTempPoint held = std::move(pts[start]);
+    std::size_t at = start;
+    while (keys[at].second != start) {
+      const std::size_t from = keys[at].second;
+      pts[at] = std::move(pts[from]);
+      keys[at].second = at;
+      at = from;
+    }
+    pts[at] = std::move(held);
+    keys[at].second = at;
+  }
 }
 
-bool Ordinary(const TAcadPoint& p) {
-  return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
+// SortPointsByDistance with a sort-key buffer the caller keeps.
+void SortByDistance(std::vector<TTempPoint>& pts, const TAcadPoint& ref,
+                    std::vector<std::pair<long double, std::size_t>>& keys,
+                    std::vector<std::pair<long double, std::size_t>>& sorted) {
+  keys.resize(pts.size());
+  bool nan = false;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    keys[k] = {Distance2D(pts[k].pt, ref), k};
+    nan = nan || std::isnan(keys[k].first);
+  }
+  bool tie = false;
+  if (pts.size() >= kShortSort && !nan) {
+    sorted.assign(keys.begin(), keys.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 0; k + 1 < sorted.size() && !tie; ++k) tie = sorted[k].first == sorted[k + 1].first;
+    if (!tie) keys.swap(sorted);
+  }
+  if (pts.size() < kShortSort || nan || tie) ExchangeSort(keys);
+  Reorder(pts, keys);
 }
 
 // What a merge asks of segment u, in double and widened by `reach`: both ends near a's line
@@ -198,7 +222,7 @@ class MergeIndex {
       stamp_[u] = round_;
       out.push_back(u);
     };
-    if (!Ordinary(a.st) || !Ordinary(a.ed)) {
+    if (!InDoubleRange(a.st) || !InDoubleRange(a.ed)) {
       for (std::size_t u = e + 1; u < lines_.size(); ++u) take(static_cast<std::uint32_t>(u));
       return;
     }
@@ -207,7 +231,7 @@ class MergeIndex {
     const auto consider = [&](std::uint32_t u) {
       if (u <= e || stamp_[u] == round_) return;
       const TLineEnt& b = lines_[u];
-      if (!Ordinary(b.st) || !Ordinary(b.ed)) return;  // among the outsized already
+      if (!InDoubleRange(b.st) || !InDoubleRange(b.ed)) return;  // among the outsized already
       if (!probe.MayMerge(b)) return;  // a stale entry, or not on a's line
       stamp_[u] = round_;
       out.push_back(u);
@@ -229,7 +253,7 @@ class MergeIndex {
     GridBox box{1, 1, 0, 0};
     std::size_t count = 0;
     for (const TLineEnt& e : lines) {
-      if (!Ordinary(e.st) || !Ordinary(e.ed)) continue;
+      if (!InDoubleRange(e.st) || !InDoubleRange(e.ed)) continue;
       const double x1 = static_cast<double>(e.st.x);
       const double y1 = static_cast<double>(e.st.y);
       const double x2 = static_cast<double>(e.ed.x);
@@ -254,7 +278,7 @@ class MergeIndex {
   void Add(CellGrid& grid, std::size_t u) {
     const TLineEnt& b = lines_[u];
     const auto entry = static_cast<std::uint32_t>(u);
-    if (!Ordinary(b.st) || !Ordinary(b.ed)) {
+    if (!InDoubleRange(b.st) || !InDoubleRange(b.ed)) {
       outsized_.push_back(entry);
       return;
     }
@@ -286,7 +310,7 @@ class WalkEnds {
       if (std::isfinite(d)) lengths += d;
     }
     half_ = std::max(8 * lengths / static_cast<double>(std::max<std::size_t>(sample, 1)), kMinHalf);
-    if (EndpointIndex::Ordinary(start)) {
+    if (InDoubleRange(start)) {
       Scan(static_cast<double>(start.x), static_cast<double>(start.y), lines);
     } else {
       for (TLineEnt& e : lines) e.id = 0;
@@ -295,7 +319,7 @@ class WalkEnds {
 
   template <class F>
   void ForEachAt(const TAcadPoint& q, F&& f) {
-    if (!EndpointIndex::Ordinary(q)) {
+    if (!InDoubleRange(q)) {
       if (!whole_) whole_.emplace(lines_, EndpointIndex::Ends::Both);
       whole_->ForEachSame(q, [&](std::size_t segment, bool) { f(segment); });
       return;
@@ -359,6 +383,8 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
   ws.AryLine2.clear();
   CrossingCandidates candidates(longer);
   std::vector<std::uint32_t> others;
+  std::vector<std::pair<long double, std::size_t>> keys;
+  std::vector<std::pair<long double, std::size_t>> sorted;
   SegmentProgress progress(ws, ctx, n);
   for (std::size_t i = 0; i < n; ++i) {
     if (StopRequested(ctx, i)) break;
@@ -371,7 +397,7 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
       }
     }
     ws.AryPoint.push_back(TTempPoint{0, lines[i].ed, {}});
-    SortPointsByDistance(ws, lines[i].st);
+    SortByDistance(ws.AryPoint, lines[i].st, keys, sorted);
     for (std::size_t k = 0; k + 1 < ws.AryPoint.size(); ++k) {
       const TAcadPoint& a = ws.AryPoint[k].pt;
       const TAcadPoint& b = ws.AryPoint[k + 1].pt;
@@ -384,22 +410,9 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
 // With all distances different the sorted order is the only one; only ties need the
 // exchange sort itself, whose swaps decide where equally distant points go.
 void SortPointsByDistance(Workspace& ws, const TAcadPoint& ref) {
-  std::vector<TTempPoint>& pts = ws.AryPoint;
-  std::vector<std::pair<long double, std::size_t>> keys(pts.size());
-  bool nan = false;
-  for (std::size_t k = 0; k < pts.size(); ++k) {
-    keys[k] = {Distance2D(pts[k].pt, ref), k};
-    nan = nan || std::isnan(keys[k].first);
-  }
-  bool tie = false;
-  if (pts.size() >= kShortSort && !nan) {
-    std::vector<std::pair<long double, std::size_t>> sorted(keys);
-    std::sort(sorted.begin(), sorted.end());
-    for (std::size_t k = 0; k + 1 < sorted.size() && !tie; ++k) tie = sorted[k].first == sorted[k + 1].first;
-    if (!tie) keys = std::move(sorted);
-  }
-  if (pts.size() < kShortSort || nan || tie) ExchangeSort(keys);
-  Reorder(pts, keys);
+  std::vector<std::pair<long double, std::size_t>> keys;
+  std::vector<std::pair<long double, std::size_t>> sorted;
+  SortByDistance(ws.AryPoint, ref, keys, sorted);
 }
 
 // Survivors move down in place; the scratch array they once went through is left empty.
@@ -649,6 +662,7 @@ void RemoveDanglingLines(Workspace& ws) {
   // copied[i]: piece i + 1 starts with a copy of piece i's end (the same bits).
   std::vector<char> copied(n, 0);
   std::vector<std::uint32_t> open;
+  std::vector<char> isOpen(2 * n, 0);
   std::vector<char> met(2 * n, 1);  // per end number
   for (std::size_t i = 0; i < n; ++i) {
     const TLineEnt& e = lines[i];
@@ -665,6 +679,7 @@ void RemoveDanglingLines(Workspace& ws) {
       }
       const std::uint32_t end = EndpointIndex::End(i, isStart);
       open.push_back(end);
+      isOpen[end] = 1;
       met[end] = 0;
     }
   }
@@ -686,28 +701,24 @@ void RemoveDanglingLines(Workspace& ws) {
       if (!met[end]) unmet.push_back(end);
     }
     if (!unmet.empty()) {
-      // The ends left (on another segment's split point, or free) are looked up by every end
-      // of the list; a start copied from the previous end is that end again.
-      const EndpointIndex left(lines, unmet, rounded);
+      // The ends left (on another segment's split point, or free) can only meet an end of the
+      // array's runs of pieces: those are indexed, a start copied from the previous end
+      // standing with that end for both pieces.
+      std::vector<std::uint32_t> joints;
+      joints.reserve(2 * n - open.size());
       for (std::uint32_t end = 0; end < 2 * n; ++end) {
         const std::size_t j = end >> 1;
-        if ((end & 1) == 0 && j > 0 && copied[j - 1]) continue;
-        const TAcadPoint& p = left.Point(end);
-        // The ends met by p (as an end of segment `by`, that is, of other segments).
-        const auto meetBy = [&](std::size_t by) {
-          const double x = rounded[2 * end];
-          if (std::isnan(x)) {
-            left.ForEachSame(p, [&](std::size_t i, bool isStart) {
-              if (i != by) met[EndpointIndex::End(i, isStart)] = 1;
-            });
-            return;
-          }
-          left.ForEachNear(x, rounded[2 * end + 1], [&](std::uint32_t other) {
-            if ((other >> 1) != by && !met[other] && Same(p, left.Point(other))) met[other] = 1;
-          });
-        };
-        meetBy(j);
-        if ((end & 1) == 1 && copied[j]) meetBy(j + 1);  // the next piece's start is a copy
+        if (isOpen[end] || ((end & 1) == 0 && j > 0 && copied[j - 1])) continue;
+        joints.push_back(end);
+      }
+      const EndpointIndex runs(lines, joints, rounded);
+      for (const std::uint32_t end : unmet) {
+        const std::size_t i = end >> 1;
+        runs.ForEachSame(runs.Point(end), [&](std::size_t j, bool isStart) {
+          // An end copied into the next piece's start belongs to two segments, one of them
+          // not i.
+          if (j != i || (!isStart && copied[j])) met[end] = 1;
+        });
       }
     }
   }

@@ -16,7 +16,6 @@ constexpr double kRayStep = 0.008726646259971648;  // half a degree, in radians
 constexpr double kFootLength = 100;                // length of the perpendicular probe
 constexpr double kSpanToRay = 1000;
 
-constexpr double kOrdinary = 1e300;  // coordinates comfortably within the range of double
 // The boundary tests fire only within about 3e-5 of a segment (the point tolerance across,
 // half of it beyond an end); segments are registered with more.
 constexpr double kBoundaryReach = 1e-4;
@@ -33,10 +32,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 enum Axis : std::uint8_t { kOblique = 0, kHorizontal = 1, kVertical = 2, kPoint = 3 };
 
 bool Same(const TAcadPoint& a, const TAcadPoint& b) { return SamePoint2D(a, b, tol::kPoint); }
-
-bool Ordinary(const TAcadPoint& p) {
-  return p.x > -kOrdinary && p.x < kOrdinary && p.y > -kOrdinary && p.y < kOrdinary;
-}
 
 // PointInOutline's tests that put p on the boundary by one segment, the ray aside.
 bool TouchesBoundary(const TAcadPoint& p, const TLineEnt& e) {
@@ -73,6 +68,8 @@ bool ClipHalfLine(double px, double py, double dx, double dy, const GridBox& b, 
 
 }  // namespace
 
+// The straightforward test (declared with the other outline operations) lives beside its
+// prepared form, so that the two share their per-segment tests.
 bool PointInOutline(const TAcadPoint& p, std::span<const TLineEnt> segments, double span) {
   // A ray direction that passes no endpoint, so a ray never grazes a vertex.
   double theta = 0;
@@ -104,7 +101,8 @@ PreparedOutline::PreparedOutline(std::span<const TLineEnt> segments, double span
       axis_(segments.size(), kPoint),
       stamp_(segments.size(), 0) {
   const std::size_t n = segments.size();
-  if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max() || !std::isfinite(rayLength_)) {
+  // A negative span turns the ray around; the walks here go forward only.
+  if (n == 0 || n >= std::numeric_limits<std::uint32_t>::max() || !std::isfinite(rayLength_) || rayLength_ < 0) {
     straightforward_ = true;
     return;
   }
@@ -114,7 +112,7 @@ PreparedOutline::PreparedOutline(std::span<const TLineEnt> segments, double span
   std::size_t ordinary = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const TLineEnt& e = segments[i];
-    if (!Ordinary(e.st) || !Ordinary(e.ed)) {
+    if (!InDoubleRange(e.st) || !InDoubleRange(e.ed)) {
       outsized_.push_back(static_cast<std::uint32_t>(i));
       continue;
     }
@@ -153,7 +151,7 @@ PreparedOutline::PreparedOutline(std::span<const TLineEnt> segments, double span
                                 std::numeric_limits<double>::min()});
   grid_ = CellGrid(box, cell, 4 * ordinary + 64);
   for (std::size_t i = 0; i < n; ++i) {
-    if (!Ordinary(segments[i].st) || !Ordinary(segments[i].ed)) continue;
+    if (!InDoubleRange(segments[i].st) || !InDoubleRange(segments[i].ed)) continue;
     const TLineEnt& e = segments[i];
     grid_.ForEachCellNear(static_cast<double>(e.st.x), static_cast<double>(e.st.y), static_cast<double>(e.ed.x),
                           static_cast<double>(e.ed.y), kBoundaryReach,
@@ -201,7 +199,7 @@ bool PreparedOutline::ClearlyOutside(double x, double y) {
 }
 
 bool PreparedOutline::Contains(const TAcadPoint& p) {
-  if (straightforward_ || !Ordinary(p)) return PointInOutline(p, segments_, span_);
+  if (straightforward_ || !InDoubleRange(p)) return PointInOutline(p, segments_, span_);
   const auto x = static_cast<double>(p.x);
   const auto y = static_cast<double>(p.y);
   if (quiet_ && ClearlyOutside(x, y)) return false;

@@ -16,9 +16,9 @@
 // coordinates beyond double's range and rays too long for the rounding bound go through
 // PointInOutline itself. Building it is linear in the outline's size.
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>

@@ -232,6 +232,22 @@ std::vector<TLineEnt> SnappedDirections() {
   return out;
 }
 
+// Runs of pieces with ends met only by a piece further along the list: a segment ending on a
+// run's joint, and pieces shorter than the point tolerance whose ends are each the same point
+// as their neighbour's but not as each other's.
+std::vector<TLineEnt> JointsAndSlivers() {
+  std::vector<TLineEnt> out;
+  out.push_back(L(P(0, 0), P(0.8e-5L, 0)));
+  out.push_back(L(P(1.6e-5L, 0), P(5000, 0)));
+  out.push_back(L(P(5000, 0), P(10000, 0)));
+  out.push_back(L(P(20000, 20000), P(21000, 20000)));  // far from everything
+  out.push_back(L(P(5000, 3e-6L), P(5000, 4000)));     // ends on the first run's joint
+  out.push_back(L(P(10000, 0), P(10000, 0.9e-5L)));
+  out.push_back(L(P(10000, 1.8e-5L), P(10000, 4000)));
+  out.push_back(L(P(5000, 4000), P(10000, 4000)));
+  return out;
+}
+
 // Random long segments crossing each other many times, and a bundle through one point (equal
 // distances along the segments it crosses).
 std::vector<TLineEnt> Tangle(unsigned seed) {
@@ -311,6 +327,7 @@ std::vector<Pile> Piles() {
       {"nested collinear pieces", NestedPieces()},
       {"overlapping chains", OverlapChains(17)},
       {"snapped directions", SnappedDirections()},
+      {"joints and slivers", JointsAndSlivers()},
       {"a tangle of crossing segments", Tangle(13)},
       {"sky map pieces", SkyPieces()},
       {"odd values", OddValues()},
@@ -454,7 +471,7 @@ TEST_P(FastOutline, PreparedOutlineAnswersAsPointInOutline) {
   points.push_back(P(xmin - 1e7L, (ymin + ymax) / 2));
   points.push_back(P(xmax + 1e12L, ymax + 1e12L));
   points.push_back(P(std::numeric_limits<long double>::quiet_NaN(), 0));
-  for (const double span : {ws.MaxSpan * 1000, ws.MaxSpan / 1000, 0.0}) {
+  for (const double span : {ws.MaxSpan * 1000, ws.MaxSpan / 1000, 0.0, -ws.MaxSpan}) {
     SCOPED_TRACE(span);
     PreparedOutline prepared(segments, span);
     for (const TAcadPoint& p : points) {
