@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "evaluation/sun_hours.h"
 #include "shadow/evaluation_mesh.h"
+#include "shadow/shadow_pieces.h"
 #include "geometry/number_text.h"
 #include "geometry/outline.h"
 #include "geometry/outlines.h"
@@ -17,19 +17,6 @@ namespace {
 constexpr double kSpanToRay = 1000;  // MaxSpan as the outline pipeline leaves it (RemoveInnerLines)
 constexpr int kTenth = 10;
 constexpr int kListedIntervals = 3;
-
-TLineEnt Flat(const TAcadPoint& a, const TAcadPoint& b) {
-  TLineEnt e;
-  e.st = {a.x, a.y, 0};
-  e.ed = {b.x, b.y, 0};
-  return e;
-}
-
-// The shadow tip of a building point on the plane; a point at or below the plane is its own.
-TAcadPoint Tip(const TAcadPoint& p, double plane, double ratio, double dir) {
-  if (p.z <= plane) return p;
-  return ShadowTip(p, p.z - plane, ratio, dir);
-}
 
 // The step in minutes: a tenth of it with CheckBox2.
 double StepMinutes(const SpecificPointsParams& params) {
@@ -69,7 +56,7 @@ void AddText(ResultDrawing& d, const std::string& layer, const std::string& y, c
 }  // namespace
 
 Outcome CheckSpecificPointsParams(const SpecificPointsParams& params) {
-  return CheckSunHours(params.where);
+  return CheckTimeWindow(params.where);
 }
 
 ShadowGroups MakeShadowOutline(Workspace& ws, RunContext& ctx, double plane, double hour) {
@@ -79,16 +66,9 @@ ShadowGroups MakeShadowOutline(Workspace& ws, RunContext& ctx, double plane, dou
   std::vector<TLineEnt> pile;
   pile.reserve(ws.AryBuild.size() * 3);
   const SunAt sun = TrueSunPosition(ws.sun, hour);
-  // Only a sun in the zenith is not valid once the hours were checked: no shadow but the base.
-  const double ratio = sun.valid ? sun.ratio : 0;
+  const double ratio = ShadowRatio(sun);
   const double dir = ShadowDirection(ws.sun, sun.azimuth);
-  for (const TLineEnt& e : ws.AryBuild) {
-    const TAcadPoint tipSt = Tip(e.st, plane, ratio, dir);
-    const TAcadPoint tipEd = Tip(e.ed, plane, ratio, dir);
-    pile.push_back(Flat(tipSt, tipEd));
-    pile.push_back(Flat(tipSt, e.st));
-    pile.push_back(Flat(tipEd, e.ed));
-  }
+  for (const TLineEnt& e : ws.AryBuild) AppendShadowPieces(e, plane, ratio, dir, pile);
   const Outlines traced = TraceOutlines(pile, ws, ctx);
   // The point test's ray runs a thousand spans. The crossing test ignores crossings nearer than
   // 1e-12 of the ray to its start, so a longer ray would lose edges near the point: at 10^8

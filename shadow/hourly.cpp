@@ -7,24 +7,11 @@
 #include "geometry/outlines.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
+#include "shadow/shadow_pieces.h"
 
 namespace zole {
 
 namespace {
-
-TLineEnt Flat(const TAcadPoint& a, const TAcadPoint& b) {
-  TLineEnt e;
-  e.st = {a.x, a.y, 0};
-  e.ed = {b.x, b.y, 0};
-  return e;
-}
-
-// The shadow tip of a building point on the measuring plane; a point at or below the plane
-// is its own tip.
-TAcadPoint Tip(const TAcadPoint& p, double plane, const SunAt& sun, double dir) {
-  if (p.z <= plane) return p;
-  return ShadowTip(p, p.z - plane, sun.ratio, dir);
-}
 
 std::string Label(double hour, double azimuth, bool timeOnly) {
   std::string text = FormatTimeHM(hour);
@@ -64,10 +51,12 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
                              bool timeOnly) {
   StepOutlines result;
   const double plane = where.planeHeight;
+  // The building's own edges first, then its shadow pieces.
   std::vector<TLineEnt> pile;
   pile.reserve(ws.AryBuild.size() * 4);
-  for (const TLineEnt& e : ws.AryBuild) pile.push_back(Flat(e.st, e.ed));
-  const SunAt sun = SunPosition(ws.sun, hour);
+  for (const TLineEnt& e : ws.AryBuild) pile.push_back(FlatLine(e.st, e.ed));
+  const SunAt sun = TrueSunPosition(ws.sun, hour);
+  const double ratio = ShadowRatio(sun);
   const double dir = ShadowDirection(ws.sun, sun.azimuth);
   for (const TLineEnt& e : ws.AryBuild) {
     ctx.processEvents();
@@ -76,11 +65,7 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
       result.stopped = true;
       return result;
     }
-    const TAcadPoint tipSt = Tip(e.st, plane, sun, dir);
-    const TAcadPoint tipEd = Tip(e.ed, plane, sun, dir);
-    pile.push_back(Flat(tipSt, tipEd));
-    pile.push_back(Flat(tipSt, e.st));
-    pile.push_back(Flat(tipEd, e.ed));
+    AppendShadowPieces(e, plane, ratio, dir, pile);
   }
   const Outlines traced = TraceOutlines(pile, ws, ctx);
   for (const std::vector<TLineEnt>& chain : traced.chains) {
@@ -166,16 +151,22 @@ std::optional<Extent> GetZoleHani(Workspace& ws, const ShadowSite& where) {
     x.ymin = std::min(x.ymin, static_cast<double>(p.y));
     x.ymax = std::max(x.ymax, static_cast<double>(p.y));
   };
-  for (double t = where.fromHour; t <= where.toHour; t += 1) {
-    const SunAt sun = SunPosition(ws.sun, t);
+  const auto extendAt = [&](double hour) {
+    const SunAt sun = TrueSunPosition(ws.sun, hour);
+    const double ratio = ShadowRatio(sun);
     const double dir = ShadowDirection(ws.sun, sun.azimuth);
     for (const TLineEnt& e : ws.AryBuild) {
       extend(e.st);
       extend(e.ed);
-      if (e.st.z > plane) extend(Tip(e.st, plane, sun, dir));
-      if (e.ed.z > plane) extend(Tip(e.ed, plane, sun, dir));
+      if (e.st.z > plane) extend(ShadowTip(e.st, e.st.z - plane, ratio, dir));
+      if (e.ed.z > plane) extend(ShadowTip(e.ed, e.ed.z - plane, ratio, dir));
     }
-  }
+  };
+  double t = where.fromHour;
+  for (; t <= where.toHour; t += 1) extendAt(t);
+  // The last hour is sampled too; with a range that is not whole hours its shadows are the
+  // longest and must lie on the mesh.
+  if (t - 1 < where.toHour) extendAt(where.toHour);
   return x;
 }
 

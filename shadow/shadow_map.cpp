@@ -8,6 +8,7 @@
 
 #include "geometry/number_text.h"
 #include "geometry/sun.h"
+#include "shadow/shadow_pieces.h"
 
 namespace zole {
 
@@ -44,15 +45,16 @@ TAcadPoint MeshFrame::CellPoint(int row, int col) const {
 bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                    double plane, double hour, ShadowQuads& out) {
   if (build.empty() || !(frame.cell > 0)) return false;
-  const SunAt at = SunPosition(sun, hour);
+  const SunAt at = TrueSunPosition(sun, hour);
+  const double ratio = ShadowRatio(at);
   const double dir = ShadowDirection(sun, at.azimuth);
   out.quads.clear();
   const Pixel first = frame.ToPixel(build.front().st);
   std::int64_t colLo = first.x, colHi = first.x, rowLo = first.y, rowHi = first.y;
   for (const TLineEnt& e : build) {
     if (!(e.st.z > plane && e.ed.z > plane)) continue;
-    const TAcadPoint tipSt = ShadowTip(e.st, e.st.z - plane, at.ratio, dir);
-    const TAcadPoint tipEd = ShadowTip(e.ed, e.ed.z - plane, at.ratio, dir);
+    const TAcadPoint tipSt = ShadowTip(e.st, e.st.z - plane, ratio, dir);
+    const TAcadPoint tipEd = ShadowTip(e.ed, e.ed.z - plane, ratio, dir);
     const std::array<Pixel, 4> quad{frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(tipEd),
                                     frame.ToPixel(tipSt)};
     for (const Pixel& p : quad) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "geometry/number_text.h"
@@ -11,8 +12,28 @@ namespace zole {
 
 namespace {
 
-constexpr double kFirstSunHour = 8;  // SunPosition's range; outside it the sun stands still
-constexpr double kLastSunHour = 16;
+constexpr long double kRadPerHour = 0.26179938779914943653L;  // pi/12: 15 degrees of hour angle
+constexpr double kFirstHour = 0;
+constexpr double kLastHour = 24;
+constexpr double kNoon = 12;
+constexpr int kMinutesPerHour = 60;
+
+// "hh:mm" of a whole number of minutes.
+std::string MinutesText(long long minutes) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes / kMinutesPerHour, minutes % kMinutesPerHour);
+  return buf;
+}
+
+// The hours of the day with the sun above the horizon, as whole minutes inside that span.
+std::string SunUpText(const SunState& sun) {
+  const long double cosH0 = -(static_cast<long double>(sun.SinLat) * sun.SinDecl) /
+                            (static_cast<long double>(sun.CosLat) * sun.CosDecl);
+  const long double halfDay = std::acos(std::clamp(cosH0, -1.0L, 1.0L)) / kRadPerHour;
+  const auto rise = static_cast<long long>(std::floor((kNoon - halfDay) * kMinutesPerHour)) + 1;
+  const auto set = static_cast<long long>(std::ceil((kNoon + halfDay) * kMinutesPerHour)) - 1;
+  return "日の出 " + MinutesText(rise) + "、日の入り " + MinutesText(set);
+}
 
 // Characters no CAD layer name may hold, plus the blank: the name is typed on the command
 // line (-LAYER), where a blank is Enter.
@@ -32,19 +53,15 @@ Outcome CheckTimeWindow(const ShadowSite& where) {
     return Outcome::Refused("時刻または測定面の高さが数値ではありません．");
   }
   if (where.fromHour > where.toHour) return Outcome::Refused("開始時刻が終了時刻より後になっています．");
-  // The sun is lowest at the evaluated hour farthest from noon (the model holds it still
-  // outside 8 to 16 h); a sun at or below the horizon throws no finite shadow.
-  const double lo = std::max(where.fromHour, kFirstSunHour);
-  const double hi = std::min(where.toHour, kLastSunHour);
-  if (lo <= hi) {
-    const double farthest = std::max(std::fabs(lo - 12), std::fabs(hi - 12));
-    SunState sun;
-    SetupShadowSun(sun, where);
-    if (!(SinAltitude(sun, 12 + farthest) > 0)) {
-      return Outcome::Refused("この緯度と季節では時刻範囲内に太陽が地平線より下になります．");
-    }
-  }
-  return Outcome::Done();
+  if (where.fromHour < kFirstHour || where.toHour > kLastHour) return Outcome::Refused("時刻は 0 から 24 の間で指定してください．");
+  SunState sun;
+  SetupShadowSun(sun, where);
+  // Within a day the sun is lowest at the hour farthest from noon.
+  const double farthest = std::max(std::fabs(where.fromHour - kNoon), std::fabs(where.toHour - kNoon));
+  if (SinAltitude(sun, kNoon + farthest) > 0) return Outcome::Done();
+  if (!(SinAltitude(sun, kNoon) > 0)) return Outcome::Refused("この緯度と季節では太陽が一日中地平線より下にあります．");
+  return Outcome::Refused("開始時刻から終了時刻までの間に太陽が地平線より下になる時刻があります（この緯度と季節では" +
+                          SunUpText(sun) + "）．");
 }
 
 Outcome CheckInterval(double hours) {

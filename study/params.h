@@ -40,6 +40,11 @@ void SetupShadowSun(SunState& sun, const ShadowSite& where);
 double NorthRadians(const ShadowSite& where);
 
 // Refusals, each with the message to show (caption: the application title).
+
+// The studies take the sun's true position at every hour (the design-day model holds it still
+// outside 8 to 16 h, which would draw a noon-length shadow due north at dawn). Done when every
+// hour from the start to the end lies between 0 and 24 with the sun above the horizon;
+// otherwise refused, naming sunrise and sunset, before anything runs.
 Outcome CheckTimeWindow(const ShadowSite& where);
 Outcome CheckInterval(double hours);
 Outcome CheckLayerName(const std::string& layer);

@@ -281,7 +281,7 @@ bool InsideConvex(const TAcadPoint& p, const Quad& q) {
 }
 
 std::vector<Quad> ShadowQuads(const std::vector<TLineEnt>& build, const SunState& sun, double plane, double hour) {
-  const SunAt at = SunPosition(sun, hour);
+  const SunAt at = TrueSunPosition(sun, hour);
   const double dir = ShadowDirection(sun, at.azimuth);
   const auto tip = [&](const TAcadPoint& p) {
     return p.z <= plane ? TAcadPoint{p.x, p.y, 0} : ShadowTip(p, p.z - plane, at.ratio, dir);

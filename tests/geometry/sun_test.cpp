@@ -182,5 +182,49 @@ TEST(ShadowRatioTable, ABoxThatIsNotANumberIsNamed) {
   EXPECT_EQ(std::get<NotANumber>(result).text, "4x");
 }
 
+TEST(TrueSunPosition, IsTheModelsSunFromEightToSixteen) {
+  for (const double lat : {24.3, 35.6833, 43.06}) {
+    for (const Season season : {Season::Winter, Season::Equinox, Season::Summer}) {
+      const SunState sun = Site(lat, season);
+      for (int k = 0; k <= 8 * 60; k += 7) {
+        const double hour = 8 + k / 60.0;
+        SCOPED_TRACE(::testing::Message() << lat << " " << static_cast<int>(season) << " " << hour);
+        const SunAt model = SunPosition(sun, hour);
+        const SunAt truth = TrueSunPosition(sun, hour);
+        ASSERT_TRUE(truth.valid);
+        EXPECT_EQ(truth.azimuth, model.azimuth);
+        EXPECT_EQ(truth.ratio, model.ratio);
+      }
+    }
+  }
+}
+
+// The sun's direction from its vector in the horizon system, independently of the model's
+// quadrant rules: azimuth from south toward west, shadow length per unit height.
+TEST(TrueSunPosition, OutsideTheModelsHoursFollowsTheSun) {
+  for (const double lat : {26.2, 35.6833, 45.5}) {
+    const SunState sun = Site(lat, Season::Summer);
+    for (const double hour : {5.5, 6.0, 7.25, 7.99, 16.01, 17.5, 18.4}) {
+      SCOPED_TRACE(::testing::Message() << lat << " " << hour);
+      const double h = (hour - 12) * kPi / 12;
+      const double phi = lat * kPi / 180;
+      const double west = sun.CosDecl * std::sin(h);
+      const double south = std::sin(phi) * sun.CosDecl * std::cos(h) - std::cos(phi) * sun.SinDecl;
+      const double up = std::sin(phi) * sun.SinDecl + std::cos(phi) * sun.CosDecl * std::cos(h);
+      ASSERT_GT(up, 0);
+      const SunAt at = TrueSunPosition(sun, hour);
+      ASSERT_TRUE(at.valid);
+      EXPECT_NEAR(at.azimuth, std::atan2(west, south), 1e-9);
+      EXPECT_NEAR(at.ratio, std::hypot(west, south) / up, 1e-9 * at.ratio);
+      EXPECT_EQ(at.azimuth < 0, hour < 12) << "the morning sun stands east";
+      if (std::fabs(hour - 12) >= 4.75) {
+        EXPECT_GT(std::fabs(at.azimuth), kPi / 2) << "early and late summer sun stands north of east and west";
+      }
+    }
+  }
+  const SunAt night = TrueSunPosition(Site(36, Season::Winter), 5);
+  EXPECT_FALSE(night.valid);
+}
+
 }  // namespace
 }  // namespace zole

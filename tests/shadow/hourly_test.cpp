@@ -55,7 +55,7 @@ std::vector<TAcadPoint> Hull(std::vector<TAcadPoint> p) {
 // corners: an independent route to the traced outline.
 std::vector<TAcadPoint> BoxShadowHull(const SunState& sun, double hour, double x0, double y0, double x1,
                                       double y1, double height, double plane) {
-  const SunAt at = SunPosition(sun, hour);
+  const SunAt at = TrueSunPosition(sun, hour);
   const double dir = ShadowDirection(sun, at.azimuth);
   std::vector<TAcadPoint> pts;
   for (const TAcadPoint& c : {TAcadPoint{x0, y0, 0}, TAcadPoint{x1, y0, 0}, TAcadPoint{x1, y1, 0}, TAcadPoint{x0, y1, 0}}) {
@@ -113,6 +113,32 @@ TEST(DrawZoleLine, OneBoxGivesNineOutlinesThatAreItsShadowHulls) {
       EXPECT_TRUE(onHull) << static_cast<double>(v.x) << "," << static_cast<double>(v.y);
     }
   }
+}
+
+// Outside 8 to 16 h the outline is the shadow of the sun that stands there, not the shadow of
+// a sun held still at the 8 or 16 h azimuth (a noon-length shadow due north at dawn).
+TEST(DrawZoleLine, HoursOutsideEightToSixteenFollowTheTrueSun) {
+  for (const double hour : {5.5, 7.0, 17.25, 18.5}) {
+    SCOPED_TRACE(hour);
+    Workspace ws;
+    QuietRunContext ctx;
+    ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
+    HourlyParams params = Params(hour, hour, 1);
+    params.where.season = Season::Summer;
+    const HourlyResult r = DrawZoleLine(params, ws, ctx);
+    ASSERT_TRUE(r.outcome.done()) << r.outcome.message;
+    ASSERT_EQ(r.outlines.size(), 1u);
+    const auto hull = BoxShadowHull(ws.sun, hour, 0, 0, 20000, 10000, 16000, 4000);
+    EXPECT_NEAR(Area(r.outlines[0].vertices), Area(hull), 1e-3 * Area(hull));
+    EXPECT_EQ(r.outlines[0].azimuth < 0, hour < 12) << "the morning sun stands east";
+    EXPECT_GT(std::fabs(r.outlines[0].azimuth), kPi / 2) << "early and late summer sun stands north of east and west";
+  }
+  Workspace ws;
+  QuietRunContext ctx;
+  ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
+  const HourlyResult night = DrawZoleLine(Params(7, 17, 1), ws, ctx);  // winter: sunrise after 7
+  ASSERT_TRUE(night.outcome.refused());
+  EXPECT_NE(night.outcome.message.find("日の出"), std::string::npos) << night.outcome.message;
 }
 
 struct StepCase {
@@ -267,6 +293,23 @@ TEST(GetZoleHani, HoldsTheBuildingsAndEveryWholeHourTip) {
   EXPECT_DOUBLE_EQ(x->ymax, ymax);
   ws.AryBuild.clear();
   EXPECT_FALSE(GetZoleHani(ws, where));
+}
+
+// A range that is not whole hours ends at its longest shadow, which the extent must hold.
+TEST(GetZoleHani, HoldsTheLastHourOfARangeThatIsNotWholeHours) {
+  Workspace ws;
+  ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
+  ShadowSite where;
+  where.fromHour = 8;
+  where.toHour = 15.75;
+  const auto x = GetZoleHani(ws, where);
+  ASSERT_TRUE(x);
+  for (const TAcadPoint& p : BoxShadowHull(ws.sun, 15.75, 0, 0, 10000, 10000, 10000, 4000)) {
+    EXPECT_LE(x->xmin, static_cast<double>(p.x));
+    EXPECT_GE(x->xmax, static_cast<double>(p.x));
+    EXPECT_LE(x->ymin, static_cast<double>(p.y));
+    EXPECT_GE(x->ymax, static_cast<double>(p.y));
+  }
 }
 
 }  // namespace

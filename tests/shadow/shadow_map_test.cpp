@@ -32,7 +32,7 @@ class OracleCounter {
              double hour, MeshCounts& mesh) {
     if (build.empty() || !(frame.cell > 0)) return;
     std::fill(image_.begin(), image_.end(), std::uint8_t{0xFF});
-    const SunAt at = SunPosition(sun, hour);
+    const SunAt at = TrueSunPosition(sun, hour);
     const double dir = ShadowDirection(sun, at.azimuth);
     const Pixel first = frame.ToPixel(build.front().st);
     std::int64_t c0 = first.x, c1 = first.x, r0 = first.y, r1 = first.y;
@@ -173,7 +173,7 @@ std::vector<std::vector<Quad>> ExactShadows(const std::vector<TLineEnt>& build, 
                                             const std::vector<double>& hours) {
   std::vector<std::vector<Quad>> out;
   for (const double t : hours) {
-    const SunAt at = SunPosition(sun, t);
+    const SunAt at = TrueSunPosition(sun, t);
     const double dir = ShadowDirection(sun, at.azimuth);
     std::vector<Quad>& quads = out.emplace_back();
     for (const TLineEnt& e : build) {
@@ -239,13 +239,12 @@ TEST(CountShadowPass, AgreesWithTheUnionOfShadowQuadrilateralsAtCellPoints) {
 }
 
 TEST(CountShadowPass, CountsPastSixteenBits) {
-  // After 16 h the model holds the sun still, so a 20-hour window at one-second steps shadows
-  // the same cells 71999 times.
+  // 71999 samples of the noon sun (a step of 0) shadow the same cells every time.
   const std::vector<TLineEnt> site = Box(0, 0, 4000, 4000, 10000);
   SunState sun;
   SetupShadowSun(sun, ShadowSite{});
   const MeshFrame frame{16, -2000, -2000, 1000};
-  const SampleTimes samples{16.5, 1.0 / 60, 71999};
+  const SampleTimes samples{12, 0, 71999};
   EvaluationMesh mesh;
   QuietRunContext ctx;
   ASSERT_TRUE(CountShadowPass(site, sun, frame, 0, samples, mesh.counts(), ctx, {}));
