@@ -128,16 +128,7 @@ Runner AddDemoCommand(CLI::App& app) {
     NiniTextParams pointText;
     pointText.planeText = "4.0";
     WriteDrawing(DrawNiniText(pointRows, pointText, site.exportLines), dir / "points.dxf");
-    std::string rows;
-    for (const TokuteiRow& row : std::vector<TokuteiRow>{TokuteiHeaders()}) {
-      for (std::size_t c = 0; c < row.size(); ++c) rows += (c ? "\t" : "") + row[c];
-      rows += "\n";
-    }
-    for (const TokuteiRow& row : pointRows) {
-      for (std::size_t c = 0; c < row.size(); ++c) rows += (c ? "\t" : "") + row[c];
-      rows += "\n";
-    }
-    WriteText(rows, dir / "points.txt");
+    WriteText(PointsTableText(pointRows), dir / "points.txt");
     WriteText(RenderSvg(PointsPicture(site, points, pointsResult, context.source, context.latitudeText,
                                       pointText.textHeight)),
               dir / "points.svg");

@@ -127,6 +127,17 @@ std::vector<TokuteiRow> PointsTable(const SpecificPointsResult& r) {
   return rows;
 }
 
+std::string PointsTableText(const std::vector<TokuteiRow>& rows) {
+  std::string text;
+  const auto line = [&text](const TokuteiRow& row) {
+    for (std::size_t c = 0; c < row.size(); ++c) text += (c ? "\t" : "") + row[c];
+    text += '\n';
+  };
+  line(TokuteiHeaders());
+  for (const TokuteiRow& row : rows) line(row);
+  return text;
+}
+
 std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers) {
   KeepLayers(drawing, layers);
   return ConvertToLines(drawing, kChordsPerTurn, false);

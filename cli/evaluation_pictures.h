@@ -19,6 +19,9 @@ std::vector<SpecificPoint> MarkedPoints(const DxfDrawing& drawing, const std::st
 // The rows of the grid of page 特定点 for a run.
 std::vector<TokuteiRow> PointsTable(const SpecificPointsResult& r);
 
+// The grid's headers and rows as tab-separated lines.
+std::string PointsTableText(const std::vector<TokuteiRow>& rows);
+
 // The site with every point marked in the colour of its shadow time.
 Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, const SpecificPointsResult& r,
                       const std::string& source, const std::string& latitudeText, const std::string& textHeight);

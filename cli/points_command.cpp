@@ -118,11 +118,6 @@ std::string Json(const SpecificPointsResult& r) {
   return out.str();
 }
 
-void PrintRow(const TokuteiRow& row) {
-  for (std::size_t c = 0; c < row.size(); ++c) std::cout << (c ? "\t" : "") << row[c];
-  std::cout << '\n';
-}
-
 }  // namespace
 
 Runner AddPointsCommand(CLI::App& app) {
@@ -216,8 +211,7 @@ Runner AddPointsCommand(CLI::App& app) {
               << HourText(p.where.toHour) << " every " << FormatGeneral(r.stepMinutes * 60) << " s (" << r.steps
               << " samples), measuring plane " << FormatGeneral(p.where.planeHeight / kMetre) << " m, "
               << site.build.size() << " building edges\n";
-    PrintRow(TokuteiHeaders());
-    for (const TokuteiRow& row : table) PrintRow(row);
+    std::cout << PointsTableText(table);
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
     return kExitOk;

@@ -9,12 +9,16 @@
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 #include "tests/shadow/stop_after.h"
+#include "tests/shadow/quad_oracle.h"
 #include "tests/shadow/test_buildings.h"
 
 namespace zole {
 namespace {
 
 using testing_buildings::Append;
+using testing_buildings::InsideConvex;
+using testing_buildings::Quad;
+using testing_buildings::SegmentDistance;
 using testing_buildings::Box;
 using testing_buildings::Prism;
 using testing_buildings::Tower;
@@ -258,28 +262,6 @@ TEST(GetTokuteiJikan, WithoutBuildingsNothingRuns) {
 // quadrilateral of some building edge (the edge, its shadow on the plane, and the lines from
 // its ends to their shadows), and lit when it lies outside all of them; points within a
 // margin of a quadrilateral's side are not judged.
-double SegmentDistance(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
-  const double vx = static_cast<double>(b.x - a.x), vy = static_cast<double>(b.y - a.y);
-  const double wx = static_cast<double>(p.x - a.x), wy = static_cast<double>(p.y - a.y);
-  const double len2 = vx * vx + vy * vy;
-  const double t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(wx - t * vx, wy - t * vy);
-}
-
-using Quad = std::array<TAcadPoint, 4>;
-
-bool InsideConvex(const TAcadPoint& p, const Quad& q) {
-  int pos = 0, neg = 0;
-  for (int i = 0; i < 4; ++i) {
-    const TAcadPoint& a = q[i];
-    const TAcadPoint& b = q[(i + 1) % 4];
-    const long double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-    if (c > 0) ++pos;
-    if (c < 0) ++neg;
-  }
-  return pos == 0 || neg == 0;
-}
-
 std::vector<Quad> ShadowQuads(const std::vector<TLineEnt>& build, const SunState& sun, double plane, double hour) {
   const SunAt at = TrueSunPosition(sun, hour);
   const double dir = ShadowDirection(sun, at.azimuth);

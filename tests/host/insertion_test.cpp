@@ -132,7 +132,9 @@ TEST(SaveAndInsertExploded, SaysWhatWentWrongAndTypesNothingUnwritten) {
       ASSERT_EQ(r.said.size(), 1u);
       EXPECT_EQ(r.said.front().rfind(c.said, 0), 0u) << r.said.front();
     }
-    if (c.inMissingFolder) EXPECT_TRUE(h.cad.Received().empty());
+    if (c.inMissingFolder) {
+      EXPECT_TRUE(h.cad.Received().empty());
+    }
   }
 }
 

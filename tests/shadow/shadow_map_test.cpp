@@ -8,12 +8,16 @@
 
 #include "geometry/sun.h"
 #include "study/params.h"
+#include "tests/shadow/quad_oracle.h"
 #include "tests/shadow/test_buildings.h"
 
 namespace zole {
 namespace {
 
 using testing_buildings::Append;
+using testing_buildings::InsideConvex;
+using testing_buildings::Quad;
+using testing_buildings::SegmentDistance;
 using testing_buildings::Box;
 using testing_buildings::Prism;
 using testing_buildings::Tower;
@@ -146,28 +150,6 @@ struct Bounds {
   int surely = 0;
   int possibly = 0;
 };
-
-double SegmentDistance(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
-  const double vx = static_cast<double>(b.x - a.x), vy = static_cast<double>(b.y - a.y);
-  const double wx = static_cast<double>(p.x - a.x), wy = static_cast<double>(p.y - a.y);
-  const double len2 = vx * vx + vy * vy;
-  const double t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(wx - t * vx, wy - t * vy);
-}
-
-bool InsideConvex(const TAcadPoint& p, const std::array<TAcadPoint, 4>& q) {
-  int pos = 0, neg = 0;
-  for (int i = 0; i < 4; ++i) {
-    const TAcadPoint& a = q[i];
-    const TAcadPoint& b = q[(i + 1) % 4];
-    const long double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-    if (c > 0) ++pos;
-    if (c < 0) ++neg;
-  }
-  return pos == 0 || neg == 0;
-}
-
-using Quad = std::array<TAcadPoint, 4>;
 
 std::vector<std::vector<Quad>> ExactShadows(const std::vector<TLineEnt>& build, const SunState& sun, double plane,
                                             const std::vector<double>& hours) {
