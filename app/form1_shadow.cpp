@@ -86,7 +86,9 @@ void TForm1::Button3Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
   ws.ShowProgress = false;
-  if (link_.ActivateHost() && !ws.AryBuild.empty()) DrawZoleLine();
+  if (ws.AryBuild.empty()) return;
+  if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);
+  DrawZoleLine();
 }
 
 void TForm1::DrawZoleLine() {
@@ -116,7 +118,9 @@ void TForm1::Button17Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
   ws.ShowProgress = false;
-  if (link_.ActivateHost() && !ws.AryBuild.empty()) AnimeZoleLine();
+  if (ws.AryBuild.empty()) return;
+  if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);
+  AnimeZoleLine();
 }
 
 void TForm1::AnimeZoleLine() {

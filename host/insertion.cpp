@@ -153,6 +153,18 @@ bool SaveForInsertion(HostClock& clock, const ResultDrawing& drawing, const std:
   return WaitForFile(file, clock);
 }
 
+// What the insertion left to say: its refusal, or, when the CAD did not take the drawing (gone,
+// busy or not answering), that the result is not lost and where it lies.
+void SayInsertion(const InsertionResult& inserted, const std::filesystem::path& file, DrawingInserted& result) {
+  result.prompt = inserted.prompt;
+  if (!inserted.refusal.empty()) {
+    result.said.push_back(inserted.refusal);
+  } else if (inserted.prompt == PromptResult::Failed) {
+    result.said.push_back("結果を AutoCAD / LT に挿入できませんでした．結果は次のファイルに保存されています：\n" +
+                          PathToUtf8(file));
+  }
+}
+
 }  // namespace
 
 DrawingInserted SaveAndInsertExploded(HostLink& link, HostClock& clock, const ResultDrawing& drawing,
@@ -160,9 +172,7 @@ DrawingInserted SaveAndInsertExploded(HostLink& link, HostClock& clock, const Re
                                       const Placement& placement) {
   DrawingInserted result;
   if (!SaveForInsertion(clock, drawing, file, result.said)) return result;
-  const InsertionResult inserted = InsertExploded(link, command, file, placement);
-  if (!inserted.refusal.empty()) result.said.push_back(inserted.refusal);
-  result.prompt = inserted.prompt;
+  SayInsertion(InsertExploded(link, command, file, placement), file, result);
   return result;
 }
 
@@ -172,9 +182,7 @@ DrawingInserted SaveAndInsertPlaced(HostLink& link, HostClock& clock, OwnWindow&
                                     const std::optional<std::string>& degrees) {
   DrawingInserted result;
   if (!SaveForInsertion(clock, drawing, file, result.said)) return result;
-  const InsertionResult inserted = InsertPlaced(link, own, command, file, degrees);
-  if (!inserted.refusal.empty()) result.said.push_back(inserted.refusal);
-  result.prompt = inserted.prompt;
+  SayInsertion(InsertPlaced(link, own, command, file, degrees), file, result);
   return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include "dxf/reader.h"
 #include "dxf/segments.h"
+#include "dxf/unicode.h"
 #include "dxf/writer.h"
 #include "simcad/cad_geometry.h"
 #include "simulated_host.h"
@@ -109,11 +110,14 @@ TEST(SaveAndInsertExploded, SaysWhatWentWrongAndTypesNothingUnwritten) {
     PromptResult prompt;
     std::size_t entities;
     std::string said;  // the start of what is said, empty for nothing
+    bool cadClosed;
   };
   const std::vector<Case> cases = {
-      {"written and inserted", "10:00", false, PromptResult::Finished, 1, ""},
-      {"a character code page 932 lacks", "10:00 \u00e9", false, PromptResult::Finished, 1, "1 character(s)"},
-      {"a folder that is not there", "10:00", true, PromptResult::Failed, 0, "Cannot create file"},
+      {"written and inserted", "10:00", false, PromptResult::Finished, 1, "", false},
+      {"a character code page 932 lacks", "10:00 \u00e9", false, PromptResult::Finished, 1, "1 character(s)", false},
+      {"a folder that is not there", "10:00", true, PromptResult::Failed, 0, "Cannot create file", false},
+      {"the CAD closed before the insertion", "10:00", false, PromptResult::Failed, 0,
+       "結果を AutoCAD / LT に挿入できませんでした", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,6 +127,7 @@ TEST(SaveAndInsertExploded, SaysWhatWentWrongAndTypesNothingUnwritten) {
     ResultDrawing d = ResultDrawing::WithHiddenLtype();
     d.Label({.layer = "L", .text = c.text, .height = "2.5"});
     d.End();
+    if (c.cadClosed) h.cad.Close();
     const DrawingInserted r = SaveAndInsertExploded(h.link, h.clock, d, file, "-InSERT", AtOrigin());
     EXPECT_EQ(r.prompt, c.prompt);
     EXPECT_EQ(h.cad.Drawing().Entities().size(), c.entities);
@@ -131,6 +136,9 @@ TEST(SaveAndInsertExploded, SaysWhatWentWrongAndTypesNothingUnwritten) {
     } else {
       ASSERT_EQ(r.said.size(), 1u);
       EXPECT_EQ(r.said.front().rfind(c.said, 0), 0u) << r.said.front();
+      if (c.cadClosed) {
+        EXPECT_NE(r.said.front().find(PathToUtf8(file)), std::string::npos) << "names the file";
+      }
     }
     if (c.inMissingFolder) {
       EXPECT_TRUE(h.cad.Received().empty());
