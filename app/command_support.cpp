@@ -9,23 +9,23 @@
 
 namespace zole {
 
-double NumberBoxes::operator()(const QLineEdit& box) {
+double NumberBoxes::operator()(const QLineEdit& box, std::string_view caption) {
   const std::string text = box.text().toStdString();
   if (auto value = ParseNumber(text)) return *value;
-  if (!bad_) bad_ = text;
+  if (!bad_) bad_ = Bad{text, std::string(caption)};
   return 0;
 }
 
 QString NumberBoxes::message() const {
-  return bad_ ? QString::fromStdString(NotANumberMessage(*bad_)) : QString();
+  return bad_ ? QString::fromStdString(bad_->caption + ": " + NotANumberMessage(bad_->text)) : QString();
 }
 
 SiteParams ReadSite(NumberBoxes& read, const Ui::TForm1& ui) {
   SiteParams site;
-  site.latDeg = read(*ui.Edit3);
-  site.latMin = read(*ui.Edit5);
-  site.latSec = read(*ui.Edit23);
-  site.northDeg = read(*ui.Edit12);
+  site.latDeg = read(*ui.Edit3, "緯度（度）");
+  site.latMin = read(*ui.Edit5, "緯度（分）");
+  site.latSec = read(*ui.Edit23, "緯度（秒）");
+  site.northDeg = read(*ui.Edit12, "真北");
   return site;
 }
 

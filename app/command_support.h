@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/run_context.h"
@@ -42,13 +43,18 @@ struct WindowMessage {
 // stop with the platform's conversion message naming the box's text.
 class NumberBoxes {
  public:
-  double operator()(const QLineEdit& box);
+  // The box's value; `caption` names the box in the message when it is not a number.
+  double operator()(const QLineEdit& box, std::string_view caption);
   bool failed() const { return bad_.has_value(); }
-  // "'abc' is not a valid floating point value"
+  // "終了時刻: 'abc' is not a valid floating point value" for the first box that failed
   QString message() const;
 
  private:
-  std::optional<std::string> bad_;
+  struct Bad {
+    std::string text;
+    std::string caption;
+  };
+  std::optional<Bad> bad_;
 };
 
 // Latitude (Edit3, Edit5, Edit23) and true north (Edit12).

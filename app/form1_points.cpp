@@ -129,9 +129,9 @@ void TForm1::GetTokuteiJikan() {
   p.where.site = ReadSite(read, *ui);
   const int season = ui->RadioGroup1->itemIndex();
   p.where.season = season >= 0 && season <= 2 ? static_cast<Season>(season) : Season::Winter;
-  p.where.fromHour = read(*ui->Edit2);
-  p.where.toHour = read(*ui->Edit7);
-  p.where.planeHeight = read(*ui->Edit6) * kMetre;
+  p.where.fromHour = read(*ui->Edit2, "開始時刻");
+  p.where.toHour = read(*ui->Edit7, "終了時刻");
+  p.where.planeHeight = read(*ui->Edit6, "測定面の高さ") * kMetre;
   if (read.failed()) return ShowMessage(read.message());
   const int step = ui->RadioGroup3->itemIndex();
   p.step = static_cast<PointStep>(step >= 0 && step <= 2 ? step : static_cast<int>(PointStep::Sec60));

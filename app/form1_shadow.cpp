@@ -33,9 +33,9 @@ ShadowSite ReadShadowSite(NumberBoxes& read, const Ui::TForm1& ui) {
   where.site = ReadSite(read, ui);
   const int season = ui.RadioGroup1->itemIndex();
   where.season = season >= 0 && season <= 2 ? static_cast<Season>(season) : Season::Winter;
-  where.fromHour = read(*ui.Edit2);
-  where.toHour = read(*ui.Edit7);
-  where.planeHeight = read(*ui.Edit4) * kMetre;
+  where.fromHour = read(*ui.Edit2, "開始時刻");
+  where.toHour = read(*ui.Edit7, "終了時刻");
+  where.planeHeight = read(*ui.Edit4, "測定面の高さ") * kMetre;
   return where;
 }
 
@@ -96,7 +96,7 @@ void TForm1::DrawZoleLine() {
   NumberBoxes read;
   HourlyParams p;
   p.where = ReadShadowSite(read, *ui);
-  p.step = read(*ui->Edit11);
+  p.step = read(*ui->Edit11, "時間間隔");
   if (read.failed()) return ShowMessage(read.message());
   p.textHeight = ui->Edit38->text().toStdString();
   p.layer = ui->Edit27->text().toStdString();

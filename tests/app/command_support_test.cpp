@@ -22,12 +22,12 @@ TEST(NumberBoxes, FirstBoxThatIsNoNumberNamesTheMessage) {
   test::App();
   QLineEdit a(QStringLiteral(" 35.5 ")), b(QStringLiteral("4O")), c(QStringLiteral("x"));
   NumberBoxes read;
-  EXPECT_EQ(read(a), 35.5);
+  EXPECT_EQ(read(a, "a"), 35.5);
   EXPECT_FALSE(read.failed());
-  EXPECT_EQ(read(b), 0);
-  EXPECT_EQ(read(c), 0);
+  EXPECT_EQ(read(b, "測定面の高さ"), 0);
+  EXPECT_EQ(read(c, "c"), 0);
   EXPECT_TRUE(read.failed());
-  EXPECT_EQ(read.message(), QStringLiteral("'4O' is not a valid floating point value"));
+  EXPECT_EQ(read.message(), QStringLiteral("測定面の高さ: '4O' is not a valid floating point value"));
 }
 
 TEST(NumberBoxes, SiteFromTheLatitudeAndNorthBoxes) {
@@ -47,7 +47,7 @@ TEST(NumberBoxes, SiteFromTheLatitudeAndNorthBoxes) {
   EXPECT_EQ(site.northDeg, -12.5);
   ui.Edit12->setText("");
   ReadSite(read, ui);
-  EXPECT_EQ(read.message(), QStringLiteral("'' is not a valid floating point value"));
+  EXPECT_EQ(read.message(), QStringLiteral("真北: '' is not a valid floating point value"));
 }
 
 TEST(ScopedDisable, ButtonsComeBackOnEveryWayOut) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <functional>
@@ -59,6 +60,12 @@ struct BoxSite {
     EXPECT_FALSE(ui.Button7->isEnabled());
   }
 };
+
+// A label shows its whole text: on one line within its width, or wrapped within its height.
+bool TextFits(const QLabel& label) {
+  if (label.wordWrap()) return label.heightForWidth(label.width()) <= label.height();
+  return label.sizeHint().width() <= label.width();
+}
 
 TEST(FormShadow, HourlyDiagramOfABoxArrivesAsNineOutlinesWithLabels) {
   BoxSite s;
@@ -166,6 +173,10 @@ TEST(FormShadow, EqualTimeDiagramInsertsItsContoursAndShowsTheMeshSize) {
   EXPECT_EQ(s.On("ZOLE_TOUJI", "TEXT").size(), 3u) << "two labels and the mesh note";
   EXPECT_TRUE(s.ui.Label22->text().startsWith(QStringLiteral("ﾒｯｼｭｻｲｽﾞ : ")));
   EXPECT_TRUE(s.ui.Label2->text().startsWith(QStringLiteral("所要時間 : ")));
+  for (const QLabel* label : {s.ui.Label22, s.ui.Label2}) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_TRUE(TextFits(*label)) << "the whole text is shown";
+  }
   s.ExpectCommandsIdle();
   EXPECT_TRUE(s.w.messages->empty());
 }
