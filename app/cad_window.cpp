@@ -119,13 +119,29 @@ void CadWindow::OpenFromMenu() {
   if (!error.empty()) QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
 }
 
-void CadWindow::SaveFromMenu() {
+std::optional<std::filesystem::path> CadWindow::AskSaveFile() {
   QString file =
       QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("DXF (*.dxf)"));
-  if (file.isEmpty()) return;
+  if (file.isEmpty()) return std::nullopt;
   if (!file.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) file += QStringLiteral(".dxf");
-  const std::string error = SaveDrawing(file.toStdString());
+  return std::filesystem::path(file.toStdU16String());
+}
+
+void CadWindow::SaveFromMenu() {
+  const auto file = AskSaveFile();
+  if (!file) return;
+  const std::string error = SaveDrawing(*file);
   if (!error.empty()) QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
+}
+
+std::optional<std::filesystem::path> CadWindow::AskUnsaved() {
+  if (askUnsaved_) return askUnsaved_();
+  const auto choice = QMessageBox::question(
+      this, windowTitle(), QStringLiteral("図面は変更されています．保存しますか？"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  if (choice == QMessageBox::Discard) return std::filesystem::path();
+  if (choice == QMessageBox::Save) return AskSaveFile();
+  return std::nullopt;
 }
 
 void CadWindow::SubmitCommandLine() {
@@ -159,9 +175,28 @@ void CadWindow::Refresh() {
 }
 
 void CadWindow::closeEvent(QCloseEvent* event) {
+  if (cad_.Running() && cad_.Modified()) {
+    const auto answer = AskUnsaved();
+    if (!answer) return event->ignore();
+    if (!answer->empty()) {
+      const std::string error = SaveDrawing(*answer);
+      if (!error.empty()) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
+        return event->ignore();
+      }
+    }
+  }
   // Closing the CAD ends it, as closing the real one would; Zole then finds no CAD.
   cad_.Close();
   event->accept();
+}
+
+bool CloseCadFirst::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && cad_ && cad_->isVisible() && !cad_->close()) {
+    event->ignore();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 }  // namespace zole

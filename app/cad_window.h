@@ -4,7 +4,10 @@
 // as DXF.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -30,6 +33,11 @@ class CadWindow : public QMainWindow {
   CadView& view() { return *view_; }
   QLineEdit& commandLine() { return *input_; }
 
+  // Asked when the window closes on a changed drawing: the file to save it to, an empty path
+  // to discard the changes, nullopt to keep the window open. The default asks the person.
+  using UnsavedQuestion = std::function<std::optional<std::filesystem::path>()>;
+  void setUnsavedQuestion(UnsavedQuestion ask) { askUnsaved_ = std::move(ask); }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -38,6 +46,8 @@ class CadWindow : public QMainWindow {
   void OpenFromMenu();
   void SaveFromMenu();
   void SubmitCommandLine();
+  std::optional<std::filesystem::path> AskUnsaved();
+  std::optional<std::filesystem::path> AskSaveFile();
 
   SimulatedCad& cad_;
   SimulatedDesktop& desktop_;
@@ -48,6 +58,19 @@ class CadWindow : public QMainWindow {
   QLabel* coordinates_;
   std::string shownHistory_;
   bool wasForeground_ = false;
+  UnsavedQuestion askUnsaved_;
+};
+
+// Installed on the tool window: closing it closes the CAD window first, which asks about a
+// changed drawing, and the tool window stays open when that is cancelled. Ending the program
+// never discards the drawing unasked.
+class CloseCadFirst : public QObject {
+ public:
+  CloseCadFirst(CadWindow& cad, QObject* parent) : QObject(parent), cad_(&cad) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<CadWindow> cad_;
 };
 
 }  // namespace zole

@@ -46,6 +46,12 @@ int main(int argc, char* argv[]) {
 #endif
 
   zole::TForm1 form(places, desktop, clock);
+#ifndef _WIN32
+  // The tool window ends the program, as on Windows (its settings are written then); the CAD
+  // window alone only ends the CAD, and is asked first when the tool window closes.
+  cadWindow.setAttribute(Qt::WA_QuitOnClose, false);
+  form.installEventFilter(new zole::CloseCadFirst(cadWindow, &form));
+#endif
   form.show();
   return QApplication::exec();
 }

@@ -25,6 +25,17 @@ CadSessionOptions SessionOptions(const SimulatedCadOptions& o) {
   return s;
 }
 
+std::vector<EntityHandle> AllEntities(const CadDrawing& drawing) {
+  std::vector<EntityHandle> all;
+  for (const CadEntity& e : drawing.Entities()) all.push_back(e.handle);
+  return all;
+}
+
+// What DXFOUT would write: two drawings that write the same are the same to the person.
+std::string DrawingText(const CadDrawing& drawing) {
+  return WriteDxf2000(drawing, AllEntities(drawing), kDxfOutPrecision);
+}
+
 }  // namespace
 
 UserAction UserAction::Pick(const TAcadPoint& p, int thinkMs) {
@@ -68,6 +79,7 @@ SimulatedCad::SimulatedCad(SimulatedDesktop& desktop, SimulatedCadOptions option
   SimulatedWindow main = window(Title(), options_.mainClass, kNoWindow);
   main.receiver = this;
   main_ = desktop_.Create(std::move(main));
+  savedDrawing_ = DrawingText(session_.drawing);
   Refresh();
 }
 
@@ -122,15 +134,19 @@ DrawingLoad SimulatedCad::LoadDxf(const std::filesystem::path& file) {
   session_.undo = CadUndoLog{};
   session_.previousSelection.clear();
   session_.options.drawingName = PathToUtf8(file.filename());
+  savedDrawing_ = DrawingText(session_.drawing);
   Refresh();
   return {true, {}};
 }
 
-bool SimulatedCad::SaveDxf(const std::filesystem::path& file) const {
-  std::vector<EntityHandle> all;
-  for (const CadEntity& e : session_.drawing.Entities()) all.push_back(e.handle);
-  return WriteDxf2000File(file, session_.drawing, all, kDxfOutPrecision);
+bool SimulatedCad::SaveDxf(const std::filesystem::path& file) {
+  std::string text = DrawingText(session_.drawing);
+  if (!WriteDxf2000File(file, session_.drawing, AllEntities(session_.drawing), kDxfOutPrecision)) return false;
+  savedDrawing_ = std::move(text);
+  return true;
 }
+
+bool SimulatedCad::Modified() const { return DrawingText(session_.drawing) != savedDrawing_; }
 
 std::string SimulatedCad::CommandLine() const {
   return commandLineOverride_ ? *commandLineOverride_ : session_.CommandLine();

@@ -108,7 +108,9 @@ class SimulatedCad : private WindowReceiver {
   // The drawing.
   DrawingLoad LoadDxf(const std::filesystem::path& file);
   // Writes the whole drawing as DXFOUT does (DXF 2000, code page 932).
-  bool SaveDxf(const std::filesystem::path& file) const;
+  bool SaveDxf(const std::filesystem::path& file);
+  // The drawing differs from what was last opened or saved (at start: from the empty drawing).
+  bool Modified() const;
   const CadDrawing& Drawing() const { return session_.drawing; }
   CadDrawing& EditDrawing() { return session_.drawing; }
 
@@ -161,6 +163,7 @@ class SimulatedCad : private WindowReceiver {
   WindowHandle text_ = kNoWindow;
   std::string pending_;  // typed input not yet run
   std::vector<std::string> received_;
+  std::string savedDrawing_;  // the DXF text of the drawing as last opened or saved
   std::deque<UserAction> script_;
   bool modal_ = false;
   std::optional<std::string> commandLineOverride_;

@@ -156,6 +156,54 @@ TEST(CadWindow, SavesWhatZoleInserted) {
   EXPECT_TRUE(d.cadWindow.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/cad_window.png")));
 }
 
+// Closing the CAD's window on a drawing Zole changed asks first; closing the tool window closes
+// the CAD's window first and stays open when the person keeps the drawing.
+TEST(CadWindow, AChangedDrawingIsNotDiscardedUnasked) {
+  struct Case {
+    const char* name;
+    bool changed;
+    std::optional<std::string> answer;  // file name to save to, "" to discard, nullopt: cancel
+    bool closed;
+  };
+  const Case cases[] = {
+      {"unchanged: no question", false, std::nullopt, true},
+      {"changed, saved", true, "kept.dxf", true},
+      {"changed, discarded", true, "", true},
+      {"changed, cancelled", true, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Desk d;
+    const auto opened = d.dir.path() / "opened.dxf";
+    ASSERT_EQ(d.cadWindow.SaveDrawing(opened), "");  // the stray line is part of the drawing now
+    EXPECT_FALSE(d.w.cad->Modified());
+    if (c.changed) {
+      CadEntity more;
+      more.geometry = CadLine{{0, 0, 0}, {100, 100, 0}};
+      d.w.cad->EditDrawing().Add(more);
+      EXPECT_TRUE(d.w.cad->Modified());
+    }
+    int asked = 0;
+    d.cadWindow.setUnsavedQuestion([&]() -> std::optional<std::filesystem::path> {
+      ++asked;
+      if (!c.answer) return std::nullopt;
+      return c.answer->empty() ? std::filesystem::path() : d.dir.path() / *c.answer;
+    });
+    QWidget tool;
+    tool.installEventFilter(new CloseCadFirst(d.cadWindow, &tool));
+    tool.show();
+    EXPECT_EQ(tool.close(), c.closed);
+    EXPECT_EQ(asked, c.changed ? 1 : 0);
+    EXPECT_EQ(d.cadWindow.isVisible(), !c.closed);
+    EXPECT_EQ(d.w.cad->Running(), !c.closed);
+    if (c.answer && !c.answer->empty()) {
+      const DxfReadResult read = ReadDxfFile(d.dir.path() / *c.answer);
+      ASSERT_EQ(read.status, DxfReadStatus::Ok);
+      EXPECT_EQ(read.drawing.DxfLines.size(), ReadDxfFile(opened).drawing.DxfLines.size() + 1);
+    }
+  }
+}
+
 TEST(CadWindow, ColoursOfTheColourIndex) {
   struct Case {
     int index;
