@@ -33,6 +33,16 @@ struct Extent {
   double ymax = 0;
 };
 
+// The largest magnitude of a coordinate, height or text height the studies compute with, in
+// drawing units: far beyond any site, and small enough that shadows and sums stay exact enough.
+inline constexpr double kDrawingRange = 1e9;
+// True north is an angle; a larger magnitude is a typing error, not a direction.
+inline constexpr double kMaxNorthDegrees = 360;
+// Time steps of a diagram: one a minute over a whole day.
+inline constexpr int kMaxTimeSteps = 24 * 60 + 1;
+// The refusal of an hour outside the day.
+inline constexpr const char* kHoursOfADay = "時刻は 0 から 24 の間で指定してください．";
+
 // Declination of the design day, then the site set-up.
 void SetupShadowSun(SunState& sun, const ShadowSite& where);
 
@@ -40,8 +50,13 @@ void SetupShadowSun(SunState& sun, const ShadowSite& where);
 double NorthRadians(const ShadowSite& where);
 
 // Refusals, each with the message to show (caption: the application title).
+// A latitude strictly between the poles and a finite true north within one turn either way.
+Outcome CheckSite(const SiteParams& site);
+// The site, then the hours (within 0 to 24, in order) and the measuring plane.
 Outcome CheckTimeWindow(const ShadowSite& where);
 Outcome CheckInterval(double hours);
+// At most kMaxTimeSteps steps of `stepHours` in the time window.
+Outcome CheckTimeSteps(const ShadowSite& where, double stepHours);
 Outcome CheckLayerName(const std::string& layer);
 Outcome CheckTextHeight(const std::string& typed);
 
