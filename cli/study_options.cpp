@@ -1,5 +1,6 @@
 #include "cli/study_options.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "cli/cli_common.h"
@@ -116,6 +117,8 @@ StudySetup ResolveStudy(const StudyOptions& o) {
   if (o.from) s.where.fromHour = *o.from;
   if (o.to) s.where.toHour = *o.to;
   if (o.plane) s.where.planeHeight = *o.plane * kMetre;
+  // Every number read is finite: an infinite plane is metres too many for drawing units.
+  if (std::isinf(s.where.planeHeight)) throw BadInput{kPlaneTooHigh};
   if (o.textHeight) s.textHeight = *o.textHeight;
   return s;
 }

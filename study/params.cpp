@@ -41,11 +41,10 @@ Outcome CheckSite(const SiteParams& site) {
 
 Outcome CheckTimeWindow(const ShadowSite& where) {
   if (Outcome o = CheckSite(where.site); o.refused()) return o;
-  // An infinite plane came from a finite number in metres too large for drawing units.
-  if (std::fabs(where.planeHeight) > kDrawingRange) return Outcome::Refused("測定面の高さが大きすぎます．");
   if (!std::isfinite(where.fromHour) || !std::isfinite(where.toHour) || !std::isfinite(where.planeHeight)) {
     return Outcome::Refused("時刻または測定面の高さが数値ではありません．");
   }
+  if (std::fabs(where.planeHeight) > kDrawingRange) return Outcome::Refused(kPlaneTooHigh);
   if (where.fromHour > where.toHour) return Outcome::Refused("開始時刻が終了時刻より後になっています．");
   if (where.fromHour < 0 || where.toHour > 24) return Outcome::Refused(kHoursOfADay);
   // The sun is lowest at the evaluated hour farthest from noon (the model holds it still

@@ -40,6 +40,7 @@ inline constexpr double kDrawingRange = 1e9;
 inline constexpr double kMaxNorthDegrees = 360;
 // Time steps of a diagram: one a minute over a whole day.
 inline constexpr int kMaxTimeSteps = 24 * 60 + 1;
+inline constexpr const char* kPlaneTooHigh = "測定面の高さが大きすぎます．";
 // The refusal of an hour outside the day.
 inline constexpr const char* kHoursOfADay = "時刻は 0 から 24 の間で指定してください．";
 
