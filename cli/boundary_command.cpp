@@ -7,6 +7,7 @@
 #include "cli/dxf_input.h"
 #include "cli/study_options.h"
 #include "cli/evaluation_pictures.h"
+#include "cli/outputs.h"
 #include "cli/svg_picture.h"
 #include "dxf/segments.h"
 #include "evaluation/boundary.h"
@@ -27,7 +28,7 @@ struct Options {
 void AddSiteOptions(CLI::App& sub, Options& o, const char* what) {
   sub.add_option("SITE", o.file, "The drawing (DXF)")->required()->check(CLI::ExistingFile);
   sub.add_option("--layer", o.layers, what)->required();
-  sub.add_option("-o,--output", o.output, "Write the result drawing to this DXF file");
+  sub.add_option("-o,--output", o.output, "Write the result drawing to this DXF file")->check(FileName());
 }
 
 std::vector<std::string> ExportLinesOf(const std::string& file) {
@@ -43,9 +44,10 @@ Runner AddBoundaryCommand(CLI::App& app) {
       "Boundary lines (境界線): closed polylines 5 m and 10 m outside the site outline traced from the segments of "
       "a layer, with rounded outer corners, as 境界線作成 inserts them");
   AddSiteOptions(*sub, *o, "The layer of the site boundary (repeatable)");
-  sub->add_option("--svg", o->svg, "Write a picture of the site with the two lines to this SVG file");
+  sub->add_option("--svg", o->svg, "Write a picture of the site with the two lines to this SVG file")->check(FileName());
   return [sub, o]() -> int {
     if (!*sub) return -1;
+    CheckOutputs({o->file}, {o->output, o->svg});
     const DxfDrawing drawing = ReadDxfInput(o->file).drawing;
     const std::vector<TLineEnt> segments = SiteSegments(drawing, o->layers);
     if (segments.size() < 3) throw BadInput{o->file + ": fewer than three segments on the layers given"};
@@ -53,10 +55,12 @@ Runner AddBoundaryCommand(CLI::App& app) {
     QuietRunContext ctx;
     const BoundaryLines b = MakeKyoukaisen(segments, ws, ctx);
     if (b.lines.empty()) throw BadInput{o->file + ": the segments on the layers given close no outline"};
-    if (!o->output.empty()) WriteDrawing(BoundaryDrawing(b, ExportLinesOf(o->file)), o->output);
+    CommandOutputs files;
+    if (!o->output.empty()) files.Drawing(BoundaryDrawing(b, ExportLinesOf(o->file)), o->output);
     if (!o->svg.empty()) {
-      WriteText(RenderSvg(BoundaryPicture(drawing, b, std::filesystem::path(o->file).filename().string())), o->svg);
+      files.Text(RenderSvg(BoundaryPicture(drawing, b, std::filesystem::path(o->file).filename().string())), o->svg);
     }
+    files.WriteAll();
     std::cout << "boundary lines: site outline of " << b.outline.size() << " segments from " << segments.size()
               << '\n';
     for (const OffsetLine& line : b.lines) {
@@ -79,6 +83,7 @@ Runner AddOutlineCommand(CLI::App& app) {
   AddSiteOptions(*sub, *o, "The layer of the segments (repeatable)");
   return [sub, o]() -> int {
     if (!*sub) return -1;
+    CheckOutputs({o->file}, {o->output});
     const std::vector<TLineEnt> segments = SiteSegments(ReadDxfInput(o->file).drawing, o->layers);
     Workspace ws;
     QuietRunContext ctx;

@@ -1,8 +1,32 @@
 #include "cli/cli_common.h"
 
+#include <iostream>
+
 #include "geometry/number_text.h"
 
 namespace zole::cli {
+
+const CLI::Validator& FiniteNumber() {
+  static const CLI::Validator check(
+      [](std::string& text) -> std::string {
+        if (ParseNumber(text)) return {};
+        return "'" + text + "' is not a finite number";
+      },
+      "NUMBER");
+  return check;
+}
+
+const CLI::Validator& FileName() {
+  static const CLI::Validator check(
+      [](std::string& text) -> std::string { return text.empty() ? "an empty file name" : std::string(); }, "FILE");
+  return check;
+}
+
+int ExitAfterSteps(int failedSteps) {
+  if (failedSteps == 0) return kExitOk;
+  std::cerr << "zole-cli: done, but " << failedSteps << (failedSteps == 1 ? " time step" : " time steps") << " failed (日影作成に失敗しました)\n";
+  return kExitWithFailures;
+}
 
 LatitudeText ParseLatitude(const std::string& text) {
   std::vector<std::string> parts;

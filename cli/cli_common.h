@@ -9,6 +9,7 @@ namespace zole::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // the work itself failed (a file could not be written)
 inline constexpr int kExitBadInput = 2;  // bad options or an unreadable input
+inline constexpr int kExitWithFailures = 3;  // done and written, but some steps failed (counted on stderr)
 inline constexpr int kExitInterrupted = 130;  // stopped with Ctrl+C; nothing was written
 
 // A user error: printed as one line on stderr, exit code 2.
@@ -20,6 +21,15 @@ struct BadInput {
 struct WriteFailure {
   std::string message;
 };
+
+// Every number option: a finite decimal as ParseNumber reads it ("nan", "inf", "1e400" and ""
+// are refused), the message naming what was given.
+const CLI::Validator& FiniteNumber();
+// Every file option: a name, not an empty text (which would otherwise be taken as "no file").
+const CLI::Validator& FileName();
+
+// After a run that went on past failed steps: says how many on stderr and gives the exit code.
+int ExitAfterSteps(int failedSteps);
 
 // Latitude as typed into the three boxes of the window (degrees, minutes, seconds).
 struct LatitudeText {

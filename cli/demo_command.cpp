@@ -5,6 +5,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/outputs.h"
 #include "cli/evaluation_pictures.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
@@ -65,7 +66,7 @@ Runner AddDemoCommand(CLI::App& app) {
       "demo",
       "Run the hourly and the equal-time shadow diagram (1.5 h to 5 h) on the bundled sample site in Tokyo and "
       "write their drawings and pictures and the shadow-ratio table");
-  sub->add_option("--out", *out, "Folder for the files [default: ./zole-demo]");
+  sub->add_option("--out", *out, "Folder for the files [default: ./zole-demo]")->check(FileName());
   return [sub, out]() -> int {
     if (!*sub) return -1;
     const std::filesystem::path dir = *out;
@@ -107,33 +108,43 @@ Runner AddDemoCommand(CLI::App& app) {
     }
     const auto table = std::get<std::vector<std::string>>(ShadowRatioTable(RatioTableParams{"35", "41", "0"}));
 
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) throw WriteFailure{"cannot make " + dir.string() + ": " + ec.message()};
+    CommandOutputs files;
     const PictureContext context{"sample-site.dxf", "35°41′0″"};
-    WriteText(std::string(SampleSiteDxf()), dir / "sample-site.dxf");
-    WriteDrawing(HourlyDrawing(hourlyResult.outlines, hourly.layer, hourly.textHeight, hourly.where.planeHeight),
+    files.Text(std::string(SampleSiteDxf()), dir / "sample-site.dxf");
+    files.Drawing(HourlyDrawing(hourlyResult.outlines, hourly.layer, hourly.textHeight, hourly.where.planeHeight),
                  dir / "hourly.dxf");
-    WriteText(RenderSvg(HourlyPicture(site, hourly, hourlyResult, context)), dir / "hourly.svg");
-    WriteDrawing(EqualTimeDrawing(equalResult, equal, site.exportLines), dir / "equal-time.dxf");
-    WriteText(RenderSvg(EqualTimePicture(site, equal, equalResult, context)), dir / "equal-time.svg");
+    files.Text(RenderSvg(HourlyPicture(site, hourly, hourlyResult, context)), dir / "hourly.svg");
+    files.Drawing(EqualTimeDrawing(equalResult, equal, site.exportLines), dir / "equal-time.dxf");
+    files.Text(RenderSvg(EqualTimePicture(site, equal, equalResult, context)), dir / "equal-time.svg");
     // The table as the window draws it with its default text height and layer.
-    WriteDrawing(RatioTableDrawing(table, RatioTableTextHeight(std::string(settings::kSite.textHeight.fallback)),
+    files.Drawing(RatioTableDrawing(table, RatioTableTextHeight(std::string(settings::kSite.textHeight.fallback)),
                                    std::string(settings::kRatioTable.layer.fallback)),
                  dir / kRatioTableFile);
     std::string text;
     for (const std::string& line : table) text += line + "\n";
-    WriteText(text, dir / "ratio-table.txt");
+    files.Text(text, dir / "ratio-table.txt");
     const std::vector<TokuteiRow> pointRows = PointsTable(pointsResult);
     NiniTextParams pointText;
     pointText.planeText = "4.0";
-    WriteDrawing(DrawNiniText(pointRows, pointText, site.exportLines), dir / "points.dxf");
-    WriteText(PointsTableText(pointRows), dir / "points.txt");
-    WriteText(RenderSvg(PointsPicture(site, points, pointsResult, context.source, context.latitudeText,
+    files.Drawing(DrawNiniText(pointRows, pointText, site.exportLines), dir / "points.dxf");
+    files.Text(PointsTableText(pointRows), dir / "points.txt");
+    files.Text(RenderSvg(PointsPicture(site, points, pointsResult, context.source, context.latitudeText,
                                       pointText.textHeight)),
               dir / "points.svg");
-    WriteDrawing(BoundaryDrawing(boundary, site.exportLines), dir / "boundary.dxf");
-    WriteText(RenderSvg(BoundaryPicture(site.drawing, boundary, context.source)), dir / "boundary.svg");
+    files.Drawing(BoundaryDrawing(boundary, site.exportLines), dir / "boundary.dxf");
+    files.Text(RenderSvg(BoundaryPicture(site.drawing, boundary, context.source)), dir / "boundary.svg");
+
+    // The folder is made only now, and removed again (when this run made it) if the files fail.
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw WriteFailure{"cannot make " + dir.string() + ": " + ec.message()};
+    try {
+      files.WriteAll();
+    } catch (const WriteFailure&) {
+      if (!existed) std::filesystem::remove(dir, ec);
+      throw;
+    }
 
     std::cout << "Zole demo: the sample site in Tokyo (35°41′), winter solstice, 8:00 to 16:00, measuring plane 4 m\n"
               << "  " << (dir / "sample-site.dxf").string() << "   the site (DXF 2000, code page 932)\n"

@@ -4,6 +4,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/outputs.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
@@ -56,7 +57,8 @@ Runner AddEqualTimeCommand(CLI::App& app) {
       "evaluated on a mesh");
   AddStudyOptions(*sub, o->study);
   sub->add_option("--hours", o->hours, "Hours to draw, e.g. 2.5,4 (1.5 to 8.0 in halves) [default: all]")
-      ->delimiter(',');
+      ->delimiter(',')
+      ->check(FiniteNumber());
   using settings::kEqualTime;
   sub->add_option("--step-seconds", o->stepSeconds,
                   "Evaluation step (評価時間): 10, 30 or 60 seconds [default: " +
@@ -70,7 +72,7 @@ Runner AddEqualTimeCommand(CLI::App& app) {
                                      std::to_string(smoothing.fallback) + "]")
                      ->check(CLI::Range(smoothing.min, smoothing.max));
   sub->add_flag("--no-smooth", o->noSmooth, "Draw the contours as traced, cell by cell")->excludes(smooth);
-  sub->add_option("--threads", o->threads, "Counting threads [default: one per core]")->check(CLI::Range(1, 64));
+  sub->add_option("--threads", o->threads, "Counting threads, at most one per core [default: one per core]")->check(CLI::Range(1, 64));
   return [sub, o]() -> int {
     if (!*sub) return -1;
     const StudySetup setup = ResolveStudy(o->study);
@@ -110,13 +112,15 @@ Runner AddEqualTimeCommand(CLI::App& app) {
       return kExitInterrupted;
     }
     // The window inserts nothing when no contour came out; neither is a drawing written here.
+    CommandOutputs files;
     if (!o->study.output.empty() && !r.contours.empty()) {
-      WriteDrawing(EqualTimeDrawing(r, p, site.exportLines), o->study.output);
+      files.Drawing(EqualTimeDrawing(r, p, site.exportLines), o->study.output);
     }
     if (!o->study.svg.empty()) {
       const PictureContext context{std::filesystem::path(o->study.buildings).filename().string(), setup.latitudeText};
-      WriteText(RenderSvg(EqualTimePicture(site, p, r, context)), o->study.svg);
+      files.Text(RenderSvg(EqualTimePicture(site, p, r, context)), o->study.svg);
     }
+    files.WriteAll();
     const EqualTimeSampling sampling = SamplingOf(p);
     std::cout << "equal-time shadow diagram: mesh " << r.frame.side << " x " << r.frame.side << " cells of "
               << FormatFixed(r.frame.cell, 1) << " mm, " << r.samples << " samples every " << sampling.stepSeconds

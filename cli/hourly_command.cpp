@@ -3,6 +3,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/outputs.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
@@ -26,7 +27,8 @@ Runner AddHourlyCommand(CLI::App& app) {
       "time step, labelled with the time (and the sun's azimuth)");
   AddStudyOptions(*sub, o->study);
   sub->add_option("--step", o->step,
-                  "Interval (時間間隔) in hours [default: " + ShownDefault(settings::kHourly.step) + "]");
+                  "Interval (時間間隔) in hours [default: " + ShownDefault(settings::kHourly.step) + "]")
+      ->check(FiniteNumber());
   sub->add_flag("--time-only", o->timeOnly, "Label the outlines with the time only (時刻のみ記入)");
   return [sub, o]() -> int {
     if (!*sub) return -1;
@@ -53,13 +55,15 @@ Runner AddHourlyCommand(CLI::App& app) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
+    CommandOutputs files;
     if (!o->study.output.empty()) {
-      WriteDrawing(HourlyDrawing(r.outlines, p.layer, p.textHeight, p.where.planeHeight), o->study.output);
+      files.Drawing(HourlyDrawing(r.outlines, p.layer, p.textHeight, p.where.planeHeight), o->study.output);
     }
     if (!o->study.svg.empty()) {
       const PictureContext context{std::filesystem::path(o->study.buildings).filename().string(), setup.latitudeText};
-      WriteText(RenderSvg(HourlyPicture(site, p, r, context)), o->study.svg);
+      files.Text(RenderSvg(HourlyPicture(site, p, r, context)), o->study.svg);
     }
+    files.WriteAll();
     std::cout << "hourly shadow diagram: " << r.outlines.size() << " outlines, " << HourText(p.where.fromHour) << " to "
               << HourText(p.where.toHour) << " every " << FormatGeneral(p.step) << " h, " << site.build.size()
               << " building edges\n";
@@ -69,7 +73,7 @@ Runner AddHourlyCommand(CLI::App& app) {
     }
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return kExitOk;
+    return ExitAfterSteps(r.failedSteps);
   };
 }
 

@@ -1,10 +1,13 @@
 #include "cli/json_text.h"
 
+#include "dxf/codepage.h"
+
 namespace zole::cli {
 
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
-  for (const char c : s) {
+  // A file name that is not UTF-8 would make the whole document invalid JSON.
+  for (const char c : SanitizeUtf8(s).text) {
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;

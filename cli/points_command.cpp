@@ -5,6 +5,7 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/outputs.h"
 #include "cli/dxf_input.h"
 #include "cli/json_text.h"
 #include "cli/run_context.h"
@@ -144,6 +145,7 @@ Runner AddPointsCommand(CLI::App& app) {
   sub->add_flag("--json", o->json, "Print the points' times as JSON instead of the table");
   return [sub, o]() -> int {
     if (!*sub) return -1;
+    CheckOutputs({o->pointsFile}, {o->study.output, o->study.svg});
     const StudySetup setup = ResolveStudy(o->study);
     SpecificPointsParams p;
     p.where = setup.where;
@@ -197,15 +199,17 @@ Runner AddPointsCommand(CLI::App& app) {
       return kExitInterrupted;
     }
     const std::vector<TokuteiRow> table = PointsTable(r);
-    if (!o->study.output.empty()) WriteDrawing(DrawNiniText(table, text, site.exportLines), o->study.output);
+    CommandOutputs files;
+    if (!o->study.output.empty()) files.Drawing(DrawNiniText(table, text, site.exportLines), o->study.output);
     if (!o->study.svg.empty()) {
-      WriteText(RenderSvg(PointsPicture(site, p, r, std::filesystem::path(o->study.buildings).filename().string(),
+      files.Text(RenderSvg(PointsPicture(site, p, r, std::filesystem::path(o->study.buildings).filename().string(),
                                         setup.latitudeText, text.textHeight)),
                 o->study.svg);
     }
+    files.WriteAll();
     if (o->json) {
       std::cout << Json(r);
-      return kExitOk;
+      return ExitAfterSteps(r.failedSteps);
     }
     std::cout << "specific points: " << r.points.size() << " points, " << HourText(p.where.fromHour) << " to "
               << HourText(p.where.toHour) << " every " << FormatGeneral(r.stepMinutes * 60) << " s (" << r.steps
@@ -214,7 +218,7 @@ Runner AddPointsCommand(CLI::App& app) {
     std::cout << PointsTableText(table);
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return kExitOk;
+    return ExitAfterSteps(r.failedSteps);
   };
 }
 

@@ -3,7 +3,9 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/outputs.h"
 #include "cli/study_options.h"
+#include "geometry/number_text.h"
 #include "geometry/sun.h"
 #include "settings/keys.h"
 #include "settings/study_settings.h"
@@ -37,10 +39,12 @@ Runner AddRatioTableCommand(CLI::App& app) {
   sub->add_option("--text-height", options->textHeight,
                   "Text height of the table drawing [default: " + ShownDefault(kSite.textHeight) + "]");
   sub->add_option("--settings", options->settings, "Take every default from the window's settings file (Zole.ini)")
+      ->check(FileName())
       ->check(CLI::ExistingFile);
-  sub->add_option("--dxf", options->dxf, "Also write the table as the drawing the window inserts (ZOLEBAI.dxf)");
+  sub->add_option("--dxf", options->dxf, "Also write the table as the drawing the window inserts (ZOLEBAI.dxf)")->check(FileName());
   return [sub, options]() -> int {
     if (!*sub) return -1;
+    CheckOutputs({options->settings}, {options->dxf});
     // Without a settings file every entry reads its default.
     const IniFile ini = options->settings.empty() ? IniFile{} : LoadSettings(options->settings);
     RatioTableParams params{settings::Read(ini, kSite.latDegrees), settings::Read(ini, kSite.latMinutes),
@@ -56,10 +60,13 @@ Runner AddRatioTableCommand(CLI::App& app) {
       params.latSec = lat.seconds;
     }
     if (options->textHeight) textHeight = *options->textHeight;
+    ThrowIfRefused(CheckTextHeight(textHeight));
     auto table = ShadowRatioTable(params);
     if (auto* bad = std::get_if<NotANumber>(&table)) {
       throw BadInput{"'" + bad->text + "' is not a number"};
     }
+    // The table has been computed, so every box holds a number.
+    ThrowIfRefused(CheckSite({*ParseNumber(params.latDeg), *ParseNumber(params.latMin), *ParseNumber(params.latSec)}));
     const auto& lines = std::get<std::vector<std::string>>(table);
     if (!options->dxf.empty()) {
       ThrowIfRefused(CheckLayerName(layer));

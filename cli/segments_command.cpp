@@ -5,6 +5,7 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/dxf_input.h"
+#include "cli/outputs.h"
 #include "dxf/writer.h"
 #include "geometry/number_text.h"
 #include "study/buildings.h"
@@ -48,9 +49,10 @@ Runner AddSegmentsCommand(CLI::App& app) {
   sub->add_option("file", options->file, "DXF file")->required();
   sub->add_option("--layer", options->layers, "Use only entities on this layer (repeatable; case as the CAD ignores it)");
   sub->add_option("-o,--output", options->output,
-                  "Write the edges as LINEs of an R12 drawing (code page 932) to this file");
+                  "Write the edges as LINEs of an R12 drawing (code page 932) to this file")->check(FileName());
   return [sub, options]() -> int {
     if (!*sub) return -1;
+    CheckOutputs({options->file}, {options->output});
     const std::vector<TLineEnt> edges = BuildingsOf(ReadDxfInput(options->file).drawing, options->layers).build;
     PrintSummary(edges);
     if (options->output.empty()) return kExitOk;

@@ -1,9 +1,11 @@
 #include "cli/study_options.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "cli/cli_common.h"
 #include "cli/dxf_input.h"
+#include "cli/outputs.h"
 #include "dxf/atomic_file.h"
 #include "geometry/number_text.h"
 
@@ -62,26 +64,32 @@ void AddStudyOptions(CLI::App& sub, StudyOptions& o) {
   sub.add_option("--lat", o.lat,
                  "Latitude (緯度) as degrees[,minutes[,seconds]] [default: " + std::string(kSite.latDegrees.fallback) + "]");
   sub.add_option("--north", o.north,
-                 "True north (真北) in degrees, counter-clockwise from +x [default: " + ShownDefault(kSite.north) + " = up]");
+                 "True north (真北) in degrees, counter-clockwise from +x [default: " + ShownDefault(kSite.north) + " = up]")
+      ->check(FiniteNumber());
   sub.add_option("--season", o.season,
                  "Design day (季節): winter, equinox or summer [default: " +
                      SeasonWord(static_cast<Season>(kSite.season.fallback)) + "]")
       ->check(CLI::IsMember({"winter", "equinox", "summer"}));
-  sub.add_option("--from", o.from, "First hour, solar time [default: " + ShownDefault(kSite.fromHour) + "]");
-  sub.add_option("--to", o.to, "Last hour, solar time [default: " + ShownDefault(kSite.toHour) + "]");
+  sub.add_option("--from", o.from, "First hour, solar time [default: " + ShownDefault(kSite.fromHour) + "]")
+      ->check(FiniteNumber());
+  sub.add_option("--to", o.to, "Last hour, solar time [default: " + ShownDefault(kSite.toHour) + "]")
+      ->check(FiniteNumber());
   sub.add_option("--plane", o.plane,
-                 "Height of the measuring plane (測定面) in metres [default: " + ShownDefault(kSite.planeHeight) + "]");
+                 "Height of the measuring plane (測定面) in metres [default: " + ShownDefault(kSite.planeHeight) + "]")
+      ->check(FiniteNumber());
   sub.add_option("--text-height", o.textHeight,
                  "Text height of the labels in drawing units [default: " + std::string(kSite.textHeight.fallback) + "]");
   sub.add_option("--layer", o.layers, "Take buildings only from this layer (repeatable) [default: every layer]");
   sub.add_option("--settings", o.settings, "Take every default from the window's settings file (Zole.ini)")
+      ->check(FileName())
       ->check(CLI::ExistingFile);
-  sub.add_option("-o,--output", o.output, "Write the drawing the window would insert to this DXF file");
-  sub.add_option("--svg", o.svg, "Write a picture of the buildings and the result to this SVG file");
+  sub.add_option("-o,--output", o.output, "Write the drawing the window would insert to this DXF file")->check(FileName());
+  sub.add_option("--svg", o.svg, "Write a picture of the buildings and the result to this SVG file")->check(FileName());
 }
 
 StudySetup ResolveStudy(const StudyOptions& o) {
   using settings::kSite;
+  CheckOutputs({o.buildings, o.settings}, {o.output, o.svg});
   StudySetup s;
   if (!o.settings.empty()) {
     s.settings = LoadSettings(o.settings);
@@ -109,6 +117,8 @@ StudySetup ResolveStudy(const StudyOptions& o) {
   if (o.from) s.where.fromHour = *o.from;
   if (o.to) s.where.toHour = *o.to;
   if (o.plane) s.where.planeHeight = *o.plane * kMetre;
+  // Every number read is finite: an infinite plane is metres too many for drawing units.
+  if (std::isinf(s.where.planeHeight)) throw BadInput{kPlaneTooHigh};
   if (o.textHeight) s.textHeight = *o.textHeight;
   return s;
 }

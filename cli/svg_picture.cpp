@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "dxf/codepage.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
 
@@ -23,15 +24,18 @@ constexpr double kCapToEm = 1.35;  // a DXF text height is a capital's height
 constexpr int kEllipseSteps = 72;
 constexpr char kFonts[] = "IPAGothic, IPAexGothic, 'Noto Sans CJK JP', 'Noto Sans', sans-serif";
 
+// Texts come from file names and drawings: bytes that are not UTF-8 and control characters
+// would make the whole picture invalid XML.
 std::string Escape(const std::string& text) {
   std::string out;
-  for (const char c : text) {
+  for (const char c : SanitizeUtf8(text).text) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') out += c;
     }
   }
   return out;

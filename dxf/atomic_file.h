@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zole {
 
@@ -17,8 +18,18 @@ struct FileWriteFailure {
   std::string Message() const;
 };
 
-// Nullopt when `path` now holds exactly `bytes` (no translation of line ends).
+// Nullopt when `path` now holds exactly `bytes` (no translation of line ends). A file replaced
+// keeps its permissions; a symbolic link is written through to its target and stays a link.
 std::optional<FileWriteFailure> WriteFileAtomically(const std::filesystem::path& path,
                                                     std::string_view bytes);
+
+struct FileToWrite {
+  std::filesystem::path path;
+  std::string bytes;
+};
+
+// The results of one command: all written or none. Every file goes to its temporary file
+// first; only when all of them are whole are they renamed over their targets.
+std::optional<FileWriteFailure> WriteFilesAtomically(const std::vector<FileToWrite>& files);
 
 }  // namespace zole

@@ -154,6 +154,10 @@ class DxfParser {
     return utf8_ ? SanitizeUtf8(raw).text : converter_.ToUtf8(raw).text;
   }
 
+  // Between (0, SECTION) and its (0, ENDSEC).
+  bool InSection() const { return pendingSection_ || section_ != Section::None; }
+  int SectionsClosed() const { return sectionsClosed_; }
+
  private:
   enum class Section { None, Header, Tables, Blocks, Entities, Other };
   enum class Table { None, Layer, View, Other };
@@ -175,6 +179,7 @@ class DxfParser {
     pendingSection_ = false;
     pendingTable_ = false;
     if (value == "SECTION" || value == "ENDSEC") {
+      if (value == "ENDSEC" && section_ != Section::None) ++sectionsClosed_;
       pendingSection_ = value == "SECTION";
       section_ = Section::None;
       table_ = Table::None;
@@ -588,6 +593,7 @@ class DxfParser {
 
   Section section_ = Section::None;
   Table table_ = Table::None;
+  int sectionsClosed_ = 0;
   bool pendingSection_ = false;  // after (0, SECTION): the next group 2 names the section
   bool pendingTable_ = false;    // after (0, TABLE): the next group 2 names the table
   bool versionAnnounced_ = false;
@@ -635,6 +641,8 @@ DxfReadResult ReadDxf(std::istream& in) {
   std::string codeLine;
   std::string_view line;
   long pairs = 0;
+  bool sawEof = false;
+  bool cutPair = false;  // a group code without its value at the very end
   while (lines.Next(line)) {
     ++pairs;
     codeLine.assign(line);
@@ -650,16 +658,30 @@ DxfReadResult ReadDxf(std::istream& in) {
     }
     // A blank last line is the file's final line end, not a pair.
     if (!hasValue && IsBlankLine(codeLine)) break;
+    cutPair = !hasValue;
     const std::optional<long long> code = ParseInteger(codeLine);
     if (!code || !parser.Pair(*code, value)) {
       SetMalformed(result, parser, pairs, codeLine, value);
       break;
     }
     // Nothing after the end marker belongs to the drawing.
-    if (*code == 0 && value == "EOF") break;
+    if (*code == 0 && value == "EOF") {
+      sawEof = true;
+      break;
+    }
   }
   if (lines.failed() && result.status == DxfReadStatus::Ok) {
     SetMalformed(result, parser, pairs + 1, "", "");
+  }
+  // Whole: nothing cut inside a section or a pair. Some writers leave out EOF after their last
+  // ENDSEC; such a file lacks nothing a drawing is read from.
+  const bool whole = !cutPair && !parser.InSection() && (sawEof || parser.SectionsClosed() > 0);
+  if (!whole && result.status == DxfReadStatus::Ok) {
+    result.status = DxfReadStatus::Truncated;
+    result.badLine = 2 * pairs;
+    result.error = "truncated";
+    result.message = kDxfTruncatedMessage;
+    result.caption = kDxfMalformedCaption;
   }
   parser.Finish();
   return result;

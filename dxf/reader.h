@@ -20,6 +20,9 @@ enum class DxfReadStatus {
   Missing,    // no such file: empty tables and layer "0", nothing to show
   Busy,       // the file exists but cannot be opened (the CAD may still be writing it)
   Malformed,  // a pair that is not DXF; the tables hold what was read before it
+  Truncated,  // ends inside a section or a pair, or with no section at all: an export not yet
+              // finished or a cut file; the tables hold what was read, and nothing may be
+              // computed from them
 };
 
 struct DxfReadResult {
@@ -28,12 +31,15 @@ struct DxfReadResult {
   std::string error;    // "", "busy" or "<line>:<code>/<line>:<value>" of the bad pair
   std::string message;  // what the front end shows, empty when nothing
   std::string caption;
-  long badLine = 0;     // line number of the bad pair's group code (Malformed)
+  long badLine = 0;     // line number of the bad pair's group code (Malformed), or the
+                        // number of lines read (Truncated)
 };
 
 inline constexpr std::string_view kDxfBusyMessage = "DXFファイルは使用中です．";
 inline constexpr std::string_view kDxfBusyCaption = "DxfRead";
 inline constexpr std::string_view kDxfMalformedCaption = "DxfReport";
+inline constexpr std::string_view kDxfTruncatedMessage =
+    "DXFファイルが途中で終わっています（書き出しが終わっていないか，ファイルが壊れています）．";
 
 enum class DxfTextEncoding { Cp932, Utf8 };
 

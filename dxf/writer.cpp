@@ -45,16 +45,21 @@ SaveOutcome Refused(const std::string& value) {
 }
 
 // Encodes the lines and writes them whole or not at all.
-SaveOutcome WriteCp932(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+std::string EncodeCp932(const std::vector<std::string>& lines, std::size_t& replaced) {
   Cp932Converter converter;
   std::string bytes;
-  SaveOutcome outcome;
   for (const std::string& line : lines) {
     ConvertedText encoded = converter.FromUtf8(line);
-    outcome.replaced += encoded.replaced;
+    replaced += encoded.replaced;
     bytes += encoded.text;
     bytes += kCrLf;
   }
+  return bytes;
+}
+
+SaveOutcome WriteCp932(const std::vector<std::string>& lines, const std::filesystem::path& path) {
+  SaveOutcome outcome;
+  const std::string bytes = EncodeCp932(lines, outcome.replaced);
   if (const auto failure = WriteFileAtomically(path, bytes)) return Failed(path, failure->reason);
   return outcome;
 }
@@ -236,6 +241,12 @@ void AddHiddenLtype(ResultDrawing& out) {
 SaveOutcome SaveResultDrawing(const ResultDrawing& drawing, const std::filesystem::path& path) {
   if (drawing.refused()) return Refused(*drawing.refused());
   return WriteCp932(drawing.items(), path);
+}
+
+std::variant<std::string, SaveOutcome> ResultDrawingBytes(const ResultDrawing& drawing) {
+  if (drawing.refused()) return Refused(*drawing.refused());
+  std::size_t replaced = 0;
+  return EncodeCp932(drawing.items(), replaced);
 }
 
 SaveOutcome SaveLines(const std::vector<std::string>& lines, const std::filesystem::path& path) {

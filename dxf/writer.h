@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "geometry/records.h"
@@ -159,6 +160,8 @@ struct SaveOutcome {
 // Writes the drawing as code page 932 with CR LF: to a temporary file beside `path`, then
 // renamed over it, so a reader never sees half a file.
 SaveOutcome SaveResultDrawing(const ResultDrawing& drawing, const std::filesystem::path& path);
+// The bytes SaveResultDrawing writes, or its refusal (for writing several files together).
+std::variant<std::string, SaveOutcome> ResultDrawingBytes(const ResultDrawing& drawing);
 // The same for plain lines (the copy of an exported drawing kept as history).
 SaveOutcome SaveLines(const std::vector<std::string>& lines, const std::filesystem::path& path);
 

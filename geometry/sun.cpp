@@ -68,7 +68,10 @@ void SetupSite(SunState& sun, const SiteParams& site) {
   sun.CosDecl = std::cos(sun.SunDecl);
   // NorthRot is a double after every step; the double nearest 2*pi lies below the extended
   // 2*pi, so true north 90 leaves it there (the direction is the same, the bits are not).
-  double rot = static_cast<double>(kFourAndHalfPi - site.northDeg * kPiL / 180);
+  // A turn of 360 degrees is taken off in one exact step first, so that no true north, however
+  // large, makes the loop below run more than three times.
+  const double north = std::fabs(site.northDeg) > 360 ? std::fmod(site.northDeg, 360.0) : site.northDeg;
+  double rot = static_cast<double>(kFourAndHalfPi - north * kPiL / 180);
   while (rot >= kTwoPiL) rot = static_cast<double>(rot - kTwoPiL);
   sun.NorthRot = rot;
 }

@@ -17,6 +17,10 @@ constexpr std::string_view kTotalWord = "総数";
 constexpr std::string_view kTotalMarker = "総数 ";
 constexpr std::string_view kSelectPrompt = "オブジェクトを選択";
 constexpr int kCornerDecimals = 16;
+// A file that ends before its end marker is still being written: it is read again every poll
+// until it is whole or the CAD has had this long.
+constexpr int kExportPollMs = 100;
+constexpr int kExportCompleteMs = 30000;
 
 std::string Cancel() { return std::string(kCancelChar); }
 
@@ -67,6 +71,17 @@ SelectionExport ExportPreviousSelection(HostLink& link, const std::filesystem::p
   link.Clock().Sleep(waitMs);
   SelectionExport result;
   DxfReadResult read = ReadDxfFile(exchangeFile);
+  for (int waited = 0; read.status == DxfReadStatus::Truncated && waited < kExportCompleteMs;
+       waited += kExportPollMs) {
+    link.Clock().Sleep(kExportPollMs);
+    read = ReadDxfFile(exchangeFile);
+  }
+  // An export that never became whole gives no buildings, only the reason.
+  if (read.status == DxfReadStatus::Truncated) {
+    result.readMessage = std::move(read.message);
+    result.readCaption = std::move(read.caption);
+    return result;
+  }
   result.drawing = std::move(read.drawing);
   result.count = static_cast<int>(EntitiesRead(result.drawing));
   // Busy and missing are read without an owner window, so only a malformed file is said.

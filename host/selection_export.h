@@ -30,6 +30,7 @@ struct SelectionExport {
   std::string refusal;   // the exchange file's name cannot be typed; nothing was typed
   // A malformed pair in the exported file: the reader's message and caption. The entities read
   // before it are in `drawing`; the front end says that the building may be incomplete.
+  // A file still without its end after the wait: the message, and nothing read (count 0).
   std::string readMessage;
   std::string readCaption;
 };

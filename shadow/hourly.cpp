@@ -39,10 +39,7 @@ bool ShadowOutline::dashed() const { return hour - std::trunc(hour) > 0; }
 Outcome CheckHourlyParams(const HourlyParams& params) {
   if (Outcome o = CheckInterval(params.step); o.refused()) return o;
   if (Outcome o = CheckTimeWindow(params.where); o.refused()) return o;
-  const double steps = std::trunc((params.where.toHour - params.where.fromHour) / params.step) + 1;
-  if (!(steps <= static_cast<double>(std::numeric_limits<int>::max()))) {
-    return Outcome::Refused("時間間隔が小さすぎます（時刻の数が多すぎます）．");
-  }
+  if (Outcome o = CheckTimeSteps(params.where, params.step); o.refused()) return o;
   if (Outcome o = CheckTextHeight(params.textHeight); o.refused()) return o;
   return CheckLayerName(params.layer);
 }
@@ -78,6 +75,7 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
     result.outlines.push_back(std::move(outline));
   }
   result.stopped = traced.stopped;
+  result.failed = traced.failed;
   if (traced.failed) ctx.message(FormatTimeHMS(hour) + " 日影作成に失敗しました．", "");
   return result;
 }
@@ -103,6 +101,7 @@ HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext&
     ctx.processEvents();
     StepOutlines step = TraceShadowStep(ws, ctx, params.where, t, params.timeOnly);
     for (ShadowOutline& o : step.outlines) result.outlines.push_back(std::move(o));
+    if (step.failed) ++result.failedSteps;
     if (step.stopped) {
       result.outcome = Outcome::Stopped();
       break;

@@ -36,6 +36,7 @@ struct ShadowOutline {
 struct HourlyResult {
   Outcome outcome;  // refused: nothing was run; stopped: no outlines are kept
   std::vector<ShadowOutline> outlines;  // in drawing order
+  int failedSteps = 0;                  // steps that reported a failure (the run went on)
 };
 
 // Refused with the message, or Done when the diagram can run.
@@ -48,6 +49,7 @@ Outcome CheckHourlyParams(const HourlyParams& params);
 struct StepOutlines {
   std::vector<ShadowOutline> outlines;
   bool stopped = false;
+  bool failed = false;  // reported; the outlines traced before the failure are kept
 };
 StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& where, double hour,
                              bool timeOnly);

@@ -27,10 +27,12 @@ int ClampIndex(std::int64_t v, int side) {
   return static_cast<int>(std::clamp<std::int64_t>(v, 0, side - 1));
 }
 
-int DefaultThreads() {
+int Cores() {
   const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(std::min(n, 16u));
+  return n == 0 ? 1 : static_cast<int>(n);
 }
+
+int DefaultThreads() { return std::min(Cores(), 16); }
 
 }  // namespace
 
@@ -168,8 +170,9 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
                      const CountPassOptions& options) {
   std::fill(mesh.cells.begin(), mesh.cells.end(), 0);
   const int count = samples.count;
+  // More threads than cores only add counters (each holds a whole mesh of spans), not speed.
   const int threads = std::clamp(options.threads > 0 ? options.threads : DefaultThreads(), 1,
-                                 std::max(count, 1));
+                                 std::min(std::max(count, 1), Cores()));
   // Each counter on its own allocation: side by side in one array, the scratch pointers one
   // thread keeps changing would share cache lines with the next thread's.
   std::vector<std::unique_ptr<ShadowCounter>> counters;

@@ -194,6 +194,7 @@ CadFileRead ReadCadFile(const std::filesystem::path& file) {
       break;
     case DxfReadStatus::Busy:
     case DxfReadStatus::Malformed:
+    case DxfReadStatus::Truncated:
       result.error = read.error.empty() ? read.message : read.error;
       break;
   }

@@ -40,7 +40,9 @@ BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& lay
 
 BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers) {
   DxfReadResult read = ReadDxfFile(path);
-  if (read.status == DxfReadStatus::Missing || read.status == DxfReadStatus::Busy) {
+  // A file without its end may lack any part of the buildings: none is taken from it.
+  if (read.status == DxfReadStatus::Missing || read.status == DxfReadStatus::Busy ||
+      read.status == DxfReadStatus::Truncated) {
     BuildingFile file;
     file.status = read.status;
     file.message = read.status == DxfReadStatus::Missing ? "no such file: " + path.string()

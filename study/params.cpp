@@ -48,12 +48,26 @@ void SetupShadowSun(SunState& sun, const ShadowSite& where) {
 
 double NorthRadians(const ShadowSite& where) { return where.site.northDeg * kPi / 180; }
 
+Outcome CheckSite(const SiteParams& site) {
+  // At a pole the sun's azimuth is undefined (the cosine of the latitude divides it).
+  const long double lat = LatitudeDegrees(site);
+  if (!std::isfinite(lat) || !(std::fabs(lat) < 90)) {
+    return Outcome::Refused("緯度には -90 より大きく 90 より小さい値を指定してください．");
+  }
+  if (!std::isfinite(site.northDeg) || std::fabs(site.northDeg) > kMaxNorthDegrees) {
+    return Outcome::Refused("真北の角度には -360 から 360 の間の値を指定してください．");
+  }
+  return Outcome::Done();
+}
+
 Outcome CheckTimeWindow(const ShadowSite& where) {
+  if (Outcome o = CheckSite(where.site); o.refused()) return o;
   if (!std::isfinite(where.fromHour) || !std::isfinite(where.toHour) || !std::isfinite(where.planeHeight)) {
     return Outcome::Refused("時刻または測定面の高さが数値ではありません．");
   }
+  if (std::fabs(where.planeHeight) > kDrawingRange) return Outcome::Refused(kPlaneTooHigh);
   if (where.fromHour > where.toHour) return Outcome::Refused("開始時刻が終了時刻より後になっています．");
-  if (where.fromHour < kFirstHour || where.toHour > kLastHour) return Outcome::Refused("時刻は 0 から 24 の間で指定してください．");
+  if (where.fromHour < kFirstHour || where.toHour > kLastHour) return Outcome::Refused(kHoursOfADay);
   SunState sun;
   SetupShadowSun(sun, where);
   // Within a day the sun is lowest at the hour farthest from noon.
@@ -84,6 +98,16 @@ Outcome CheckTextHeight(const std::string& typed) {
   const auto value = ParseNumber(typed);
   if (!value) return Outcome::Refused(NotANumberMessage(typed));
   if (!(*value > 0)) return Outcome::Refused("文字の高さには 0 より大きい値を指定してください．");
+  if (*value > kDrawingRange) return Outcome::Refused("文字の高さが大きすぎます．");
+  return Outcome::Done();
+}
+
+Outcome CheckTimeSteps(const ShadowSite& where, double stepHours) {
+  const double steps = std::trunc((where.toHour - where.fromHour) / stepHours) + 1;
+  if (!(steps <= kMaxTimeSteps)) {
+    return Outcome::Refused("時刻の数が多すぎます（" + std::to_string(kMaxTimeSteps) +
+                            " までです）．時間間隔を大きくしてください．");
+  }
   return Outcome::Done();
 }
 

@@ -33,6 +33,17 @@ struct Extent {
   double ymax = 0;
 };
 
+// The largest magnitude of a coordinate, height or text height the studies compute with, in
+// drawing units: far beyond any site, and small enough that shadows and sums stay exact enough.
+inline constexpr double kDrawingRange = 1e9;
+// True north is an angle; a larger magnitude is a typing error, not a direction.
+inline constexpr double kMaxNorthDegrees = 360;
+// Time steps of a diagram: one a minute over a whole day.
+inline constexpr int kMaxTimeSteps = 24 * 60 + 1;
+inline constexpr const char* kPlaneTooHigh = "測定面の高さが大きすぎます．";
+// The refusal of an hour outside the day.
+inline constexpr const char* kHoursOfADay = "時刻は 0 から 24 の間で指定してください．";
+
 // Declination of the design day, then the site set-up.
 void SetupShadowSun(SunState& sun, const ShadowSite& where);
 
@@ -40,13 +51,18 @@ void SetupShadowSun(SunState& sun, const ShadowSite& where);
 double NorthRadians(const ShadowSite& where);
 
 // Refusals, each with the message to show (caption: the application title).
+// A latitude strictly between the poles and a finite true north within one turn either way.
+Outcome CheckSite(const SiteParams& site);
 
-// The studies take the sun's true position at every hour (the design-day model holds it still
-// outside 8 to 16 h, which would draw a noon-length shadow due north at dawn). Done when every
-// hour from the start to the end lies between 0 and 24 with the sun above the horizon;
-// otherwise refused, naming sunrise and sunset, before anything runs.
+// The site, then the hours and the measuring plane. The studies take the sun's true position
+// at every hour (the design-day model holds it still outside 8 to 16 h, which would draw a
+// noon-length shadow due north at dawn): done when every hour from the start to the end lies
+// between 0 and 24 with the sun above the horizon; otherwise refused, naming sunrise and
+// sunset, before anything runs.
 Outcome CheckTimeWindow(const ShadowSite& where);
 Outcome CheckInterval(double hours);
+// At most kMaxTimeSteps steps of `stepHours` in the time window.
+Outcome CheckTimeSteps(const ShadowSite& where, double stepHours);
 Outcome CheckLayerName(const std::string& layer);
 Outcome CheckTextHeight(const std::string& typed);
 

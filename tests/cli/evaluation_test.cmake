@@ -109,3 +109,14 @@ expect_match("${out}" "^outline: 6 vertices, traced at scale 10\n  5000,4000\n  
 audit(${WORK}/outline.dxf "POLYLINE=1")
 run(2 ${CLI} outline ${site} --layer 注記)
 expect_match("${err}" "^zole-cli: 日影作成に失敗しました．" "an outline that cannot be traced")
+
+# Two roof edges without walls: no step's shadow can be traced. The run is done and written, but
+# ends with exit 3 and says how many steps failed.
+file(WRITE ${WORK}/roofs.dxf "  0\nSECTION\n  2\nENTITIES\n"
+  "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n10000\n 11\n10000\n 21\n0\n 31\n10000\n"
+  "  0\nLINE\n  8\nA\n 10\n0\n 20\n30000\n 30\n10000\n 11\n10000\n 21\n30000\n 31\n10000\n  0\nENDSEC\n  0\nEOF\n")
+run(3 ${CLI} points ${WORK}/roofs.dxf --from 12 --to 12.25 --point 5000,3000 -o ${WORK}/roofs-points.dxf)
+expect_match("${err}" "zole-cli: done, but 30 time steps failed" "the count of failed steps")
+if(NOT EXISTS ${WORK}/roofs-points.dxf)
+  message(FATAL_ERROR "a run with failed steps wrote no drawing")
+endif()

@@ -143,5 +143,56 @@ TEST_F(AtomicFileTest, AFailureNamesTheFileSaysWhyAndLeavesTheOldFile) {
 #endif
 }
 
+#ifdef __linux__
+// Replacing a file must not widen or narrow who may read it, nor turn a link into a copy.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsModeAndALinkStaysALink) {
+  struct Case {
+    const char* name;
+    std::filesystem::path written;  // the name given
+    std::filesystem::path target;   // the file that must hold the bytes
+  };
+  const auto file = dir_ / "result.dxf";
+  const std::vector<Case> cases = {
+      {"the file itself", file, file},
+      {"a relative link", dir_ / "link.dxf", file},
+      {"a link to a link", dir_ / "link2.dxf", file},
+  };
+  std::filesystem::create_symlink("result.dxf", dir_ / "link.dxf");
+  std::filesystem::create_symlink(dir_ / "link.dxf", dir_ / "link2.dxf");
+  const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                    std::filesystem::perms::group_read;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, "old");
+    std::filesystem::permissions(file, mode);
+    const std::string bytes = std::string("new by ") + c.name;
+    const auto failure = WriteFileAtomically(c.written, bytes);
+    ASSERT_FALSE(failure) << failure->Message();
+    EXPECT_EQ(ReadBytes(c.target), bytes);
+    EXPECT_EQ(std::filesystem::status(c.target).permissions(), mode);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.dxf"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link2.dxf"));
+    EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"link.dxf", "link2.dxf", "result.dxf"}));
+  }
+}
+#endif
+
+// A command's drawing and picture go together: when one cannot be written, neither is.
+TEST_F(AtomicFileTest, SeveralFilesAreAllWrittenOrNone) {
+  const auto drawing = dir_ / "good.dxf";
+  const auto picture = dir_ / "missing" / "x.svg";
+  WriteBytes(dir_ / "old.svg", "old picture");
+  const auto failure = WriteFilesAtomically({{drawing, "drawing"}, {dir_ / "old.svg", "new"}, {picture, "svg"}});
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->file, picture);
+  EXPECT_EQ(NamesIn(dir_), std::set<std::string>{"old.svg"});
+  EXPECT_EQ(ReadBytes(dir_ / "old.svg"), "old picture");
+
+  ASSERT_FALSE(WriteFilesAtomically({{drawing, "drawing"}, {dir_ / "old.svg", "new"}}));
+  EXPECT_EQ(ReadBytes(drawing), "drawing");
+  EXPECT_EQ(ReadBytes(dir_ / "old.svg"), "new");
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"good.dxf", "old.svg"}));
+}
+
 }  // namespace
 }  // namespace zole

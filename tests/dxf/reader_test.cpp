@@ -333,9 +333,8 @@ TEST(DxfReader, LineEndsBlanksAndTheEndOfTheFile) {
       {"no final line end", body},
       {"trailing blank line", body + "\n\n"},
       {"junk after EOF", body + "\nnot\nDXF\nat all\n"},
-      {"no EOF and a blank last line", body.substr(0, body.size() - 6) + "\n"},
-      {"missing final value", body.substr(0, body.size() - 13) + "\n  0"},
-      {"code lines padded", "  0 \nSECTION\n\t2\nENTITIES\n 0\nLINE\n 8  \nA \n10\n1\n"},
+      {"no EOF after the last ENDSEC, and a blank last line", body.substr(0, body.size() - 6) + "\n"},
+      {"code lines padded", "  0 \nSECTION\n\t2\nENTITIES\n 0\nLINE\n 8  \nA \n10\n1\n 0\nENDSEC\n  0 \nEOF\n"},
       {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + body},
   };
   for (const Case& c : cases) {
@@ -346,6 +345,35 @@ TEST(DxfReader, LineEndsBlanksAndTheEndOfTheFile) {
     EXPECT_EQ(r.drawing.DxfLines[0].layer, "A ");  // values are not trimmed
     EXPECT_EQ(r.drawing.DxfLines[0].st.x, 1);
   }
+}
+
+// An export the CAD has not finished writing, or a file cut short, must not pass for a whole
+// drawing: what was read is kept, but the status says the end is missing.
+TEST(DxfReader, AFileWithoutItsEndIsTruncated) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t lines;  // LINE records read before the end
+  };
+  const std::string whole = Drawing({{0, "LINE"}, {8, "A"}, {10, "1"}, {0, "LINE"}, {8, "B"}, {10, "2"}});
+  const std::string secondLine = "\n  0\nLINE\n  8\nB";
+  const std::string cut = whole.substr(0, whole.find(secondLine) + secondLine.size() + 1);
+  const std::string body = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA \n10\n1\n0\nENDSEC\n0\nEOF";
+  const std::vector<Case> cases = {
+      {"cut in the middle of the entities", cut, 2},
+      {"a section never closed", body.substr(0, body.size() - 19) + "\n", 1},
+      {"missing final value", body.substr(0, body.size() - 13) + "\n  0", 1},
+      {"EOF inside a section", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n0\nEOF\n", 1},
+      {"empty", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DxfReadResult r = ReadText(c.text);
+    EXPECT_EQ(r.status, DxfReadStatus::Truncated);
+    EXPECT_EQ(r.message, kDxfTruncatedMessage);
+    EXPECT_EQ(r.drawing.DxfLines.size(), c.lines);
+  }
+  EXPECT_EQ(ReadText(whole).status, DxfReadStatus::Ok);
 }
 
 TEST(DxfReader, LongLinesAcrossTheReadBuffer) {

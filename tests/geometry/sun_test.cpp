@@ -104,6 +104,25 @@ TEST(SetupSite, NorthRotIsReducedAsADouble) {
   EXPECT_EQ(Site(36, Season::Winter, 0).NorthRot, static_cast<double>(once - 2 * kPiL));
 }
 
+// A true north of any size is reduced in one step (turn by turn, -1e308 would never end), to
+// the very rotation of the same direction within one turn.
+TEST(SetupSite, AHugeTrueNorthIsReducedAtOnce) {
+  struct Case {
+    double north;
+    double same;  // the same direction within one turn
+  };
+  for (const Case& c : std::vector<Case>{{-1e308, std::fmod(-1e308, 360.0)},
+                                         {1e12 + 30, std::fmod(1e12 + 30, 360.0)},
+                                         {720, 0},
+                                         {-450, -90}}) {
+    SCOPED_TRACE(c.north);
+    const double rot = Site(36, Season::Winter, c.north).NorthRot;
+    EXPECT_EQ(rot, Site(36, Season::Winter, c.same).NorthRot);
+    EXPECT_GE(rot, 0);
+    EXPECT_LT(rot, 2 * kPiL);
+  }
+}
+
 TEST(TimeTexts, SecondsRoundUpToFiveAndCarry) {
   struct Case {
     double hours;

@@ -99,6 +99,49 @@ TEST(ExportSelection, ReturnsZeroWithoutWritingWhenNothingWasSelected) {
   }
 }
 
+// The CAD may still be writing the export when the wait is over: the link reads again until the
+// file has its end, and a file that never gets it gives no building, only the reason.
+TEST(ExportSelection, WaitsForAnExportStillBeingWritten) {
+  struct Case {
+    const char* what;
+    VirtualClock::Millis finishedAfter;  // after the cut; negative: never
+    int count;
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {"finished two seconds late", 2000, 3, ""},
+      {"never finished", -1, 0, kDxfTruncatedMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimulatedHost h;
+    const std::vector<EntityHandle> lines = ThreeLines(h.cad);
+    h.cad.Script(UserAction::Select(lines));
+    h.cad.Script(UserAction::Enter());
+    ScratchFolder folder;
+    const auto file = folder / "Zole.dxf";
+    // As soon as the export appears it is cut in half, and made whole again later.
+    std::string whole;
+    VirtualClock::Millis cutAt = -1;
+    h.clock.Follow([&](VirtualClock::Millis now) {
+      std::error_code ec;
+      if (cutAt < 0 && std::filesystem::exists(file, ec)) {
+        whole = testing::ReadBytes(file);
+        testing::WriteBytes(file, whole.substr(0, whole.size() / 2));
+        cutAt = now;
+      } else if (cutAt >= 0 && c.finishedAfter >= 0 && now >= cutAt + c.finishedAfter && !whole.empty()) {
+        testing::WriteBytes(file, whole);
+        whole.clear();
+      }
+    });
+    const SelectionExport r = ExportSelection(h.link, file, kExportWaitMs);
+    ASSERT_GE(cutAt, 0);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.drawing.DxfLines.size(), static_cast<std::size_t>(c.count));
+    EXPECT_EQ(r.readMessage, c.message);
+  }
+}
+
 TEST(ExportSelection, WorksAgainAfterACancelledSelection) {
   SimulatedHost h;
   const std::vector<EntityHandle> lines = ThreeLines(h.cad);

@@ -1,0 +1,110 @@
+# Every subcommand against bad input, as a careless user or a hostile tester types it: the exit
+# code, a one-line message that says what is wrong with what was given, and no file touched
+# (neither the input drawing nor an output that was there before, nor a new file).
+include(${CMAKE_CURRENT_LIST_DIR}/cli_helpers.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/folder)
+set(site ${WORK}/site.dxf)
+configure_file(${SOURCE}/examples/sample-site.dxf ${site} COPYONLY)
+file(CREATE_LINK ${site} ${WORK}/link.dxf SYMBOLIC)
+file(WRITE ${WORK}/old.dxf "an output from before")
+file(WRITE ${WORK}/old.svg "an output from before")
+# An export the CAD had not finished writing: cut in the middle of its entities.
+execute_process(COMMAND head -n 2256 ${site} OUTPUT_FILE ${WORK}/cut.dxf)
+file(WRITE ${WORK}/north.ini "[Common]\nmakita=-1e300\n")
+file(WRITE ${WORK}/pole.ini "[Common]\nido1=90\n")
+
+function(snapshot var)
+  file(GLOB_RECURSE files LIST_DIRECTORIES true ${WORK}/*)
+  set(state "")
+  foreach(f IN LISTS files)
+    if(IS_DIRECTORY ${f})
+      string(APPEND state "${f}/\n")
+    else()
+      file(MD5 ${f} sum)
+      string(APPEND state "${f} ${sum}\n")
+    endif()
+  endforeach()
+  set(${var} "${state}" PARENT_SCOPE)
+endfunction()
+
+# bad(code pattern args...): the case fails with `code` and a message matching `pattern`, and
+# leaves every file as it was.
+function(bad code pattern)
+  snapshot(before)
+  execute_process(COMMAND timeout 60 ${CLI} ${ARGN} RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  WORKING_DIRECTORY ${WORK})
+  if(NOT got STREQUAL "${code}")
+    message(FATAL_ERROR "${ARGN}: exit ${got}, expected ${code}\n${out}${err}")
+  endif()
+  expect_one_line_error("${err}" "${ARGN}")
+  expect_match("${err}" "${pattern}" "${ARGN}")
+  snapshot(after)
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "${ARGN}: files touched\nbefore:\n${before}after:\n${after}")
+  endif()
+endfunction()
+
+set(o -o ${WORK}/old.dxf --svg ${WORK}/old.svg)
+set(north "真北の角度には -360 から 360 の間の値を指定してください")
+set(pole "緯度には -90 より大きく 90 より小さい値を指定してください")
+set(day "時刻は 0 から 24 の間で指定してください")
+
+# Hangs and runs without end.
+bad(2 "${north}" hourly ${site} --north=-1e308 ${o})
+bad(2 "${north}" hourly ${site} --settings ${WORK}/north.ini ${o})
+bad(2 "${day}" hourly ${site} --to 1e9 ${o})
+bad(2 "1441" hourly ${site} --step 1e-6 ${o})
+bad(2 "${day}" hourly ${site} --from=-100 --to 100 ${o})
+bad(2 "${day}" equal-time ${site} --to 1e9 ${o})
+# Numbers that are not finite, in every option and setting.
+foreach(value nan inf -inf 1e400)
+  bad(2 "--north: '${value}' is not a finite number" hourly ${site} --north=${value} ${o})
+  bad(2 "--from: '${value}' is not a finite number" equal-time ${site} --from=${value} ${o})
+  bad(2 "--plane: '${value}' is not a finite number" points ${site} --plane=${value} --point 0,0 ${o})
+  bad(2 "--step: '${value}' is not a finite number" hourly ${site} --step=${value} ${o})
+  bad(2 "--hours: '${value}' is not a finite number" equal-time ${site} --hours=${value} ${o})
+endforeach()
+bad(2 "${north}" hourly ${site} --north 1e308 ${o})
+bad(2 "測定面の高さが大きすぎます" hourly ${site} --plane 1e308 ${o})
+bad(2 "--from" hourly ${site} --from= ${o})
+bad(2 "--hours" equal-time ${site} --hours= ${o})
+# Latitudes where the azimuth is undefined.
+bad(2 "${pole}" hourly ${site} --lat 90 ${o})
+bad(2 "${pole}" equal-time ${site} --lat=-90 ${o})
+bad(2 "${pole}" hourly ${site} --settings ${WORK}/pole.ini ${o})
+bad(2 "${pole}" ratio-table --lat 90 --dxf ${WORK}/old.dxf)
+# The ratio table's text height, checked as the studies check it.
+bad(2 "文字の高さには 0 より大きい値を指定してください" ratio-table --text-height 0 --dxf ${WORK}/old.dxf)
+bad(2 "文字の高さには 0 より大きい値を指定してください" ratio-table --text-height=-5 --dxf ${WORK}/old.dxf)
+bad(2 "文字の高さが大きすぎます" ratio-table --text-height 1e308 --dxf ${WORK}/old.dxf)
+bad(2 "'abc' is not a valid floating point value" ratio-table --text-height abc --dxf ${WORK}/old.dxf)
+# A drawing cut short is not a drawing.
+foreach(command info segments hourly equal-time)
+  bad(2 "cut.dxf: truncated: the file ends at line 2256" ${command} ${WORK}/cut.dxf)
+endforeach()
+bad(2 "cut.dxf: truncated" boundary ${WORK}/cut.dxf --layer 敷地境界線 -o ${WORK}/old.dxf)
+# A folder is not a drawing.
+bad(2 "folder: a folder, not a DXF file" info ${WORK}/folder)
+bad(2 "folder: a folder, not a DXF file" segments ${WORK}/folder -o ${WORK}/old.dxf)
+# An output that is the input, by any path, or another output.
+foreach(command hourly equal-time points)
+  set(point "")
+  if(command STREQUAL "points")
+    set(point --point 0,0)
+  endif()
+  bad(2 "the output .*site.dxf is the input" ${command} ${site} -o ${site} ${point})
+  bad(2 "the output .*link.dxf is the input" ${command} ${site} -o ${WORK}/link.dxf ${point})
+  bad(2 "the output .*site.dxf is the input" ${command} ${WORK}/link.dxf --svg ${WORK}/folder/../site.dxf ${point})
+  bad(2 "two outputs name the same file" ${command} ${site} -o ${WORK}/new.dxf --svg ${WORK}/new.dxf ${point})
+endforeach()
+bad(2 "the output .*site.dxf is the input" segments ${site} -o ${WORK}/folder/../site.dxf)
+bad(2 "the output .*site.dxf is the input" boundary ${site} --layer 敷地境界線 --svg ${site})
+bad(2 "the output .*link.dxf is the input .*site.dxf" outline ${site} --layer 敷地境界線 -o ${WORK}/link.dxf)
+# Empty names are refused, not ignored ("-o ''" is refused as an empty file name; CMake cannot
+# pass an empty argument, so the "=" form stands for it here).
+bad(2 "--output: .*missing" hourly ${site} --output=)
+bad(2 "--out: .*missing" demo --out=)
+# All outputs or none.
+bad(1 "cannot write .*missing/x.svg: No such file or directory" hourly ${site} -o ${WORK}/old.dxf --svg ${WORK}/missing/x.svg)
+bad(1 "cannot write .*missing/x.svg" boundary ${site} --layer 敷地境界線 -o ${WORK}/old.dxf --svg ${WORK}/missing/x.svg)
