@@ -85,7 +85,6 @@ void TForm1::ConnectShadow() {
 void TForm1::Button3Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  ws.ShowProgress = false;
   if (link_.ActivateHost() && !ws.AryBuild.empty()) DrawZoleLine();
 }
 
@@ -115,7 +114,6 @@ void TForm1::DrawZoleLine() {
 void TForm1::Button17Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  ws.ShowProgress = false;
   if (link_.ActivateHost() && !ws.AryBuild.empty()) AnimeZoleLine();
 }
 
@@ -154,7 +152,6 @@ void TForm1::RunEsc() {
 void TForm1::Button6Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  ws.ShowProgress = false;
   ui->Label2->clear();
   if (ws.AryBuild.empty()) return ShowMessage(kNoBuildings);
   if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);

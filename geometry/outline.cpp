@@ -28,8 +28,6 @@ namespace zole {
 namespace {
 
 constexpr double kSpanToRay = 1000;
-constexpr int kTraceBarPerSegment = 30;
-constexpr int kProgressSteps = 100;
 // Long loops look at the stop request this often: often enough to stop at once, rarely
 // enough to cost nothing.
 constexpr std::size_t kStopCheckEvery = 256;
@@ -43,39 +41,12 @@ constexpr double kMergeReach = tol::kCollinear + 1e-3;
 
 bool Same(const TAcadPoint& a, const TAcadPoint& b) { return EndpointIndex::SameEnd(a, b); }
 
+// The front end learns of a stop request (a click, Ctrl+C) only while it processes events.
 bool StopRequested(RunContext& ctx, std::size_t index) {
-  return index % kStopCheckEvery == 0 && !ctx.running();
+  if (index % kStopCheckEvery != 0) return false;
+  ctx.processEvents();
+  return !ctx.running();
 }
-
-// The shared progress convention: at most 100 steps over n items, each step lets the front
-// end process events; the bar returns to 0 at the end.
-class SegmentProgress {
- public:
-  SegmentProgress(const Workspace& ws, RunContext& ctx, std::size_t n)
-      : ctx_(ws.ShowProgress ? &ctx : nullptr),
-        every_(n <= kProgressSteps ? 1 : n / kProgressSteps) {
-    if (ctx_) {
-      ctx_->setMax(static_cast<int>(std::min<std::size_t>(n, kProgressSteps)));
-      ctx_->setPosition(0);
-    }
-  }
-  ~SegmentProgress() {
-    if (ctx_) ctx_->setPosition(0);
-  }
-  SegmentProgress(const SegmentProgress&) = delete;
-  SegmentProgress& operator=(const SegmentProgress&) = delete;
-
-  void done(std::size_t index) {
-    if (ctx_ && (index + 1) % every_ == 0) {
-      ctx_->step();
-      ctx_->processEvents();
-    }
-  }
-
- private:
-  RunContext* ctx_;
-  std::size_t every_;
-};
 
 // p holds the same bits as one of a's ends, and they are finite.
 bool CopyOfEnd(const TAcadPoint& p, const TLineEnt& a) {
@@ -385,7 +356,6 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
   std::vector<std::uint32_t> others;
   std::vector<std::pair<long double, std::size_t>> keys;
   std::vector<std::pair<long double, std::size_t>> sorted;
-  SegmentProgress progress(ws, ctx, n);
   for (std::size_t i = 0; i < n; ++i) {
     if (StopRequested(ctx, i)) break;
     ws.AryPoint.clear();
@@ -403,7 +373,6 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
       const TAcadPoint& b = ws.AryPoint[k + 1].pt;
       if (!Same(a, b)) ws.AryLine2.push_back(Segment(a, b));
     }
-    progress.done(i);
   }
 }
 
@@ -423,7 +392,6 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
   std::vector<char> keep(n, 1);
   {
     const EndpointIndex starts(lines, EndpointIndex::Ends::Starts);
-    SegmentProgress progress(ws, ctx, n);
     for (std::size_t c = 0; c + 1 < n; ++c) {
       if (StopRequested(ctx, c)) break;
       const TLineEnt& e = lines[c];
@@ -438,7 +406,6 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
         });
       }
       keep[c] = duplicated ? 0 : 1;
-      progress.done(c);
     }
   }
   KeepMarked(lines, keep);
@@ -493,12 +460,6 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
   // Sets every id to 0 on its way.
   WalkEnds ends(arrangement, ws.TraceStart);
 
-  const int barMax = static_cast<int>(std::min<std::size_t>(n, kProgressSteps)) * kTraceBarPerSegment;
-  if (ws.ShowProgress) {
-    ctx.setMax(barMax);
-    ctx.setPosition(0);
-  }
-
   // The segments at the current vertex, looked up instead of scanned; visited in their order
   // in the arrangement, so that the first of equally sharp turns still wins.
   std::vector<std::size_t> atVertex;
@@ -537,10 +498,6 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
         }
       }
     }
-    if (ws.ShowProgress) {
-      ctx.setPosition(ctx.position() + 1 >= barMax ? 0 : ctx.position() + 1);
-      ctx.processEvents();
-    }
     if (Same(next, q)) break;
     if (!found) {
       if (!outline.empty()) outline.pop_back();  // a dead end: take back the way in
@@ -554,7 +511,6 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
       break;
     }
   }
-  if (ws.ShowProgress) ctx.setPosition(0);
   if (!closed) return false;
 
   // A walk that began on the tip of a spike went out and back along it.
@@ -595,14 +551,12 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
   {
     MergeIndex index(lines);
     std::vector<std::uint32_t> near;
-    SegmentProgress progress(ws, ctx, n);
     for (std::size_t e = 0; e + 1 < n; ++e) {
       if (StopRequested(ctx, e)) break;
       const TLineEnt& a = lines[e];
       const long double len = Distance2D(a.st, a.ed);
       if (len <= tol::kPoint) {
         keep[e] = 0;
-        progress.done(e);
         continue;
       }
       index.Near(e, near);
@@ -622,7 +576,6 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
         keep[e] = 0;
         break;
       }
-      progress.done(e);
     }
   }
   KeepMarked(lines, keep);

@@ -556,8 +556,8 @@ TEST(FastJoinCollinearChain, JoinsRunsAsTheStraightforwardOne) {
   EXPECT_EQ(fast.AryLine.size(), 5u);
 }
 
-// A run context whose stop button is pressed before the operation starts and that never
-// processes events: the operations must see the request by themselves.
+// A run context whose stop button is pressed before the operation starts: the operations must
+// see the request by themselves, with no progress bar of their own to drive.
 class StoppedSilently : public QuietRunContext {
  public:
   StoppedSilently() { stop(); }
@@ -585,7 +585,7 @@ TEST(FastOutlineStop, LongLoopsSeeAStopRequestWithoutProgress) {
   ws.AryLine2 = full.AryLine2;
   EXPECT_FALSE(TraceOutline(ws, stopped, false));
   EXPECT_TRUE(ws.AryLine.empty());
-  EXPECT_EQ(stopped.events(), 0);
+  EXPECT_EQ(stopped.position(), 0);  // the bar is the caller's
 }
 
 }  // namespace
