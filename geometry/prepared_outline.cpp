@@ -198,6 +198,24 @@ bool PreparedOutline::ClearlyOutside(double x, double y) {
   return !onLine;
 }
 
+// ClearlyOutside's test above and below, with the distances to the box's far corner taken at
+// their greatest over the area: its margin only grows with them.
+std::optional<std::pair<double, double>> PreparedOutline::QuietBand(const GridBox& area) const {
+  if (straightforward_ || !quiet_) return std::nullopt;
+  const GridBox& b = grid_.Box();
+  const double dx = std::max({std::fabs(area.xmin - b.xmin), std::fabs(area.xmin - b.xmax),
+                              std::fabs(area.xmax - b.xmin), std::fabs(area.xmax - b.xmax)});
+  const double dy = std::max({std::fabs(area.ymin - b.ymin), std::fabs(area.ymin - b.ymax),
+                              std::fabs(area.ymax - b.ymin), std::fabs(area.ymax - b.ymax)});
+  const double outX = std::max({b.xmin - area.xmin, 0.0, area.xmax - b.xmax});
+  const double outY = std::max({b.ymin - area.ymin, 0.0, area.ymax - b.ymax});
+  if (!(outX + outY <= farLimit_)) return std::nullopt;
+  const double reach = std::max(rayReach_, kConeBase + kConeSlope * (dx + dy));
+  const double grow = reach + kBoundaryReach + 2 * grid_.Slack();
+  if (!std::isfinite(grow)) return std::nullopt;
+  return std::make_pair(b.ymin - grow, b.ymax + grow);
+}
+
 bool PreparedOutline::Contains(const TAcadPoint& p) {
   if (straightforward_ || !InDoubleRange(p)) return PointInOutline(p, segments_, span_);
   const auto x = static_cast<double>(p.x);

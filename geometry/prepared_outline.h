@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -37,6 +38,11 @@ class PreparedOutline {
   PreparedOutline(std::span<const TLineEnt> segments, double span);
 
   bool Contains(const TAcadPoint& p);
+
+  // For points within `area` (in double): a y-range outside which Contains gives false at
+  // once, for every point of the area with ordinary coordinates; nothing when there is none.
+  // Lets a caller skip the points far above and below a small outline.
+  std::optional<std::pair<double, double>> QuietBand(const GridBox& area) const;
 
  private:
   bool Decide(const TAcadPoint& p, double x, double y);

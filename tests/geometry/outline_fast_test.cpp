@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geometry/outline.h"
+#include "geometry/outlines.h"
 #include "geometry/prepared_outline.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
@@ -421,6 +422,41 @@ TEST_P(FastOutline, GroupByGroupAsStraightforward) {
         ASSERT_TRUE(SameWorkspace(w.fast, w.slow)) << "dangling lines, pass " << pass;
       }
     }
+  }
+}
+
+// The one-call front, which traces group after group on an arrangement indexed once, against
+// the same passes spelled out with the straightforward operations.
+testing::AssertionResult SameOutlines(const std::vector<TLineEnt>& pile) {
+  Pair w;
+  const Outlines fast = TraceOutlines(pile, w.fast, w.ctx);
+  const Outlines slow = oracle::TraceOutlines(pile, w.slow, w.ctx);
+  if (fast.failed != slow.failed || fast.stopped || slow.stopped) {
+    return testing::AssertionFailure() << "failed " << fast.failed << ", straightforward " << slow.failed;
+  }
+  if (fast.chains.size() != slow.chains.size()) {
+    return testing::AssertionFailure() << fast.chains.size() << " outlines, straightforward " << slow.chains.size();
+  }
+  for (std::size_t k = 0; k < fast.chains.size(); ++k) {
+    if (auto same = testing_compare::SameLines("outline", fast.chains[k], slow.chains[k]); !same) {
+      return same << " (outline " << k << ")";
+    }
+  }
+  return SameWorkspace(w.fast, w.slow);
+}
+
+TEST_P(FastOutline, OutlinesAsStraightforward) { EXPECT_TRUE(SameOutlines(GetParam().segments)); }
+
+// Districts large enough for many groups: apart in the morning, merged in chains at noon.
+TEST(FastOutlines, DistrictsGroupByGroupAsStraightforward) {
+  struct Case {
+    int boxes;
+    unsigned seed;
+    double hour;
+  };
+  for (const Case& c : {Case{49, 21, 8}, Case{49, 21, 12}, Case{36, 4, 14.5}, Case{25, 9, 16}}) {
+    SCOPED_TRACE(testing::Message() << c.boxes << " boxes, seed " << c.seed << ", " << c.hour << " h");
+    EXPECT_TRUE(SameOutlines(ShadowSegments(District(c.boxes, c.seed), c.hour)));
   }
 }
 

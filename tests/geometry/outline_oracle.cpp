@@ -302,4 +302,35 @@ bool ExtractOutline(Workspace& ws, RunContext& ctx, const OutlineOptions& option
   return oracle::TraceOutline(ws, ctx, options.joinCollinear);
 }
 
+Outlines TraceOutlines(std::span<const TLineEnt> segments, Workspace& ws, RunContext& ctx) {
+  Outlines result;
+  ws.AryLine.assign(segments.begin(), segments.end());
+  oracle::MergeOverlapLines(ws, ctx, false);
+  oracle::GetMaxSpan(ws);
+  ws.MaxSpan *= kSpanToRay;
+  ws.AryLine2.clear();
+  oracle::SplitLinesAtCrossings(ws, ctx);
+  oracle::RemoveDuplicateLines(ws, ctx);
+  for (;;) {
+    GetMinCorner(ws);
+    ws.TracePrev = ws.MinCorner;
+    if (auto start = FindTraceStart(ws)) ws.TraceStart = *start;
+    ws.AryLine.clear();
+    if (!oracle::TraceOutline(ws, ctx, false)) {
+      result.failed = ws.AryLine2.size() > 3;
+      break;
+    }
+    result.chains.push_back(ws.AryLine);
+    oracle::RemoveInnerLines(ws);
+    oracle::RemoveDanglingLines(ws);
+    while (ws.AryLine2.size() > 3) {
+      const std::size_t before = ws.AryLine2.size();
+      oracle::RemoveDanglingLines(ws);
+      if (ws.AryLine2.size() == before) break;
+    }
+    if (ws.AryLine2.size() < 3) break;
+  }
+  return result;
+}
+
 }  // namespace zole::oracle
