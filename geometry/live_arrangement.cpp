@@ -16,12 +16,13 @@ namespace {
 
 // Ends by value, equal values (+0 and -0 among them) by number: the first live end of a run
 // of equal values is the one a scan in arrangement order meets first.
-template <class Key>
-bool ByValue(const Key& a, const Key& b) {
+// The values rounded to double decide first: rounding keeps the order.
+constexpr auto kByValue = [](const auto& a, const auto& b) {
+  if (a.rounded != b.rounded) return a.rounded < b.rounded;
   if (a.value < b.value) return true;
   if (b.value < a.value) return false;
   return a.end < b.end;
-}
+};
 
 bool Ordinary(const TAcadPoint& p) { return InDoubleRange(p); }
 
@@ -44,10 +45,10 @@ LiveArrangement::LiveArrangement(std::vector<TLineEnt> segments)
     for (const bool isStart : {true, false}) {
       const TAcadPoint& p = isStart ? lines_[i].st : lines_[i].ed;
       const std::uint32_t end = EndpointIndex::End(i, isStart);
-      byX_.push_back({p.x, end});
-      byY_.push_back({p.y, end});
       const auto x = static_cast<double>(p.x);
       const auto y = static_cast<double>(p.y);
+      byX_.push_back({p.x, x, end});
+      byY_.push_back({p.y, y, end});
       if (i == 0 && isStart) area_ = {x, y, x, y};
       area_.xmin = std::min(area_.xmin, x);
       area_.ymin = std::min(area_.ymin, y);
@@ -55,8 +56,8 @@ LiveArrangement::LiveArrangement(std::vector<TLineEnt> segments)
       area_.ymax = std::max(area_.ymax, y);
     }
   }
-  std::sort(byX_.begin(), byX_.end(), ByValue<Key>);
-  std::sort(byY_.begin(), byY_.end(), ByValue<Key>);
+  std::sort(byX_.begin(), byX_.end(), kByValue);
+  std::sort(byY_.begin(), byY_.end(), kByValue);
 }
 
 void LiveArrangement::Take(std::size_t segment) {
@@ -127,18 +128,26 @@ void LiveArrangement::RemoveInside(std::span<const TLineEnt> outline, double spa
   NewRound();
   if (const auto band = prepared.QuietBand(area_)) {
     const auto from = std::lower_bound(byY_.begin() + static_cast<std::ptrdiff_t>(firstY_), byY_.end(), band->first,
-                                       [](const Key& k, double y) { return static_cast<double>(k.value) < y; });
-    for (auto it = from; it != byY_.end() && static_cast<double>(it->value) <= band->second; ++it) {
+                                       [](const Key& k, double y) { return k.rounded < y; });
+    for (auto it = from; it != byY_.end() && it->rounded <= band->second; ++it) {
       Collect(it->end >> 1);
     }
   } else {
     for (std::size_t i = 0; i < lines_.size(); ++i) Collect(i);
   }
+  // In arrangement order consecutive pieces share an end: the answer for the last point asked
+  // is kept.
+  std::sort(candidates_.begin(), candidates_.end());
+  std::optional<std::pair<TAcadPoint, bool>> last;
+  const auto inside = [&](const TAcadPoint& p) {
+    if (!last || last->first.x != p.x || last->first.y != p.y) last.emplace(p, prepared.Contains(p));
+    return last->second;
+  };
   removed_.clear();
   for (std::size_t k = 0; k < candidates_.size(); ++k) {
     if (StopRequested(ctx, k)) return;
     const std::uint32_t i = candidates_[k];
-    if (prepared.Contains(lines_[i].st) || prepared.Contains(lines_[i].ed)) removed_.push_back(i);
+    if (inside(lines_[i].st) || inside(lines_[i].ed)) removed_.push_back(i);
   }
   for (const std::uint32_t i : removed_) Take(i);
 }

@@ -46,6 +46,7 @@ class LiveArrangement {
  private:
   struct Key {
     long double value;
+    double rounded;  // value rounded to double
     std::uint32_t end;
   };
   void Take(std::size_t segment);
