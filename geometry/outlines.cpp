@@ -24,13 +24,19 @@ void RemoveTracedGroup(Workspace& ws) {
   }
 }
 
+// The front end learns of a stop only while it processes its events.
+bool StopAsked(RunContext& ctx) {
+  ctx.processEvents();
+  return !ctx.running();
+}
+
 // Each pass traces the outermost outline of what is left, then removes everything inside it
 // and what is left dangling, so groups that do not touch get an outline each. Step by step on
 // the workspace: for arrangements with ends out of the ordinary.
 void TraceOnWorkspace(Workspace& ws, RunContext& ctx, Outlines& result) {
   for (;;) {
     bool closed = false;
-    if (ctx.running()) {
+    if (!StopAsked(ctx)) {
       GetMinCorner(ws);
       ws.TracePrev = ws.MinCorner;
       if (auto start = FindTraceStart(ws)) ws.TraceStart = *start;
@@ -55,13 +61,9 @@ void TraceOnWorkspace(Workspace& ws, RunContext& ctx, Outlines& result) {
 void TraceLive(Workspace& ws, RunContext& ctx, Outlines& result) {
   LiveArrangement live(std::move(ws.AryLine2));
   ws.AryLine2.clear();
-  const auto stopped = [&] {
-    ctx.processEvents();
-    return !ctx.running();
-  };
   for (;;) {
     bool closed = false;
-    if (!stopped()) {
+    if (!StopAsked(ctx)) {
       ws.MinCorner = live.MinCorner();
       ws.TracePrev = ws.MinCorner;
       if (auto start = live.TraceStart(ws.MinCorner)) ws.TraceStart = *start;

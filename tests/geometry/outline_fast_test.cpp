@@ -624,5 +624,42 @@ TEST(FastOutlineStop, LongLoopsSeeAStopRequestWithoutProgress) {
   EXPECT_EQ(stopped.position(), 0);  // the bar is the caller's
 }
 
+// A run context whose stop button is pressed while the front end processes its events for
+// the `at`-th time, as a click or Ctrl+C lands.
+class StopsAtEvent : public QuietRunContext {
+ public:
+  explicit StopsAtEvent(long at) : at_(at) {}
+  void processEvents() override {
+    QuietRunContext::processEvents();
+    if (events() >= at_) stop();
+  }
+
+ private:
+  long at_;
+};
+
+// Wherever the stop lands (in the merge, the split, the walks or the removals between them),
+// the front says so and every operation still to run gives up at its first look: the run
+// ends within a few more looks at the context.
+TEST(FastOutlineStop, TheFrontEndsSoonAfterAStopWhereverItLands) {
+  const std::vector<TLineEnt> pile = ShadowSegments(District(100, 5), 12);
+  Workspace whole;
+  QuietRunContext running;
+  const Outlines full = TraceOutlines(pile, whole, running);
+  ASSERT_FALSE(full.stopped);
+  ASSERT_GT(full.chains.size(), 10u);
+  const long looks = running.events();
+  ASSERT_GT(looks, 100);
+  for (const long at : {1L, looks / 8, looks / 4, looks / 2, 3 * looks / 4, looks - 2}) {
+    SCOPED_TRACE(at);
+    Workspace ws;
+    StopsAtEvent ctx(at);
+    const Outlines traced = TraceOutlines(pile, ws, ctx);
+    EXPECT_TRUE(traced.stopped);
+    EXPECT_LE(ctx.events() - at, 6);
+    EXPECT_LE(traced.chains.size(), full.chains.size());
+  }
+}
+
 }  // namespace
 }  // namespace zole
