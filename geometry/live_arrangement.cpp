@@ -58,6 +58,8 @@ LiveArrangement::LiveArrangement(std::vector<TLineEnt> segments)
   }
   std::sort(byX_.begin(), byX_.end(), kByValue);
   std::sort(byY_.begin(), byY_.end(), kByValue);
+  xOfByY_.reserve(byY_.size());
+  for (const Key& k : byY_) xOfByY_.push_back(static_cast<double>(ends_.Point(k.end).x));
 }
 
 void LiveArrangement::Take(std::size_t segment) {
@@ -121,16 +123,22 @@ void LiveArrangement::Collect(std::size_t segment) {
   candidates_.push_back(static_cast<std::uint32_t>(segment));
 }
 
-// Only the ends within the band the prepared outline names can be inside it; the others are
-// not asked.
+// Only the ends the prepared outline does not rule out at once are asked.
 void LiveArrangement::RemoveInside(std::span<const TLineEnt> outline, double span, RunContext& ctx) {
   PreparedOutline prepared(outline, span);
   NewRound();
-  if (const auto band = prepared.QuietBand(area_)) {
-    const auto from = std::lower_bound(byY_.begin() + static_cast<std::ptrdiff_t>(firstY_), byY_.end(), band->first,
-                                       [](const Key& k, double y) { return k.rounded < y; });
-    for (auto it = from; it != byY_.end() && it->rounded <= band->second; ++it) {
-      Collect(it->end >> 1);
+  if (const auto quiet = prepared.QuietRegion(area_)) {
+    const auto at = [&](double y) {
+      return static_cast<std::size_t>(
+          std::lower_bound(byY_.begin() + static_cast<std::ptrdiff_t>(firstY_), byY_.end(), y,
+                           [](const Key& k, double v) { return k.rounded < v; }) -
+          byY_.begin());
+    };
+    for (std::size_t k = at(quiet->ymin); k < byY_.size() && byY_[k].rounded <= quiet->ymax; ++k) {
+      if (xOfByY_[k] <= quiet->xmax) Collect(byY_[k].end >> 1);
+    }
+    for (const auto& [from, to] : quiet->strips) {
+      for (std::size_t k = at(from); k < byY_.size() && byY_[k].rounded <= to; ++k) Collect(byY_[k].end >> 1);
     }
   } else {
     for (std::size_t i = 0; i < lines_.size(); ++i) Collect(i);

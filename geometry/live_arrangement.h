@@ -61,6 +61,7 @@ class LiveArrangement {
   std::size_t alive_ = 0;
   std::vector<Key> byX_;  // every end, by x then by number
   std::vector<Key> byY_;  // every end, by y then by number
+  std::vector<double> xOfByY_;  // their x, rounded to double
   std::size_t firstX_ = 0;
   std::size_t firstY_ = 0;
   std::size_t firstLine_ = 0;

@@ -39,10 +39,16 @@ class PreparedOutline {
 
   bool Contains(const TAcadPoint& p);
 
-  // For points within `area` (in double): a y-range outside which Contains gives false at
-  // once, for every point of the area with ordinary coordinates; nothing when there is none.
-  // Lets a caller skip the points far above and below a small outline.
-  std::optional<std::pair<double, double>> QuietBand(const GridBox& area) const;
+  // Where Contains gives false at once, for the points of `area` (in double) with ordinary
+  // coordinates: above and below the band, and right of xmax within it except on the strips
+  // (y-ranges, ascending and apart). Lets a caller skip most points far from a small outline.
+  struct Quiet {
+    double ymin = 0;
+    double ymax = 0;
+    double xmax = 0;
+    std::vector<std::pair<double, double>> strips;
+  };
+  std::optional<Quiet> QuietRegion(const GridBox& area);
 
  private:
   bool Decide(const TAcadPoint& p, double x, double y);
