@@ -4,6 +4,7 @@
 
 #include "geometry/live_arrangement.h"
 #include "geometry/outline.h"
+#include "geometry/stop_poll.h"
 
 namespace zole {
 
@@ -24,19 +25,13 @@ void RemoveTracedGroup(Workspace& ws) {
   }
 }
 
-// The front end learns of a stop only while it processes its events.
-bool StopAsked(RunContext& ctx) {
-  ctx.processEvents();
-  return !ctx.running();
-}
-
 // Each pass traces the outermost outline of what is left, then removes everything inside it
 // and what is left dangling, so groups that do not touch get an outline each. Step by step on
 // the workspace: for arrangements with ends out of the ordinary.
 void TraceOnWorkspace(Workspace& ws, RunContext& ctx, Outlines& result) {
-  for (;;) {
+  for (std::size_t group = 0;; ++group) {
     bool closed = false;
-    if (!StopAsked(ctx)) {
+    if (!StopRequested(ctx, group)) {
       GetMinCorner(ws);
       ws.TracePrev = ws.MinCorner;
       if (auto start = FindTraceStart(ws)) ws.TraceStart = *start;
@@ -61,9 +56,9 @@ void TraceOnWorkspace(Workspace& ws, RunContext& ctx, Outlines& result) {
 void TraceLive(Workspace& ws, RunContext& ctx, Outlines& result) {
   LiveArrangement live(std::move(ws.AryLine2));
   ws.AryLine2.clear();
-  for (;;) {
+  for (std::size_t group = 0;; ++group) {
     bool closed = false;
-    if (!StopAsked(ctx)) {
+    if (!StopRequested(ctx, group)) {
       ws.MinCorner = live.MinCorner();
       ws.TracePrev = ws.MinCorner;
       if (auto start = live.TraceStart(ws.MinCorner)) ws.TraceStart = *start;

@@ -12,10 +12,11 @@ namespace zole {
 
 inline constexpr std::size_t kStopCheckEvery = 256;
 
-// True when iteration `index` is one that looks and the run was asked to stop.
+// True when iteration `index` is one that looks and the run was asked to stop. The first
+// look only asks: a short run lets no events through that its caller does not expect.
 inline bool StopRequested(RunContext& ctx, std::size_t index) {
   if (index % kStopCheckEvery != 0) return false;
-  ctx.processEvents();
+  if (index > 0) ctx.processEvents();
   return !ctx.running();
 }
 

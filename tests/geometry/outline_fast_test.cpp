@@ -649,7 +649,7 @@ TEST(FastOutlineStop, TheFrontEndsSoonAfterAStopWhereverItLands) {
   ASSERT_FALSE(full.stopped);
   ASSERT_GT(full.chains.size(), 10u);
   const long looks = running.events();
-  ASSERT_GT(looks, 100);
+  ASSERT_GT(looks, 20);
   for (const long at : {1L, looks / 8, looks / 4, looks / 2, 3 * looks / 4, looks - 2}) {
     SCOPED_TRACE(at);
     Workspace ws;

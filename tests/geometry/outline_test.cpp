@@ -142,8 +142,8 @@ TEST(TraceOutline, PartialChainStaysWhenTheWalkCannotClose) {
   EXPECT_EQ(ws.AryLine[0].ed, P(1, 0));
 }
 
-// The bar belongs to the command that calls the operations; they only let events through.
-TEST(TraceOutline, LeavesTheCallersBarAloneAndProcessesEvents) {
+// The bar belongs to the command that calls the operations.
+TEST(TraceOutline, LeavesTheCallersBarAlone) {
   Workspace ws;
   QuietRunContext ctx;
   ctx.setMax(9);
@@ -152,7 +152,6 @@ TEST(TraceOutline, LeavesTheCallersBarAloneAndProcessesEvents) {
   EXPECT_TRUE(ExtractOutline(ws, ctx, OutlineOptions{}));
   EXPECT_EQ(ctx.position(), 4);
   EXPECT_EQ(ctx.max(), 9);
-  EXPECT_GT(ctx.events(), 0);
 }
 
 TEST(SplitLinesAtCrossings, CutsEverySegmentAtEveryCrossingInOrder) {
