@@ -264,7 +264,6 @@ void TForm1::RadioGroup4Click() {
 void TForm1::PageControl1Change() {
   switch (ui->PageControl1->currentIndex()) {
     case kPageEqualTime:
-      ws.ShowProgress = false;
       if (ui->Button6->isEnabled()) emit meshSizeRequested();
       break;
     case kPageRatioTable:

@@ -28,7 +28,6 @@ void TForm1::ConnectAcquisition() {
 }
 
 void TForm1::ResetEqualTimeLabels() {
-  ws.ShowProgress = false;
   ui->Label22->clear();
   ui->Label2->clear();
   GB_hyoukaidx = -1;

@@ -85,7 +85,6 @@ void TForm1::ConnectShadow() {
 void TForm1::Button3Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  ws.ShowProgress = false;
   if (ws.AryBuild.empty()) return;
   if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);
   DrawZoleLine();
@@ -117,7 +116,6 @@ void TForm1::DrawZoleLine() {
 void TForm1::Button17Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  ws.ShowProgress = false;
   if (ws.AryBuild.empty()) return;
   if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);
   AnimeZoleLine();
@@ -158,7 +156,6 @@ void TForm1::RunEsc() {
 void TForm1::Button6Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  ws.ShowProgress = false;
   ui->Label2->clear();
   if (ws.AryBuild.empty()) return ShowMessage(kNoBuildings);
   if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);

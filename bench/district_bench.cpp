@@ -3,7 +3,10 @@
 //   BM_HourlyDiagram/N           the hourly diagram of a district of N boxes (9 steps, winter,
 //                                35°41', plane 4 m), as the window runs it
 //   BM_GeosUnion/N               GEOS (C API) unary union of the same shadow quadrilaterals per
-//                                step, outer rings taken
+//                                step, outer rings taken; in_holes counts the polygons standing
+//                                in a hole of another, which the outline operations remove with
+//                                everything inside an outer outline (outlines - in_holes is
+//                                comparable with the diagram's outlines)
 //   BM_HourlyStraightforward/100 the same diagram through the straightforward operations (the
 //                                tests' oracle), on 100 boxes
 //   BM_SkyMapOutline             the outline of the projected pieces of one 16-storey box seen
@@ -152,8 +155,10 @@ class Geos {
   Geos(const Geos&) = delete;
   Geos& operator=(const Geos&) = delete;
 
-  // The union's polygons: their count and the vertices of their outer rings.
-  std::pair<std::size_t, std::size_t> UnionOuterRings(const std::vector<Ring>& rings) {
+  // The union's polygons: their count and the vertices of their outer rings. With `islands`,
+  // also the polygons that stand in a hole of another (the outline operations remove those
+  // with everything else inside an outer outline); not for the timed loop.
+  std::pair<std::size_t, std::size_t> UnionOuterRings(const std::vector<Ring>& rings, std::size_t* islands = nullptr) {
     std::vector<GEOSGeometry*> polygons;
     polygons.reserve(rings.size());
     for (const Ring& r : rings) {
@@ -176,6 +181,7 @@ class Geos {
         count.first += 1;
         count.second += static_cast<std::size_t>(GEOSGeomGetNumPoints_r(h_, outer)) - 1;
       }
+      if (islands) *islands += Islands(united);
       GEOSGeom_destroy_r(h_, united);
     }
     GEOSGeom_destroy_r(h_, all);
@@ -183,6 +189,26 @@ class Geos {
   }
 
  private:
+  std::size_t Islands(const GEOSGeometry* united) {
+    const int n = GEOSGetNumGeometries_r(h_, united);
+    std::vector<GEOSGeometry*> shells;
+    for (int i = 0; i < n; ++i) {
+      const GEOSGeometry* outer = GEOSGetExteriorRing_r(h_, GEOSGetGeometryN_r(h_, united, i));
+      shells.push_back(GEOSGeom_createPolygon_r(h_, GEOSGeom_clone_r(h_, outer), nullptr, 0));
+    }
+    std::size_t inside = 0;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        if (i != j && GEOSContains_r(h_, shells[j], shells[i]) == 1) {
+          ++inside;
+          break;
+        }
+      }
+    }
+    for (GEOSGeometry* g : shells) GEOSGeom_destroy_r(h_, g);
+    return inside;
+  }
+
   GEOSContextHandle_t h_;
 };
 
@@ -201,7 +227,10 @@ void BM_GeosUnion(benchmark::State& state) {
       total.second += c.second;
     }
   }
+  std::size_t islands = 0;
+  for (const auto& rings : steps) geos.UnionOuterRings(rings, &islands);
   state.counters["polygons_in"] = static_cast<double>(quadrilaterals);
+  state.counters["in_holes"] = static_cast<double>(islands);
   state.counters["outlines"] = static_cast<double>(total.first);
   state.counters["vertices"] = static_cast<double>(total.second);
 }

@@ -86,7 +86,6 @@ SpecificPointsResult GetTokuteiJikan(const SpecificPointsParams& params, const s
   result.outcome = CheckSpecificPointsParams(params);
   if (result.outcome.refused()) return result;
   if (ws.AryBuild.empty()) return result;
-  ws.ShowProgress = false;  // the outline operations must not drive the bar of this command
   SetupShadowSun(ws.sun, params.where);
   for (const SpecificPoint& row : rows) result.points.push_back({row, 0, 0, {}});
 

@@ -15,8 +15,10 @@
 #include "geometry/crossing_candidates.h"
 #include "geometry/endpoint_index.h"
 #include "geometry/greatest_span.h"
+#include "geometry/outline_walk.h"
 #include "geometry/prepared_outline.h"
 #include "geometry/primitives.h"
+#include "geometry/stop_poll.h"
 #include "geometry/tolerances.h"
 
 // Each operation gives what its straightforward definition (every pair of segments, every
@@ -28,11 +30,6 @@ namespace zole {
 namespace {
 
 constexpr double kSpanToRay = 1000;
-constexpr int kTraceBarPerSegment = 30;
-constexpr int kProgressSteps = 100;
-// Long loops look at the stop request this often: often enough to stop at once, rarely
-// enough to cost nothing.
-constexpr std::size_t kStopCheckEvery = 256;
 // Below this many points the exchange sort runs on the distances at once; above it a sort is
 // tried first, which gives the same order unless two distances are equal.
 constexpr std::size_t kShortSort = 32;
@@ -42,40 +39,6 @@ constexpr std::size_t kShortSort = 32;
 constexpr double kMergeReach = tol::kCollinear + 1e-3;
 
 bool Same(const TAcadPoint& a, const TAcadPoint& b) { return EndpointIndex::SameEnd(a, b); }
-
-bool StopRequested(RunContext& ctx, std::size_t index) {
-  return index % kStopCheckEvery == 0 && !ctx.running();
-}
-
-// The shared progress convention: at most 100 steps over n items, each step lets the front
-// end process events; the bar returns to 0 at the end.
-class SegmentProgress {
- public:
-  SegmentProgress(const Workspace& ws, RunContext& ctx, std::size_t n)
-      : ctx_(ws.ShowProgress ? &ctx : nullptr),
-        every_(n <= kProgressSteps ? 1 : n / kProgressSteps) {
-    if (ctx_) {
-      ctx_->setMax(static_cast<int>(std::min<std::size_t>(n, kProgressSteps)));
-      ctx_->setPosition(0);
-    }
-  }
-  ~SegmentProgress() {
-    if (ctx_) ctx_->setPosition(0);
-  }
-  SegmentProgress(const SegmentProgress&) = delete;
-  SegmentProgress& operator=(const SegmentProgress&) = delete;
-
-  void done(std::size_t index) {
-    if (ctx_ && (index + 1) % every_ == 0) {
-      ctx_->step();
-      ctx_->processEvents();
-    }
-  }
-
- private:
-  RunContext* ctx_;
-  std::size_t every_;
-};
 
 // p holds the same bits as one of a's ends, and they are finite.
 bool CopyOfEnd(const TAcadPoint& p, const TLineEnt& a) {
@@ -385,7 +348,6 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
   std::vector<std::uint32_t> others;
   std::vector<std::pair<long double, std::size_t>> keys;
   std::vector<std::pair<long double, std::size_t>> sorted;
-  SegmentProgress progress(ws, ctx, n);
   for (std::size_t i = 0; i < n; ++i) {
     if (StopRequested(ctx, i)) break;
     ws.AryPoint.clear();
@@ -403,7 +365,6 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
       const TAcadPoint& b = ws.AryPoint[k + 1].pt;
       if (!Same(a, b)) ws.AryLine2.push_back(Segment(a, b));
     }
-    progress.done(i);
   }
 }
 
@@ -423,7 +384,6 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
   std::vector<char> keep(n, 1);
   {
     const EndpointIndex starts(lines, EndpointIndex::Ends::Starts);
-    SegmentProgress progress(ws, ctx, n);
     for (std::size_t c = 0; c + 1 < n; ++c) {
       if (StopRequested(ctx, c)) break;
       const TLineEnt& e = lines[c];
@@ -438,7 +398,6 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
         });
       }
       keep[c] = duplicated ? 0 : 1;
-      progress.done(c);
     }
   }
   KeepMarked(lines, keep);
@@ -486,85 +445,16 @@ double TurnAngle(const TAcadPoint& a, const TAcadPoint& v, const TAcadPoint& b, 
 
 bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
   std::vector<TLineEnt>& arrangement = ws.AryLine2;
-  std::vector<TLineEnt>& outline = ws.AryLine;
-  const std::size_t n = arrangement.size();
-  outline.clear();
-  bool closed = false;
   // Sets every id to 0 on its way.
   WalkEnds ends(arrangement, ws.TraceStart);
-
-  const int barMax = static_cast<int>(std::min<std::size_t>(n, kProgressSteps)) * kTraceBarPerSegment;
-  if (ws.ShowProgress) {
-    ctx.setMax(barMax);
-    ctx.setPosition(0);
-  }
-
-  // The segments at the current vertex, looked up instead of scanned; visited in their order
-  // in the arrangement, so that the first of equally sharp turns still wins.
+  // The segments at the current vertex, looked up instead of scanned.
   std::vector<std::size_t> atVertex;
-  TAcadPoint q = ws.TraceStart;
-  TAcadPoint r = ws.TracePrev;
-  for (std::size_t step = 0; step < n + 1; ++step) {
-    if (StopRequested(ctx, step)) break;
-    double best = 2 * kPi;
-    TAcadPoint next = r;
-    TAcadPoint nextBack = q;
-    bool found = false;
-    atVertex.clear();
-    ends.ForEachAt(q, [&](std::size_t segment) { atVertex.push_back(segment); });
-    std::sort(atVertex.begin(), atVertex.end());
-    atVertex.erase(std::unique(atVertex.begin(), atVertex.end()), atVertex.end());
-    for (const std::size_t k : atVertex) {
-      const TLineEnt& e = arrangement[k];
-      if (e.id != 0) continue;
-      if (Same(e.st, q) && !Same(e.ed, r)) {
-        const double a = TurnAngle(r, q, e.ed, false);
-        if (a < best) {
-          best = a;
-          next = e.ed;
-          nextBack = e.st;
-          found = true;
-        }
-        continue;
-      }
-      if (Same(e.ed, q) && !Same(e.st, r)) {
-        const double a = TurnAngle(r, q, e.st, false);
-        if (a < best) {
-          best = a;
-          next = e.st;
-          nextBack = e.ed;
-          found = true;
-        }
-      }
-    }
-    if (ws.ShowProgress) {
-      ctx.setPosition(ctx.position() + 1 >= barMax ? 0 : ctx.position() + 1);
-      ctx.processEvents();
-    }
-    if (Same(next, q)) break;
-    if (!found) {
-      if (!outline.empty()) outline.pop_back();  // a dead end: take back the way in
-    } else {
-      outline.push_back(Segment(q, next));
-    }
-    q = next;
-    r = nextBack;
-    if (Same(q, ws.TraceStart)) {
-      closed = true;
-      break;
-    }
-  }
-  if (ws.ShowProgress) ctx.setPosition(0);
+  const bool closed = WalkOutline(
+      arrangement, ws.TraceStart, ws.TracePrev, arrangement.size() + 1, ctx,
+      [&](const TAcadPoint& q, auto&& f) { ends.ForEachAt(q, f); }, ws.AryLine, atVertex);
   if (!closed) return false;
-
-  // A walk that began on the tip of a spike went out and back along it.
-  if (outline.size() > 1 && Same(outline.front().st, outline.back().ed) &&
-      Same(outline.front().ed, outline.back().st)) {
-    outline.pop_back();
-    outline.erase(outline.begin());
-  }
   if (joinCollinear) JoinCollinearChain(ws);
-  return outline.size() > 2;
+  return ws.AryLine.size() > 2;
 }
 
 // Joins from the end backwards, as deleting the joined element would, but in one pass: the
@@ -595,14 +485,12 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
   {
     MergeIndex index(lines);
     std::vector<std::uint32_t> near;
-    SegmentProgress progress(ws, ctx, n);
     for (std::size_t e = 0; e + 1 < n; ++e) {
       if (StopRequested(ctx, e)) break;
       const TLineEnt& a = lines[e];
       const long double len = Distance2D(a.st, a.ed);
       if (len <= tol::kPoint) {
         keep[e] = 0;
-        progress.done(e);
         continue;
       }
       index.Near(e, near);
@@ -622,7 +510,6 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
         keep[e] = 0;
         break;
       }
-      progress.done(e);
     }
   }
   KeepMarked(lines, keep);

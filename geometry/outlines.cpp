@@ -1,6 +1,10 @@
 #include "geometry/outlines.h"
 
+#include <utility>
+
+#include "geometry/live_arrangement.h"
 #include "geometry/outline.h"
+#include "geometry/stop_poll.h"
 
 namespace zole {
 
@@ -21,23 +25,13 @@ void RemoveTracedGroup(Workspace& ws) {
   }
 }
 
-}  // namespace
-
-Outlines TraceOutlines(std::span<const TLineEnt> segments, Workspace& ws, RunContext& ctx) {
-  Outlines result;
-  ws.AryLine.assign(segments.begin(), segments.end());
-  MergeOverlapLines(ws, ctx, false);
-  GetMaxSpan(ws);
-  ws.MaxSpan *= kSpanToRay;
-  ws.AryLine2.clear();
-  SplitLinesAtCrossings(ws, ctx);
-  RemoveDuplicateLines(ws, ctx);
-
-  // Each pass traces the outermost outline of what is left, then removes everything inside
-  // it, so groups that do not touch get an outline each.
-  for (;;) {
+// Each pass traces the outermost outline of what is left, then removes everything inside it
+// and what is left dangling, so groups that do not touch get an outline each. Step by step on
+// the workspace: for arrangements with ends out of the ordinary.
+void TraceOnWorkspace(Workspace& ws, RunContext& ctx, Outlines& result) {
+  for (std::size_t group = 0;; ++group) {
     bool closed = false;
-    if (ctx.running()) {
+    if (!StopRequested(ctx, group)) {
       GetMinCorner(ws);
       ws.TracePrev = ws.MinCorner;
       if (auto start = FindTraceStart(ws)) ws.TraceStart = *start;
@@ -55,6 +49,58 @@ Outlines TraceOutlines(std::span<const TLineEnt> segments, Workspace& ws, RunCon
     result.chains.push_back(ws.AryLine);
     RemoveTracedGroup(ws);
     if (ws.AryLine2.size() < kTraceableSegments) break;
+  }
+}
+
+// The same passes on the arrangement indexed once; the workspace is left as above.
+void TraceLive(Workspace& ws, RunContext& ctx, Outlines& result) {
+  LiveArrangement live(std::move(ws.AryLine2));
+  ws.AryLine2.clear();
+  for (std::size_t group = 0;; ++group) {
+    bool closed = false;
+    if (!StopRequested(ctx, group)) {
+      ws.MinCorner = live.MinCorner();
+      ws.TracePrev = ws.MinCorner;
+      if (auto start = live.TraceStart(ws.MinCorner)) ws.TraceStart = *start;
+      closed = live.Trace(ws.TraceStart, ws.TracePrev, ctx, ws.AryLine) && ws.AryLine.size() > 2;
+    }
+    if (!ctx.running()) {
+      result.stopped = true;
+      break;
+    }
+    if (!closed) {
+      result.failed = live.size() > kTraceableSegments;
+      break;
+    }
+    result.chains.push_back(ws.AryLine);
+    live.RemoveInside(ws.AryLine, ws.MaxSpan, ctx);
+    live.RemoveDangling(ctx);
+    while (live.size() > kTraceableSegments && ctx.running()) {
+      const std::size_t before = live.size();
+      live.RemoveDangling(ctx);
+      if (live.size() == before) break;
+    }
+    if (live.size() < kTraceableSegments) break;
+  }
+  ws.AryLine2 = live.Remaining();
+  ws.AryLine8.clear();
+}
+
+}  // namespace
+
+Outlines TraceOutlines(std::span<const TLineEnt> segments, Workspace& ws, RunContext& ctx) {
+  Outlines result;
+  ws.AryLine.assign(segments.begin(), segments.end());
+  MergeOverlapLines(ws, ctx, false);
+  GetMaxSpan(ws);
+  ws.MaxSpan *= kSpanToRay;
+  ws.AryLine2.clear();
+  SplitLinesAtCrossings(ws, ctx);
+  RemoveDuplicateLines(ws, ctx);
+  if (LiveArrangement::Accepts(ws.AryLine2)) {
+    TraceLive(ws, ctx, result);
+  } else {
+    TraceOnWorkspace(ws, ctx, result);
   }
   return result;
 }

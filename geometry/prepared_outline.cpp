@@ -198,6 +198,39 @@ bool PreparedOutline::ClearlyOutside(double x, double y) {
   return !onLine;
 }
 
+// ClearlyOutside's tests with the distances to the box's far corner taken at their greatest
+// over the area: its margins only grow with them. Right of the box, a point is on a strip
+// when a nearly horizontal segment's start lies within twice the greatest on-line reach of
+// its y, which every segment ForEachOnLine can find satisfies.
+std::optional<PreparedOutline::Quiet> PreparedOutline::QuietRegion(const GridBox& area) {
+  if (straightforward_ || !quiet_) return std::nullopt;
+  const GridBox& b = grid_.Box();
+  const double dx = std::max({std::fabs(area.xmin - b.xmin), std::fabs(area.xmin - b.xmax),
+                              std::fabs(area.xmax - b.xmin), std::fabs(area.xmax - b.xmax)});
+  const double dy = std::max({std::fabs(area.ymin - b.ymin), std::fabs(area.ymin - b.ymax),
+                              std::fabs(area.ymax - b.ymin), std::fabs(area.ymax - b.ymax)});
+  const double outX = std::max({b.xmin - area.xmin, 0.0, area.xmax - b.xmax});
+  const double outY = std::max({b.ymin - area.ymin, 0.0, area.ymax - b.ymax});
+  if (!(outX + outY <= farLimit_)) return std::nullopt;
+  const double reach = std::max(rayReach_, kConeBase + kConeSlope * (dx + dy));
+  const double grow = reach + kBoundaryReach + 2 * grid_.Slack();
+  const double farthest = std::max(std::fabs(area.xmin), std::fabs(area.xmax)) +
+                          std::max(std::fabs(area.ymin), std::fabs(area.ymax));
+  const double onLine = 2 * (riskyReach_ + 1e-12 * farthest);
+  if (!std::isfinite(grow) || !std::isfinite(onLine)) return std::nullopt;
+  Quiet quiet{b.ymin - grow, b.ymax + grow, b.xmax + grow, {}};
+  const Parallel& level = NearlyParallel(0);
+  if (level.c != 1 || level.s != 0) return std::nullopt;  // the ray's line would not be y
+  for (const double y : level.offsetSt) {
+    if (!quiet.strips.empty() && y - onLine <= quiet.strips.back().second) {
+      quiet.strips.back().second = y + onLine;
+    } else {
+      quiet.strips.emplace_back(y - onLine, y + onLine);
+    }
+  }
+  return quiet;
+}
+
 bool PreparedOutline::Contains(const TAcadPoint& p) {
   if (straightforward_ || !InDoubleRange(p)) return PointInOutline(p, segments_, span_);
   const auto x = static_cast<double>(p.x);

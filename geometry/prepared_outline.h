@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -37,6 +38,17 @@ class PreparedOutline {
   PreparedOutline(std::span<const TLineEnt> segments, double span);
 
   bool Contains(const TAcadPoint& p);
+
+  // Where Contains gives false at once, for the points of `area` (in double) with ordinary
+  // coordinates: above and below the band, and right of xmax within it except on the strips
+  // (y-ranges, ascending and apart). Lets a caller skip most points far from a small outline.
+  struct Quiet {
+    double ymin = 0;
+    double ymax = 0;
+    double xmax = 0;
+    std::vector<std::pair<double, double>> strips;
+  };
+  std::optional<Quiet> QuietRegion(const GridBox& area);
 
  private:
   bool Decide(const TAcadPoint& p, double x, double y);

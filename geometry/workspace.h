@@ -35,8 +35,6 @@ struct Workspace {
   double MaxSpan = 0;
 
   SunState sun;
-
-  bool ShowProgress = false;  // outline operations step the progress bar
 };
 
 }  // namespace zole

@@ -19,7 +19,6 @@ std::vector<double> AnimationHours(const ShadowSite& where) {
 }
 
 void StartAnimation(const AnimationParams& params, Workspace& ws) {
-  ws.ShowProgress = false;
   SetupShadowSun(ws.sun, params.where);
 }
 

@@ -120,7 +120,6 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Eva
   EqualTimeResult result;
   result.outcome = CheckEqualTimeParams(params);
   if (result.outcome.refused()) return result;
-  ws.ShowProgress = false;
   const std::optional<Extent> area = GetToujiHani(params, ws, store, ctx);
   if (!area) return result;
   result.evaluated = true;

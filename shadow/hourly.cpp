@@ -85,7 +85,6 @@ HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext&
   result.outcome = CheckHourlyParams(params);
   if (result.outcome.refused()) return result;
   if (ws.AryBuild.empty()) return result;
-  ws.ShowProgress = false;  // the outline operations must not drive the bar of this command
   SetupShadowSun(ws.sun, params.where);
   const double end = params.where.toHour;
   double t = params.where.fromHour;

@@ -548,10 +548,8 @@ TEST(FormTools, EqualTimePageAsksForTheMeshSizeOnlyWhenItsCommandCanRun) {
   Ui::TForm1& ui = w.form->controls();
   int asked = 0;
   QObject::connect(w.form.get(), &TForm1::meshSizeRequested, [&] { ++asked; });
-  w.form->workspace().ShowProgress = true;
   ui.PageControl1->setCurrentIndex(1);
   EXPECT_EQ(asked, 0);  // no buildings yet: Button6 is disabled
-  EXPECT_FALSE(w.form->workspace().ShowProgress);
   ui.Button6->setEnabled(true);
   ui.PageControl1->setCurrentIndex(0);
   ui.PageControl1->setCurrentIndex(1);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geometry/outline.h"
+#include "geometry/outlines.h"
 #include "geometry/prepared_outline.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
@@ -424,6 +425,41 @@ TEST_P(FastOutline, GroupByGroupAsStraightforward) {
   }
 }
 
+// The one-call front, which traces group after group on an arrangement indexed once, against
+// the same passes spelled out with the straightforward operations.
+testing::AssertionResult SameOutlines(const std::vector<TLineEnt>& pile) {
+  Pair w;
+  const Outlines fast = TraceOutlines(pile, w.fast, w.ctx);
+  const Outlines slow = oracle::TraceOutlines(pile, w.slow, w.ctx);
+  if (fast.failed != slow.failed || fast.stopped || slow.stopped) {
+    return testing::AssertionFailure() << "failed " << fast.failed << ", straightforward " << slow.failed;
+  }
+  if (fast.chains.size() != slow.chains.size()) {
+    return testing::AssertionFailure() << fast.chains.size() << " outlines, straightforward " << slow.chains.size();
+  }
+  for (std::size_t k = 0; k < fast.chains.size(); ++k) {
+    if (auto same = testing_compare::SameLines("outline", fast.chains[k], slow.chains[k]); !same) {
+      return same << " (outline " << k << ")";
+    }
+  }
+  return SameWorkspace(w.fast, w.slow);
+}
+
+TEST_P(FastOutline, OutlinesAsStraightforward) { EXPECT_TRUE(SameOutlines(GetParam().segments)); }
+
+// Districts large enough for many groups: apart in the morning, merged in chains at noon.
+TEST(FastOutlines, DistrictsGroupByGroupAsStraightforward) {
+  struct Case {
+    int boxes;
+    unsigned seed;
+    double hour;
+  };
+  for (const Case& c : {Case{49, 21, 8}, Case{49, 21, 12}, Case{36, 4, 14.5}, Case{25, 9, 16}}) {
+    SCOPED_TRACE(testing::Message() << c.boxes << " boxes, seed " << c.seed << ", " << c.hour << " h");
+    EXPECT_TRUE(SameOutlines(ShadowSegments(District(c.boxes, c.seed), c.hour)));
+  }
+}
+
 TEST_P(FastOutline, ExtractionAsStraightforward) {
   for (const bool join : {false, true}) {
     Pair w;
@@ -556,8 +592,8 @@ TEST(FastJoinCollinearChain, JoinsRunsAsTheStraightforwardOne) {
   EXPECT_EQ(fast.AryLine.size(), 5u);
 }
 
-// A run context whose stop button is pressed before the operation starts and that never
-// processes events: the operations must see the request by themselves.
+// A run context whose stop button is pressed before the operation starts: the operations must
+// see the request by themselves, with no progress bar of their own to drive.
 class StoppedSilently : public QuietRunContext {
  public:
   StoppedSilently() { stop(); }
@@ -585,7 +621,44 @@ TEST(FastOutlineStop, LongLoopsSeeAStopRequestWithoutProgress) {
   ws.AryLine2 = full.AryLine2;
   EXPECT_FALSE(TraceOutline(ws, stopped, false));
   EXPECT_TRUE(ws.AryLine.empty());
-  EXPECT_EQ(stopped.events(), 0);
+  EXPECT_EQ(stopped.position(), 0);  // the bar is the caller's
+}
+
+// A run context whose stop button is pressed while the front end processes its events for
+// the `at`-th time, as a click or Ctrl+C lands.
+class StopsAtEvent : public QuietRunContext {
+ public:
+  explicit StopsAtEvent(long at) : at_(at) {}
+  void processEvents() override {
+    QuietRunContext::processEvents();
+    if (events() >= at_) stop();
+  }
+
+ private:
+  long at_;
+};
+
+// Wherever the stop lands (in the merge, the split, the walks or the removals between them),
+// the front says so and every operation still to run gives up at its first look: the run
+// ends within a few more looks at the context.
+TEST(FastOutlineStop, TheFrontEndsSoonAfterAStopWhereverItLands) {
+  const std::vector<TLineEnt> pile = ShadowSegments(District(100, 5), 12);
+  Workspace whole;
+  QuietRunContext running;
+  const Outlines full = TraceOutlines(pile, whole, running);
+  ASSERT_FALSE(full.stopped);
+  ASSERT_GT(full.chains.size(), 10u);
+  const long looks = running.events();
+  ASSERT_GT(looks, 20);
+  for (const long at : {1L, looks / 8, looks / 4, looks / 2, 3 * looks / 4, looks - 2}) {
+    SCOPED_TRACE(at);
+    Workspace ws;
+    StopsAtEvent ctx(at);
+    const Outlines traced = TraceOutlines(pile, ws, ctx);
+    EXPECT_TRUE(traced.stopped);
+    EXPECT_LE(ctx.events() - at, 6);
+    EXPECT_LE(traced.chains.size(), full.chains.size());
+  }
 }
 
 }  // namespace

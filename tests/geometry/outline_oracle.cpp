@@ -15,38 +15,8 @@ namespace {
 constexpr double kRayStep = 0.008726646259971648;  // half a degree, in radians
 constexpr double kFootLength = 100;                // length of the perpendicular probe
 constexpr double kSpanToRay = 1000;
-constexpr int kTraceBarPerSegment = 30;
-constexpr int kProgressSteps = 100;
 
 bool Same(const TAcadPoint& a, const TAcadPoint& b) { return SamePoint2D(a, b, tol::kPoint); }
-
-class SegmentProgress {
- public:
-  SegmentProgress(const Workspace& ws, RunContext& ctx, std::size_t n)
-      : ctx_(ws.ShowProgress ? &ctx : nullptr),
-        every_(n <= kProgressSteps ? 1 : n / kProgressSteps) {
-    if (ctx_) {
-      ctx_->setMax(static_cast<int>(std::min<std::size_t>(n, kProgressSteps)));
-      ctx_->setPosition(0);
-    }
-  }
-  ~SegmentProgress() {
-    if (ctx_) ctx_->setPosition(0);
-  }
-  SegmentProgress(const SegmentProgress&) = delete;
-  SegmentProgress& operator=(const SegmentProgress&) = delete;
-
-  void done(std::size_t index) {
-    if (ctx_ && (index + 1) % every_ == 0) {
-      ctx_->step();
-      ctx_->processEvents();
-    }
-  }
-
- private:
-  RunContext* ctx_;
-  std::size_t every_;
-};
 
 void CompactMarked(std::vector<TLineEnt>& target, std::vector<TLineEnt>& scratch) {
   scratch.clear();
@@ -66,7 +36,7 @@ TLineEnt Segment(const TAcadPoint& st, const TAcadPoint& ed) {
 
 }  // namespace
 
-void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
+void SplitLinesAtCrossings(Workspace& ws, RunContext& /*ctx*/) {
   const std::vector<TLineEnt>& lines = ws.AryLine;
   const std::size_t n = lines.size();
   std::vector<TLineEnt> longer(lines);
@@ -78,7 +48,6 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
     e.st = st;
   }
   ws.AryLine2.clear();
-  SegmentProgress progress(ws, ctx, n);
   for (std::size_t i = 0; i < n; ++i) {
     ws.AryPoint.clear();
     ws.AryPoint.push_back(TTempPoint{0, lines[i].st, {}});
@@ -95,7 +64,6 @@ void SplitLinesAtCrossings(Workspace& ws, RunContext& ctx) {
       const TAcadPoint& b = ws.AryPoint[k + 1].pt;
       if (!Same(a, b)) ws.AryLine2.push_back(Segment(a, b));
     }
-    progress.done(i);
   }
 }
 
@@ -113,7 +81,7 @@ void SortPointsByDistance(Workspace& ws, const TAcadPoint& ref) {
   }
 }
 
-void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
+void RemoveDuplicateLines(Workspace& ws, RunContext& /*ctx*/) {
   std::vector<TLineEnt>& lines = ws.AryLine2;
   const std::size_t n = lines.size();
   if (n == 0) return;
@@ -121,7 +89,6 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
   kept.clear();
   kept.reserve(n);
   {
-    SegmentProgress progress(ws, ctx, n);
     for (std::size_t c = 0; c + 1 < n; ++c) {
       const TLineEnt& e = lines[c];
       bool duplicated = false;
@@ -130,7 +97,6 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
         duplicated = (Same(o.st, e.st) && Same(o.ed, e.ed)) || (Same(o.st, e.ed) && Same(o.ed, e.st));
       }
       if (!duplicated) kept.push_back(e);
-      progress.done(c);
     }
   }
   kept.push_back(lines[n - 1]);
@@ -138,19 +104,13 @@ void RemoveDuplicateLines(Workspace& ws, RunContext& ctx) {
   kept.clear();
 }
 
-bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
+bool TraceOutline(Workspace& ws, RunContext& /*ctx*/, bool joinCollinear) {
   std::vector<TLineEnt>& arrangement = ws.AryLine2;
   std::vector<TLineEnt>& outline = ws.AryLine;
   const std::size_t n = arrangement.size();
   outline.clear();
   bool closed = false;
   for (TLineEnt& e : arrangement) e.id = 0;
-
-  const int barMax = static_cast<int>(std::min<std::size_t>(n, kProgressSteps)) * kTraceBarPerSegment;
-  if (ws.ShowProgress) {
-    ctx.setMax(barMax);
-    ctx.setPosition(0);
-  }
 
   TAcadPoint q = ws.TraceStart;
   TAcadPoint r = ws.TracePrev;
@@ -181,10 +141,6 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
         }
       }
     }
-    if (ws.ShowProgress) {
-      ctx.setPosition(ctx.position() + 1 >= barMax ? 0 : ctx.position() + 1);
-      ctx.processEvents();
-    }
     if (Same(next, q)) break;
     if (!found) {
       if (!outline.empty()) outline.pop_back();
@@ -198,7 +154,6 @@ bool TraceOutline(Workspace& ws, RunContext& ctx, bool joinCollinear) {
       break;
     }
   }
-  if (ws.ShowProgress) ctx.setPosition(0);
   if (!closed) return false;
 
   if (outline.size() > 1 && Same(outline.front().st, outline.back().ed) &&
@@ -221,7 +176,7 @@ void JoinCollinearChain(Workspace& ws) {
   }
 }
 
-void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
+void MergeOverlapLines(Workspace& ws, RunContext& /*ctx*/, bool sameHeight) {
   std::vector<TLineEnt>& lines = ws.AryLine;
   const std::size_t n = lines.size();
   if (n == 0) return;
@@ -229,12 +184,10 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
   kept.clear();
   kept.reserve(n);
   {
-    SegmentProgress progress(ws, ctx, n);
     for (std::size_t e = 0; e + 1 < n; ++e) {
       const TLineEnt& a = lines[e];
       const long double len = Distance2D(a.st, a.ed);
       if (len <= tol::kPoint) {
-        progress.done(e);
         continue;
       }
       bool merged = false;
@@ -253,7 +206,6 @@ void MergeOverlapLines(Workspace& ws, RunContext& ctx, bool sameHeight) {
         break;
       }
       if (!merged) kept.push_back(a);
-      progress.done(e);
     }
   }
   kept.push_back(lines[n - 1]);
@@ -348,6 +300,37 @@ bool ExtractOutline(Workspace& ws, RunContext& ctx, const OutlineOptions& option
   if (auto start = zole::FindTraceStart(ws)) ws.TraceStart = *start;
   ws.AryLine.clear();
   return oracle::TraceOutline(ws, ctx, options.joinCollinear);
+}
+
+Outlines TraceOutlines(std::span<const TLineEnt> segments, Workspace& ws, RunContext& ctx) {
+  Outlines result;
+  ws.AryLine.assign(segments.begin(), segments.end());
+  oracle::MergeOverlapLines(ws, ctx, false);
+  oracle::GetMaxSpan(ws);
+  ws.MaxSpan *= kSpanToRay;
+  ws.AryLine2.clear();
+  oracle::SplitLinesAtCrossings(ws, ctx);
+  oracle::RemoveDuplicateLines(ws, ctx);
+  for (;;) {
+    GetMinCorner(ws);
+    ws.TracePrev = ws.MinCorner;
+    if (auto start = FindTraceStart(ws)) ws.TraceStart = *start;
+    ws.AryLine.clear();
+    if (!oracle::TraceOutline(ws, ctx, false)) {
+      result.failed = ws.AryLine2.size() > 3;
+      break;
+    }
+    result.chains.push_back(ws.AryLine);
+    oracle::RemoveInnerLines(ws);
+    oracle::RemoveDanglingLines(ws);
+    while (ws.AryLine2.size() > 3) {
+      const std::size_t before = ws.AryLine2.size();
+      oracle::RemoveDanglingLines(ws);
+      if (ws.AryLine2.size() == before) break;
+    }
+    if (ws.AryLine2.size() < 3) break;
+  }
+  return result;
 }
 
 }  // namespace zole::oracle

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "geometry/outline.h"
+#include "geometry/outlines.h"
 
 namespace zole::oracle {
 
@@ -24,5 +25,8 @@ void RemoveDanglingLines(Workspace& ws);
 // The extraction sequence over the operations above (GetMinCorner and FindTraceStart are
 // the library's: they were never quadratic).
 bool ExtractOutline(Workspace& ws, RunContext& ctx, const OutlineOptions& options);
+// The one-call front over the operations above: merge, span, split, remove duplicates, then
+// group after group trace, remove what lies inside, remove what dangles until nothing does.
+Outlines TraceOutlines(std::span<const TLineEnt> segments, Workspace& ws, RunContext& ctx);
 
 }  // namespace zole::oracle

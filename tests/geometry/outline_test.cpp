@@ -142,15 +142,16 @@ TEST(TraceOutline, PartialChainStaysWhenTheWalkCannotClose) {
   EXPECT_EQ(ws.AryLine[0].ed, P(1, 0));
 }
 
-TEST(TraceOutline, ProgressWrapsAndReturnsToZero) {
+// The bar belongs to the command that calls the operations.
+TEST(TraceOutline, LeavesTheCallersBarAlone) {
   Workspace ws;
-  ws.ShowProgress = true;
   QuietRunContext ctx;
+  ctx.setMax(9);
+  ctx.setPosition(4);
   ws.AryLine = TwoSquares();
   EXPECT_TRUE(ExtractOutline(ws, ctx, OutlineOptions{}));
-  EXPECT_EQ(ctx.position(), 0);
-  EXPECT_GT(ctx.events(), 0);
-  EXPECT_LE(ctx.max(), 100 * 30);
+  EXPECT_EQ(ctx.position(), 4);
+  EXPECT_EQ(ctx.max(), 9);
 }
 
 TEST(SplitLinesAtCrossings, CutsEverySegmentAtEveryCrossingInOrder) {

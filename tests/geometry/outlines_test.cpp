@@ -49,6 +49,9 @@ TEST(TraceOutlines, EveryGroupThatDoesNotTouchAnotherGetsItsOwnOutline) {
        {{0, 10000, 10005, 15005, 15015, 5015, 5010, 10}}, false},
       {"a square inside another is not traced", Join({Square(0, 0, 10), Square(2, 2, 3)}),
        {{0, 10000, 10010, 10}}, false},
+      {"a tail of a later group is gone before that group is traced",
+       Join({Square(0, 0, 10), Square(20, 0, 10), {L(20, 5, 15, 5)}}),
+       {{0, 10000, 10010, 10}, {20000, 30000, 30010, 20010, 20005}}, false},
       {"an open chain cannot be walked closed",
        {L(0, 0, 10, 0), L(10, 0, 10, 10), L(10, 10, 0, 10), L(0, 10, 0, 5)}, {}, true},
   };
