@@ -132,6 +132,16 @@ std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::st
   return ConvertToLines(drawing, kChordsPerTurn, false);
 }
 
+ResultDrawing WallOnLineDrawing(const WallLinesResult& lines, const WallParams& params,
+                                const WallEqualTimeResult* equalTime, const WallEqualTimeParams& equalParams) {
+  ResultDrawing d = ResultDrawing::WithHiddenLtype();
+  const WallPlacement at = OnWallLine(params.wall);
+  AddKabeLineEntities(d, lines, params, at);
+  if (equalTime) AddKabeToujiEntities(d, *equalTime, equalParams, at);
+  d.End();
+  return d;
+}
+
 Picture WallPicture(const WallLinesResult& lines, const WallParams& params, const WallEqualTimeResult* equalTime,
                     const std::string& source, const std::string& latitudeText) {
   constexpr int kFrameColour = 251;

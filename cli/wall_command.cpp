@@ -154,13 +154,7 @@ Runner AddWallCommand(CLI::App& app) {
     }
     const bool withContours = !o->noEqualTime && equal.drawn();
     if (!o->study.output.empty()) {
-      // Both insertions stand on the wall line: at st, turned into the wall's direction.
-      ResultDrawing d = ResultDrawing::WithHiddenLtype();
-      const WallPlacement at = OnWallLine(p.wall);
-      AddKabeLineEntities(d, lines, p, at);
-      if (withContours) AddKabeToujiEntities(d, equal, e, at);
-      d.End();
-      WriteDrawing(d, o->study.output);
+      WriteDrawing(WallOnLineDrawing(lines, p, withContours ? &equal : nullptr, e), o->study.output);
     }
     if (!o->study.svg.empty()) {
       WriteText(RenderSvg(WallPicture(lines, p, withContours ? &equal : nullptr,
