@@ -6,6 +6,7 @@
 // are wired in ConnectHandlers(); what they share with the acquisition (the CAD link, the
 // insertion of a result drawing, the run context) is below and in command_support.h.
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "settings/ini_file.h"
 #include "shadow/evaluation_mesh.h"
 
+class QLabel;
 class QTableWidget;
 class QMenu;
 class QAction;
@@ -142,6 +144,11 @@ class TForm1 : public QWidget {
   void Button20Click();
   void Button1Click();
   void Button19Click();
+  // Shadows on a wall and its equal-time lines (form1_wall.cpp): the wall is picked in the CAD
+  // as one line; the elevation stands on it (CheckBox4) or where the user puts it.
+  void Button5Click();
+  void DrawKabeLine();
+  void DrawKabeTouji();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -153,6 +160,7 @@ class TForm1 : public QWidget {
   void ConnectAcquisition();
   void ConnectShadow();
   void ConnectPoints();
+  void ConnectWall();
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.
@@ -209,6 +217,17 @@ class TForm1 : public QWidget {
   PreviewView preview_;
   TAcadPoint IDPOINT1;  // the two points of the last true-north pick
   TAcadPoint IDPOINT2;
+  TLineEnt KabeSeg;  // the wall picked last, its ends ordered (evaluation/wall_geometry.h)
+};
+
+// The run context of a long command whose status texts go to a label (Label2, Label26).
+class LabelledRunContext : public WindowRunContext {
+ public:
+  LabelledRunContext(TForm1& form, QLabel& label, std::initializer_list<QWidget*> stopButtons);
+  void status(const std::string& text) override;
+
+ private:
+  QPointer<QLabel> label_;
 };
 
 }  // namespace zole

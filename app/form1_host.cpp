@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include <QLabel>
+
 #include "app/form1.h"
 #include "ui_form1.h"
 
@@ -48,6 +50,16 @@ WindowRunContext TForm1::RunContextFor(std::initializer_list<QWidget*> stopButto
 
 void TForm1::Say(const std::vector<std::string>& said) {
   for (const std::string& text : said) ShowMessage(QString::fromStdString(text));
+}
+
+LabelledRunContext::LabelledRunContext(TForm1& form, QLabel& label, std::initializer_list<QWidget*> stopButtons)
+    : WindowRunContext(
+          *form.controls().ProgressBar1, form.runFlag(),
+          [&form](const QString& text, const QString& caption) { form.ShowMessage(text, caption); }, stopButtons),
+      label_(&label) {}
+
+void LabelledRunContext::status(const std::string& text) {
+  if (label_) label_->setText(QString::fromStdString(text));
 }
 
 PromptResult TForm1::InsertDrawingExploded(const ResultDrawing& drawing, std::string_view command,

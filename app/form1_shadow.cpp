@@ -39,25 +39,6 @@ ShadowSite ReadShadowSite(NumberBoxes& read, const Ui::TForm1& ui) {
   return where;
 }
 
-// The window's run context with the study's status texts in a label (Label2).
-class LabelledRunContext : public WindowRunContext {
- public:
-  LabelledRunContext(TForm1& form, QLabel& label, std::initializer_list<QWidget*> stopButtons)
-      : WindowRunContext(
-            *form.controls().ProgressBar1, form.runFlag(),
-            [&form](const QString& text, const QString& caption) {
-              form.ShowMessage(text, caption);
-            },
-            stopButtons),
-        label_(&label) {}
-  void status(const std::string& text) override {
-    if (label_) label_->setText(Q(text));
-  }
-
- private:
-  QPointer<QLabel> label_;
-};
-
 EvaluationStep ReadEvaluation(const Ui::TForm1& ui) {
   const int index = ui.RadioGroup5->itemIndex();
   return static_cast<EvaluationStep>(index >= 0 && index <= 2 ? index : kDefaultEvaluation);

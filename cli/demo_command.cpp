@@ -12,6 +12,8 @@
 #include "cli/study_pictures.h"
 #include "evaluation/boundary.h"
 #include "evaluation/specific_points.h"
+#include "evaluation/wall_equal_time.h"
+#include "evaluation/wall_lines.h"
 #include "geometry/number_text.h"
 #include "settings/study_settings.h"
 #include "shadow/equal_time.h"
@@ -29,6 +31,14 @@ const std::vector<std::string> kPlannedBuilding{"計画建物", "計画建物_�
 constexpr int kLastDemoHour = 7;  // items 1.5Hr ... 5.0Hr
 constexpr char kMarksLayer[] = "測定点";        // the six measuring points, circles with numbers
 constexpr char kSiteBoundaryLayer[] = "敷地境界線";
+
+// The south face of the neighbouring building north of the site: 12 m long, 9 m high.
+TLineEnt NeighbourSouthFace() {
+  TLineEnt wall;
+  wall.st = {2000, 34000, 9000};
+  wall.ed = {14000, 34000, 9000};
+  return wall;
+}
 
 ShadowSite Tokyo() {
   ShadowSite w;
@@ -65,7 +75,8 @@ Runner AddDemoCommand(CLI::App& app) {
   CLI::App* sub = app.add_subcommand(
       "demo",
       "Run the hourly and the equal-time shadow diagram (1.5 h to 5 h) on the bundled sample site in Tokyo and "
-      "write their drawings and pictures and the shadow-ratio table");
+      "write their drawings and pictures, the shadow-ratio table, the measuring points' shadow times, the boundary lines and "
+      "the shadows on the neighbouring wall to the north");
   sub->add_option("--out", *out, "Folder for the files [default: ./zole-demo]")->check(FileName());
   return [sub, out]() -> int {
     if (!*sub) return -1;
@@ -91,6 +102,14 @@ Runner AddDemoCommand(CLI::App& app) {
     const std::vector<SpecificPoint> marks = MarkedPoints(site.drawing, kMarksLayer);
     SpecificPointsResult pointsResult;
     BoundaryLines boundary;
+    // The neighbour's south face, by the hour on its elevation and its equal-time lines.
+    WallParams wall;
+    wall.where = Tokyo();
+    wall.wall = *OrientWall(NeighbourSouthFace(), site.build.front().st);
+    WallEqualTimeParams wallEqual;
+    wallEqual.wall = wall;
+    WallLinesResult wallLines;
+    WallEqualTimeResult wallEqualResult;
     {
       TerminalRunContext ctx("demo");
       Workspace ws;
@@ -100,9 +119,11 @@ Runner AddDemoCommand(CLI::App& app) {
       if (!hourlyResult.outcome.stopped()) equalResult = DrawToujikan5A(equal, ws, mesh, ctx);
       if (!equalResult.outcome.stopped()) pointsResult = GetTokuteiJikan(points, marks, ws, ctx);
       boundary = MakeKyoukaisen(SiteSegments(site.drawing, {kSiteBoundaryLayer}), ws, ctx);
+      if (!pointsResult.outcome.stopped()) wallLines = MakeWallLines(wall, ws, ctx);
+      if (!wallLines.outcome.stopped()) wallEqualResult = DrawKabeTouji(wallEqual, ws, mesh, ctx);
     }
     if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || pointsResult.outcome.stopped() ||
-        Interrupted()) {
+        wallLines.outcome.stopped() || wallEqualResult.outcome.stopped() || Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
@@ -133,6 +154,10 @@ Runner AddDemoCommand(CLI::App& app) {
               dir / "points.svg");
     files.Drawing(BoundaryDrawing(boundary, site.exportLines), dir / "boundary.dxf");
     files.Text(RenderSvg(BoundaryPicture(site.drawing, boundary, context.source)), dir / "boundary.svg");
+    const WallEqualTimeResult* wallContours = wallEqualResult.drawn() ? &wallEqualResult : nullptr;
+    files.Drawing(WallOnLineDrawing(wallLines, wall, wallContours, wallEqual), dir / "wall.dxf");
+    files.Text(RenderSvg(WallPicture(wallLines, wall, wallContours, context.source, context.latitudeText)),
+               dir / "wall.svg");
 
     // The folder is made only now, and removed again (when this run made it) if the files fail.
     std::error_code ec;
@@ -162,7 +187,10 @@ Runner AddDemoCommand(CLI::App& app) {
               << "  " << (dir / "points.dxf").string() << "        the same as the text table the window inserts\n"
               << "  " << (dir / "points.svg").string() << "        the points coloured by their shadow time\n"
               << "  " << (dir / "boundary.dxf").string() << "      the lines 5 m and 10 m outside the site boundary\n"
-              << "  " << (dir / "boundary.svg").string() << "      their picture\n";
+              << "  " << (dir / "boundary.svg").string() << "      their picture\n"
+              << "  " << (dir / "wall.dxf").string() << "          shadows on the south face of the neighbour to the north: "
+              << "the hours' outlines on its elevation and its equal-time lines, standing on the wall line\n"
+              << "  " << (dir / "wall.svg").string() << "          the elevation as a picture\n";
     return kExitOk;
   };
 }

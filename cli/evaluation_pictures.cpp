@@ -143,4 +143,64 @@ std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::st
   return ConvertToLines(drawing, kChordsPerTurn, false);
 }
 
+ResultDrawing WallOnLineDrawing(const WallLinesResult& lines, const WallParams& params,
+                                const WallEqualTimeResult* equalTime, const WallEqualTimeParams& equalParams) {
+  ResultDrawing d = ResultDrawing::WithHiddenLtype();
+  const WallPlacement at = OnWallLine(params.wall);
+  AddKabeLineEntities(d, lines, params, at);
+  if (equalTime) AddKabeToujiEntities(d, *equalTime, equalParams, at);
+  d.End();
+  return d;
+}
+
+Picture WallPicture(const WallLinesResult& lines, const WallParams& params, const WallEqualTimeResult* equalTime,
+                    const std::string& source, const std::string& latitudeText) {
+  constexpr int kFrameColour = 251;
+  constexpr int kHourColour = 7;
+  Picture picture;
+  picture.title = "壁面日影  shadows on the wall by the hour" +
+                  std::string(equalTime && equalTime->drawn() ? " and its equal-time lines (壁面等時間)" : "");
+  picture.subtitle = source + "   北緯 " + latitudeText + "   真北 " + FormatGeneral(params.where.site.northDeg) + "°   " +
+                     SeasonName(params.where.season) + "   " + HourText(params.where.fromHour) + "–" +
+                     HourText(params.where.toHour) + "   wall " + FormatGeneral(lines.length / kMetre) + " m × " +
+                     FormatGeneral(lines.height / kMetre) + " m";
+  picture.northArrow = false;
+  const double height = ParseNumber(params.textHeight).value_or(300);
+  const auto flat = [](double x, double y) { return TAcadPoint{x, y, 0}; };
+  picture.outlines.push_back({{flat(0, 0), flat(lines.length, 0), flat(lines.length, lines.height), flat(0, lines.height)},
+                              true, kFrameColour, false});
+  for (int i = 1; i < static_cast<int>(std::trunc(lines.height / kMetre)) + 1; ++i) {
+    picture.outlines.push_back({{flat(0, kMetre * i), flat(lines.length, kMetre * i)}, false, kFrameColour, i % 2 == 1});
+  }
+  for (int k = 1; k <= static_cast<int>(std::trunc(lines.length / 5000)); ++k) {
+    picture.outlines.push_back({{flat(5000.0 * k, 0), flat(5000.0 * k, lines.height)}, false, kFrameColour, false});
+  }
+  for (const WallHour& h : lines.hours) {
+    bool first = true;
+    for (const WallOutline& o : h.outlines) {
+      for (const std::vector<TAcadPoint>& piece : o.drawn) {
+        picture.outlines.push_back({piece, false, kHourColour, h.dashed()});
+        const TAcadPoint anchor = first ? piece.back() : piece.front();
+        first = false;
+        picture.labels.push_back({FormatTimeHM(h.hour), PolarPoint(anchor, -kPi / 4, 0.2 * height), height, kHourColour});
+      }
+    }
+  }
+  picture.legend.push_back({kHourColour, "時刻  hours", false});
+  if (equalTime) {
+    for (const WallLevel& level : equalTime->levels) {
+      bool shown = false;
+      for (const WallContour& c : level.contours) {
+        for (const std::vector<TAcadPoint>& piece : c.drawn) {
+          picture.outlines.push_back({piece, false, level.hours, false});
+          picture.labels.push_back({std::to_string(level.hours) + ".0Hr", piece.back(), height, level.hours});
+          shown = true;
+        }
+      }
+      if (shown) picture.legend.push_back({level.hours, std::to_string(level.hours) + " h", false});
+    }
+  }
+  return picture;
+}
+
 }  // namespace zole::cli

@@ -9,6 +9,8 @@
 #include "cli/svg_picture.h"
 #include "evaluation/boundary.h"
 #include "evaluation/specific_points.h"
+#include "evaluation/wall_equal_time.h"
+#include "evaluation/wall_lines.h"
 #include "study/buildings.h"
 
 namespace zole::cli {
@@ -32,5 +34,15 @@ std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::st
 
 // The site with the 5 m and 10 m lines.
 Picture BoundaryPicture(const DxfDrawing& drawing, const BoundaryLines& b, const std::string& source);
+
+// The wall study as the two insertions of the window leave it when the elevation stands on the
+// wall line: the elevation and (when given) the equal-time lines at st, turned into the wall.
+ResultDrawing WallOnLineDrawing(const WallLinesResult& lines, const WallParams& params,
+                                const WallEqualTimeResult* equalTime, const WallEqualTimeParams& equalParams);
+
+// The wall's elevation: frame and metre grid, the hours' outlines with their labels and, when
+// given, the equal-time contours with theirs.
+Picture WallPicture(const WallLinesResult& lines, const WallParams& params, const WallEqualTimeResult* equalTime,
+                    const std::string& source, const std::string& latitudeText);
 
 }  // namespace zole::cli

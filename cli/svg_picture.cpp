@@ -332,16 +332,18 @@ std::string RenderSvg(const Picture& picture) {
   }
 
   // North arrow, top right.
-  const double nx = kWidthPx - kMarginPx - 30, ny = kMarginPx + 20;
-  const double dir = picture.northDeg * kPi / 180;
-  const double ux = std::cos(dir), uy = -std::sin(dir);  // on the sheet
-  const auto P = [](double x, double y) { return Px(x) + "," + Px(y); };
-  svg += "<g stroke=\"#000000\" fill=\"#000000\">\n<circle cx=\"" + Px(nx) + "\" cy=\"" + Px(ny + 20) +
-         "\" r=\"22\" fill=\"none\" stroke-width=\"1\"/>\n";
-  svg += "<polygon points=\"" + P(nx + 20 * ux, ny + 20 + 20 * uy) + " " + P(nx - 8 * uy - 12 * ux, ny + 20 + 8 * ux - 12 * uy) +
-         " " + P(nx - 4 * ux, ny + 20 - 4 * uy) + " " + P(nx + 8 * uy - 12 * ux, ny + 20 - 8 * ux - 12 * uy) + "\"/>\n";
-  svg += "<text x=\"" + Px(nx + 34 * ux) + "\" y=\"" + Px(ny + 20 + 34 * uy) +
-         "\" font-size=\"14\" font-weight=\"bold\" stroke=\"none\" text-anchor=\"middle\" dominant-baseline=\"central\">N</text>\n</g>\n";
+  if (picture.northArrow) {
+    const double nx = kWidthPx - kMarginPx - 30, ny = kMarginPx + 20;
+    const double dir = picture.northDeg * kPi / 180;
+    const double ux = std::cos(dir), uy = -std::sin(dir);  // on the sheet
+    const auto P = [](double x, double y) { return Px(x) + "," + Px(y); };
+    svg += "<g stroke=\"#000000\" fill=\"#000000\">\n<circle cx=\"" + Px(nx) + "\" cy=\"" + Px(ny + 20) +
+           "\" r=\"22\" fill=\"none\" stroke-width=\"1\"/>\n";
+    svg += "<polygon points=\"" + P(nx + 20 * ux, ny + 20 + 20 * uy) + " " + P(nx - 8 * uy - 12 * ux, ny + 20 + 8 * ux - 12 * uy) +
+           " " + P(nx - 4 * ux, ny + 20 - 4 * uy) + " " + P(nx + 8 * uy - 12 * ux, ny + 20 - 8 * ux - 12 * uy) + "\"/>\n";
+    svg += "<text x=\"" + Px(nx + 34 * ux) + "\" y=\"" + Px(ny + 20 + 34 * uy) +
+           "\" font-size=\"14\" font-weight=\"bold\" stroke=\"none\" text-anchor=\"middle\" dominant-baseline=\"central\">N</text>\n</g>\n";
+  }
 
   // Scale bar, bottom left: four segments, alternately filled.
   const double length = ScaleBarLength(scale);

@@ -39,6 +39,7 @@ struct Picture {
   std::vector<PictureLabel> labels;
   std::vector<PictureLegend> legend;
   double northDeg = 90;  // true north, counter-clockwise from +x
+  bool northArrow = true;  // an elevation has no north
 };
 
 std::string RenderSvg(const Picture& picture);

@@ -247,12 +247,56 @@ std::vector<TAcadPoint> SmoothContour(const std::vector<TAcadPoint>& points, int
   return kept;
 }
 
+LevelContours TraceContourLevel(MeshCounts& mesh, const MeshFrame& frame, double threshold,
+                                std::optional<int> smoothing, std::vector<TTempPoint>& workPoints,
+                                RunContext& ctx) {
+  LevelContours level;
+  const int n = frame.side;
+  std::vector<PixelRun> runs;
+  Counts counts(mesh, n, threshold);
+  Cell previousStart{0, 0};
+  for (int contour = 0; contour < kMaxContoursPerHour; ++contour) {
+    std::optional<Cell> start;
+    for (int row = 0; row <= n - 2 && !start; ++row) {
+      ctx.processEvents();
+      if (!ctx.running()) {
+        level.end = LevelContours::End::Stopped;
+        return level;
+      }
+      for (int col = 0; col <= n - 2; ++col) {
+        if (counts.At(row, col) >= threshold - kStartTolerance) {
+          start = Cell{row, col};
+          break;
+        }
+      }
+    }
+    if (!start || *start == previousStart) break;
+    previousStart = *start;
+    WalkResult walk = MooreWalk(counts, frame, *start, ctx);
+    if (walk.end == Walk::Stopped) {
+      level.end = LevelContours::End::Stopped;
+      return level;
+    }
+    if (walk.end == Walk::Border) {
+      level.end = LevelContours::End::Border;
+      return level;
+    }
+    if (walk.end == Walk::Isolated) {
+      if (!LowerFirstQualifying(counts)) break;
+      continue;
+    }
+    EraseTraced(counts, walk.cells, runs);
+    std::vector<TAcadPoint> points = std::move(walk.points);
+    if (smoothing) points = SmoothContour(points, *smoothing, workPoints);
+    if (ctx.running() && points.size() >= 2) level.contours.push_back(std::move(points));
+  }
+  return level;
+}
+
 ContourResult TraceToujiContours(MeshCounts& mesh, const MeshFrame& frame,
                                  const ContourSettings& settings, std::vector<TTempPoint>& workPoints,
                                  RunContext& ctx, std::chrono::steady_clock::time_point started) {
   ContourResult result;
-  const int n = frame.side;
-  std::vector<PixelRun> runs;
   ctx.setMax(kEqualTimeHours);
   ctx.setPosition(0);
   for (int item = kEqualTimeHours - 1; item >= 0; --item) {
@@ -266,54 +310,27 @@ ContourResult TraceToujiContours(MeshCounts& mesh, const MeshFrame& frame,
     ctx.status("等時間：" + text);
     ctx.processEvents();
     const double hour = EqualTimeHour(item);
-    const double threshold = HourThreshold(hour, settings);
-    Counts counts(mesh, n, threshold);
-    Cell previousStart{0, 0};
-    for (int contour = 0; contour < kMaxContoursPerHour; ++contour) {
-      std::optional<Cell> start;
-      for (int row = 0; row <= n - 2 && !start; ++row) {
-        ctx.processEvents();
-        if (!ctx.running()) {
-          result.stopped = true;
-          return result;
-        }
-        for (int col = 0; col <= n - 2; ++col) {
-          if (counts.At(row, col) >= threshold - kStartTolerance) {
-            start = Cell{row, col};
-            break;
-          }
-        }
-      }
-      if (!start || *start == previousStart) break;
-      previousStart = *start;
-      WalkResult walk = MooreWalk(counts, frame, *start, ctx);
-      if (walk.end == Walk::Stopped) {
-        result.stopped = true;
-        return result;
-      }
-      if (walk.end == Walk::Border) {
-        const bool longer = hour > settings.toHour - settings.fromHour;
-        ctx.message("等時間：" + text +
-                        (longer ? " 継続不能のため、処理を中止します．(1) " : " 時刻範囲を超えているため、作成しません．(1) "),
-                    kCaption);
-        break;
-      }
-      if (walk.end == Walk::Isolated) {
-        if (!LowerFirstQualifying(counts)) break;
-        continue;
-      }
-      EraseTraced(counts, walk.cells, runs);
-      std::vector<TAcadPoint> points = std::move(walk.points);
-      if (settings.smooth) points = SmoothContour(points, settings.smoothing, workPoints);
-      if (ctx.running() && points.size() >= 2) {
-        EqualTimeContour c;
-        c.item = item;
-        c.label = text;
-        c.colour = EqualTimeColour(item);
-        c.labelAt = TowardNorth(points, settings.northDeg);
-        c.points = std::move(points);
-        result.contours.push_back(std::move(c));
-      }
+    LevelContours level =
+        TraceContourLevel(mesh, frame, HourThreshold(hour, settings),
+                          settings.smooth ? std::optional<int>(settings.smoothing) : std::nullopt, workPoints, ctx);
+    if (level.end == LevelContours::End::Stopped) {
+      result.stopped = true;
+      return result;
+    }
+    for (std::vector<TAcadPoint>& points : level.contours) {
+      EqualTimeContour c;
+      c.item = item;
+      c.label = text;
+      c.colour = EqualTimeColour(item);
+      c.labelAt = TowardNorth(points, settings.northDeg);
+      c.points = std::move(points);
+      result.contours.push_back(std::move(c));
+    }
+    if (level.end == LevelContours::End::Border) {
+      const bool longer = hour > settings.toHour - settings.fromHour;
+      ctx.message("等時間：" + text +
+                      (longer ? " 継続不能のため、処理を中止します．(1) " : " 時刻範囲を超えているため、作成しません．(1) "),
+                  kCaption);
     }
     ctx.status("経過時間：" + ElapsedText(std::chrono::steady_clock::now() - started));
   }

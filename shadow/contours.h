@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,18 @@ struct ContourResult {
 
 // The threshold of an hour: H x 60 / m, one less when the hour is the whole window or longer.
 double HourThreshold(double hour, const ContourSettings& settings);
+
+// One level: every connected group of cells whose count reaches `threshold` (at most 50),
+// each walked, erased from the counts and, with a look-ahead, smoothed. A walk that reaches
+// the border of the evaluated area ends the level; the groups traced before it are kept.
+struct LevelContours {
+  enum class End { Done, Border, Stopped };
+  End end = End::Done;
+  std::vector<std::vector<TAcadPoint>> contours;  // closed point lists of 2 points or more
+};
+LevelContours TraceContourLevel(MeshCounts& mesh, const MeshFrame& frame, double threshold,
+                                std::optional<int> smoothing, std::vector<TTempPoint>& workPoints,
+                                RunContext& ctx);
 
 // TraceToujiContours on the side x side block of `mesh` (the counts are lowered as contours
 // are traced). `workPoints` is the scratch point list of the smoothing (AryPoint). A region

@@ -168,6 +168,13 @@ void ShadowCounter::AddTo(MeshCounts& mesh) const {
 bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double plane, const SampleTimes& samples, MeshCounts& mesh, RunContext& ctx,
                      const CountPassOptions& options) {
+  return CountShadowPass(
+      [&](double hour, ShadowQuads& out) { return ShadowQuadsAt(build, sun, frame, plane, hour, out); }, frame,
+      samples, mesh, ctx, options);
+}
+
+bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, const SampleTimes& samples,
+                     MeshCounts& mesh, RunContext& ctx, const CountPassOptions& options) {
   std::fill(mesh.cells.begin(), mesh.cells.end(), 0);
   const int count = samples.count;
   // More threads than cores only add counters (each holds a whole mesh of spans), not speed.
@@ -188,7 +195,7 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
       if (stop.load(std::memory_order_relaxed)) return;
       const int k = next.fetch_add(1, std::memory_order_relaxed) + 1;
       if (k > count) return;
-      if (ShadowQuadsAt(build, sun, frame, plane, samples.Hour(k), shadow)) counter.Add(shadow);
+      if (shadowAt(samples.Hour(k), shadow)) counter.Add(shadow);
       done.fetch_add(1, std::memory_order_relaxed);
       afterSample(k);
     }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -104,6 +105,15 @@ struct CountPassOptions {
   bool showTime = false;
   int threads = 0;
 };
+
+// The shadow of one instant as quadrilaterals in the frame's pixels (the ground's shadow on
+// the plane, a wall's shadow on the wall); false when there is nothing to paint. Called from
+// several threads at once, so it must only read what it captured.
+using InstantShadow = std::function<bool(double hour, ShadowQuads& out)>;
+bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, const SampleTimes& samples,
+                     MeshCounts& mesh, RunContext& ctx, const CountPassOptions& options);
+
+// The ground's pass: ShadowQuadsAt of the buildings on the plane.
 bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double plane, const SampleTimes& samples, MeshCounts& mesh, RunContext& ctx,
                      const CountPassOptions& options);

@@ -120,3 +120,29 @@ expect_match("${err}" "zole-cli: done, but 30 time steps failed" "the count of f
 if(NOT EXISTS ${WORK}/roofs-points.dxf)
   message(FATAL_ERROR "a run with failed steps wrote no drawing")
 endif()
+
+# The wall study on the neighbour's south face (12 m long, 9 m high): the ends ordered with the
+# site on the right, the elevation standing on the wall line with the equal-time lines on it.
+run(0 ${CLI} wall ${site} ${planned} --lat 35,41 --wall 14000,34000,2000,34000,9 -o ${WORK}/wall.dxf
+    --svg ${WORK}/wall.svg)
+expect_match("${out}" "^wall shadows: wall from \\[2000, 34000\\] to \\[14000, 34000\\], 12 m long, elevation 9 m high"
+             "wall summary with its ends ordered")
+expect_match("${out}" "\nequal-time lines: mesh 1600 x 1600 cells of [0-9.]+ mm, 959 samples\n  8.0Hr  colour 8, 0 line"
+             "wall equal-time summary")
+audit(${WORK}/wall.dxf "LINE=13 POLYLINE=12 TEXT=12")
+read_lines(${WORK}/wall.dxf lines)
+expect_match("${lines}" "LINE\n  8\nZOLE_HWAKU\n  6\nHIDDEN2\n 62\n251\n 10\n2000\n 20\n35000\n 30\n0.0\n 11\n14000\n 21\n35000\n"
+             "the first metre line, dashed, a metre above the wall line")
+expect_match("${lines}" "TEXT\n  8\nZOLE_HEKIMEN\n 62\n4\n" "a 4-hour label in colour 4")
+render(${WORK}/wall.svg)
+run(0 ${CLI} wall ${site} ${planned} --lat 35,41 --wall 14000,34000,2000,34000 --from 12 --to 12 --json --no-equal-time)
+expect_match("${out}" "^{\"wall\": {\"st\": \\[2000, 34000\\], \"ed\": \\[14000, 34000\\], \"height\": 50000}, \"hours\": \\[{\"hour\": 12, \"outlines\": \\[\\[\\[[-0-9.]+, [-0-9.]+\\], "
+             "wall JSON: a height of 0 is a 50 m wall")
+foreach(bad "--wall;1,1,1,1" "--wall;1,2,3" "--wall;1,2,3,4,-1" "--wall;a,2,3,4" "--wall;0,0,1,0;--eval;20"
+        "--wall;0,0,1,0;--from;6")
+  run(2 ${CLI} wall ${site} ${planned} ${bad} -o ${WORK}/refused.dxf)
+  expect_one_line_error("${err}" "wall ${bad}")
+endforeach()
+if(EXISTS ${WORK}/refused.dxf)
+  message(FATAL_ERROR "a refused wall study wrote a drawing")
+endif()

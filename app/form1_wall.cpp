@@ -1,0 +1,142 @@
+// Page 等時間, box 壁面/壁面等時間: the wall picked in the CAD as one line, the shadows on it by
+// the hour drawn as its elevation, and its equal-time lines. With 壁線上に描く (CheckBox4) both
+// stand on the wall line; otherwise the user places the elevation and the lines follow it.
+
+#include <QLabel>
+
+#include "app/form1.h"
+#include "dxf/reader.h"
+#include "evaluation/wall_equal_time.h"
+#include "evaluation/wall_lines.h"
+#include "geometry/number_text.h"
+#include "geometry/primitives.h"
+#include "host/prompt_text.h"
+#include "host/selection_export.h"
+#include "ui_form1.h"
+
+namespace zole {
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.295779513082320877;
+constexpr int kLastEvaluationItem = 2;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The wall study's inputs of page 時刻 and the wall's own boxes; false (said) when a box does
+// not hold a number.
+bool ReadWallParams(NumberBoxes& read, const Ui::TForm1& ui, const TLineEnt& wall, WallParams& p) {
+  p.where.site = ReadSite(read, ui);
+  const int season = ui.RadioGroup1->itemIndex();
+  p.where.season = season >= 0 && season <= 2 ? static_cast<Season>(season) : Season::Winter;
+  p.where.fromHour = read(*ui.Edit2, "開始時刻");
+  p.where.toHour = read(*ui.Edit7, "終了時刻");
+  p.step = read(*ui.Edit11, "時間間隔");
+  p.wall = wall;
+  p.onWallLine = ui.CheckBox4->isChecked();
+  p.textHeight = ui.Edit38->text().toStdString();
+  p.layer = ui.Edit29->text().toStdString();
+  p.frameLayer = ui.Edit30->text().toStdString();
+  return !read.failed();
+}
+
+// Standing on the wall line: at st, turned into the wall's direction ("x,y" CR "1 degrees" CR).
+Placement OnWallLinePlacement(const TLineEnt& wall) {
+  return AtPointRotated(FormatGeneral(static_cast<double>(wall.st.x)), FormatGeneral(static_cast<double>(wall.st.y)),
+                        FormatGeneral(static_cast<double>(AngleOf(wall.st, wall.ed) * kDegreesPerRadian)));
+}
+
+}  // namespace
+
+void TForm1::ConnectWall() { connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click); }
+
+void TForm1::Button5Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!ActivateHostOrSay()) return;
+  std::vector<WindowMessage> said;
+  std::optional<TLineEnt> wall;
+  {
+    AwayInCad away(*this);
+    SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
+    if (!exported.readMessage.empty()) said.push_back({Q(exported.readMessage), Q(exported.readCaption)});
+    if (!exported.refusal.empty()) said.push_back({Q(exported.refusal), {}});
+    if (exported.count > 0) {
+      if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
+      const std::vector<TAcadLineBlk>& lines = exported.drawing.DxfLines;
+      if (!lines.empty() && !ws.AryBuild.empty()) {
+        TLineEnt picked;
+        picked.st = lines.front().st;
+        picked.ed = lines.front().ed;
+        wall = OrientWall(picked, ws.AryBuild.front().st);
+      }
+    }
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+  if (!wall) return;
+  KabeSeg = *wall;
+  DrawKabeLine();
+  if (ui->CheckBox4->isChecked()) DrawKabeTouji();
+}
+
+void TForm1::DrawKabeLine() {
+  if (ws.AryBuild.empty()) return;
+  NumberBoxes read;
+  WallParams p;
+  if (!ReadWallParams(read, *ui, KabeSeg, p)) return ShowMessage(read.message());
+  if (const Outcome o = CheckWallParams(p); o.refused()) return ShowMessage(Q(o.message));
+
+  WallLinesResult result;
+  {
+    const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17, ui->Button5, ui->Button6, ui->Button8,
+                              ui->Button9, ui->Button11});
+    WindowRunContext ctx = RunContextFor({ui->Button7});
+    result = MakeWallLines(p, ws, ctx);
+  }
+  if (result.outcome.stopped()) return;
+  const ResultDrawing drawing = zole::DrawKabeLine(result, p);
+  if (p.onWallLine) {
+    InsertDrawingExploded(drawing, "-INSeRT", OnWallLinePlacement(KabeSeg));
+    return;
+  }
+  // The user places the elevation; the equal-time lines follow to the point given.
+  if (InsertDrawingPlaced(drawing, "-iNSErT") != PromptResult::Finished) return;
+  if (!ParsePoint(link_.QueryVariable("LASTPOINT"), IDPOINT2)) return;
+  DrawKabeTouji();
+}
+
+void TForm1::DrawKabeTouji() {
+  if (ws.AryBuild.empty()) return;
+  NumberBoxes read;
+  WallEqualTimeParams p;
+  if (!ReadWallParams(read, *ui, KabeSeg, p.wall)) return ShowMessage(read.message());
+  const int evaluation = ui->RadioGroup6->itemIndex();
+  p.evaluation = static_cast<EvaluationStep>(evaluation >= 0 && evaluation <= kLastEvaluationItem
+                                                 ? evaluation
+                                                 : settings::kWall.evaluation.fallback);
+  p.tenth = ui->CheckBox2->isChecked();
+  p.smoothing = ui->UpDown5->position();
+  if (const Outcome o = CheckWallEqualTimeParams(p); o.refused()) return ShowMessage(Q(o.message));
+
+  ui->Label26->clear();
+  WallEqualTimeResult result;
+  {
+    const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17, ui->Button5, ui->Button6, ui->Button8,
+                              ui->Button9, ui->Button11});
+    LabelledRunContext ctx(*this, *ui->Label26, {ui->Button7});
+    result = zole::DrawKabeTouji(p, ws, mesh_, ctx);
+  }
+  if (result.evaluated) ui->Label24->setText(Q(MeshSizeText(result.frame.cell)));
+  if (result.outcome.stopped()) return RunEsc();
+  if (!result.drawn()) return;
+  const ResultDrawing drawing = KabeToujiDrawing(result, p, ExportLines);
+  if (p.wall.onWallLine) {
+    InsertDrawingExploded(drawing, "-INSErT", OnWallLinePlacement(KabeSeg));
+  } else {
+    InsertDrawingExploded(drawing, "-INSERt",
+                          AtPointEndedByBlank(FormatGeneral(static_cast<double>(IDPOINT2.x)),
+                                              FormatGeneral(static_cast<double>(IDPOINT2.y))));
+  }
+}
+
+}  // namespace zole

@@ -1,0 +1,300 @@
+#include "evaluation/wall_equal_time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/number_text.h"
+#include "geometry/primitives.h"
+#include "geometry/sun.h"
+#include "geometry/tolerances.h"
+#include "shadow/contours.h"
+
+namespace zole {
+
+namespace {
+
+constexpr int kCoarseSide = 480;
+constexpr double kCoarseStepMinutes = 2;
+constexpr double kCoarseHourSamples = 30;  // one hour of coarse samples
+constexpr double kWiden = 0.025;           // the day's extent grows by this share on each side
+constexpr int kMargin = 10;                // cells kept around the coarse area
+constexpr double kThresholdTolerance = 1e-5;
+constexpr int kTenth = 10;
+constexpr double kLabelGap = 0.2;  // labels sit this many text heights off their anchor
+constexpr char kCaption[] = "Zole";
+constexpr char kNoArea[] = "壁面等時間は作成できません．";
+
+double StepMinutes(const WallEqualTimeParams& params) {
+  double delta = StepSecTbl[static_cast<std::size_t>(params.evaluation)] / 60.0;
+  if (params.tenth) delta /= kTenth;
+  return delta == 0 ? 1.0 / 60 : delta;
+}
+
+// trunc(window x 60 / step), the N of a pass.
+double SampleSpan(const ShadowSite& where, double stepMinutes) {
+  return std::trunc((where.toHour - where.fromHour) * 60 / stepMinutes);
+}
+
+void Grow(Extent& x, const TAcadPoint& p) {
+  x.xmin = std::min(x.xmin, static_cast<double>(p.x));
+  x.xmax = std::max(x.xmax, static_cast<double>(p.x));
+  x.ymin = std::min(x.ymin, static_cast<double>(p.y));
+  x.ymax = std::max(x.ymax, static_cast<double>(p.y));
+}
+
+// The contour's segments (the closing one included) cut to the wall, joined
+// into polylines.
+std::vector<std::vector<TAcadPoint>> Drawn(const std::vector<TAcadPoint>& points, double length, double height) {
+  std::vector<TLineEnt> kept;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    TLineEnt s;
+    s.st = points[i];
+    s.ed = points[(i + 1) % points.size()];
+    if (auto c = ClipToWall(s, length, height)) kept.push_back(*c);
+  }
+  return ChainsOf(kept);
+}
+
+}  // namespace
+
+bool WallEqualTimeResult::drawn() const {
+  return std::any_of(levels.begin(), levels.end(), [](const WallLevel& l) {
+    return std::any_of(l.contours.begin(), l.contours.end(), [](const WallContour& c) { return !c.drawn.empty(); });
+  });
+}
+
+Outcome CheckWallEqualTimeParams(const WallEqualTimeParams& params) {
+  if (Outcome o = CheckWallParams(params.wall); o.refused()) return o;
+  if (!(SampleSpan(params.wall.where, StepMinutes(params)) <=
+        static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
+    return Outcome::Refused("評価する時刻の範囲が長すぎます（サンプル数が多すぎます）．");
+  }
+  if (params.smoothing < 2 || params.smoothing > 20) {
+    return Outcome::Refused("スムージング係数は 2 から 20 の間で指定してください．");
+  }
+  return Outcome::Done();
+}
+
+bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
+                     double hour, ShadowQuads& out) {
+  if (build.empty() || !(frame.cell > 0)) return false;
+  out.quads.clear();
+  out.col0 = out.row0 = 0;
+  out.col1 = out.row1 = -1;
+  const SunAt at = TrueSunPosition(sun, hour);
+  if (!at.valid) return true;  // the sun in the zenith casts nothing on a wall
+  const double dir = ShadowDirection(sun, at.azimuth);
+  std::int64_t colLo = 0, colHi = -1, rowLo = 0, rowHi = -1;
+  for (const TLineEnt& e : build) {
+    // An end on the ground has no shadow line to meet the wall with.
+    if (!(e.st.z > 0 && e.ed.z > 0)) continue;
+    const auto q = EdgeOnWall(wall, e, at.ratio, dir);
+    if (!q || !q->reaches) continue;
+    const std::array<Pixel, 4> quad{frame.ToPixel(q->topSt), frame.ToPixel(q->topEd), frame.ToPixel(q->footEd),
+                                    frame.ToPixel(q->footSt)};
+    if (out.quads.empty()) {
+      colLo = colHi = quad[0].x;
+      rowLo = rowHi = quad[0].y;
+    }
+    for (const Pixel& p : quad) {
+      colLo = std::min(colLo, p.x);
+      colHi = std::max(colHi, p.x);
+      rowLo = std::min(rowLo, p.y);
+      rowHi = std::max(rowHi, p.y);
+    }
+    out.quads.push_back(quad);
+  }
+  if (!out.quads.empty()) {
+    const auto clamp = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, frame.side - 1)); };
+    out.col0 = clamp(colLo);
+    out.col1 = clamp(colHi);
+    out.row0 = clamp(rowLo);
+    out.row1 = clamp(rowHi);
+  }
+  return true;
+}
+
+Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent box) {
+  for (double t = params.where.fromHour; t <= params.where.toHour; t += 1) {
+    const SunAt at = TrueSunPosition(ws.sun, t);
+    if (!at.valid) continue;
+    double dir = ShadowDirection(ws.sun, at.azimuth);
+    while (dir >= 2 * kPi) dir -= 2 * kPi;
+    if (std::fabs(dir) < tol::kPoint) dir = 0;
+    if (!ShadowReachesWall(params.wall, ws.AryBuild, at.ratio, dir)) continue;
+    for (const TLineEnt& e : ws.AryBuild) {
+      const auto q = EdgeOnWall(params.wall, e, at.ratio, dir);
+      if (!q) continue;
+      for (const TAcadPoint* p : {&q->topSt, &q->topEd, &q->footSt, &q->footEd}) Grow(box, *p);
+    }
+  }
+  return box;
+}
+
+Extent GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store, RunContext& ctx) {
+  MeshCounts& mesh = store.counts();
+  const ShadowSite& where = params.wall.where;
+  SetupShadowSun(ws.sun, where);
+  Extent x = GetKabeHani(params.wall, ws, Extent{});
+  const double dx = (x.xmax - x.xmin) * kWiden;
+  const double dy = (x.ymax - x.ymin) * kWiden;
+  x.xmin -= dx;
+  x.xmax += dx;
+  x.ymin -= dy;
+  x.ymax += dy;
+  const MeshFrame frame{kCoarseSide, x.xmin, x.ymin, std::max(x.xmax - x.xmin, x.ymax - x.ymin) / kCoarseSide};
+
+  const auto m = static_cast<int>(SampleSpan(where, kCoarseStepMinutes));
+  const SampleTimes samples{where.fromHour, kCoarseStepMinutes, std::max(m - 1, 0)};
+  ctx.setMax(m);
+  ctx.setPosition(0);
+  const TLineEnt wall = params.wall.wall;
+  const SunState sun = ws.sun;
+  const std::span<const TLineEnt> build = ws.AryBuild;
+  CountShadowPass([&](double hour, ShadowQuads& out) { return PaintKabeShadow(wall, build, sun, frame, hour, out); },
+                  frame, samples, mesh, ctx, CountPassOptions{false, false, params.threads});
+
+  int colLo = kCoarseSide - 1, colHi = 0, rowLo = kCoarseSide - 1, rowHi = 0;
+  for (int row = 0; row < kCoarseSide; ++row) {
+    for (int col = 0; col < kCoarseSide; ++col) {
+      if (mesh.at(col, row) < kCoarseHourSamples - kThresholdTolerance) continue;
+      colLo = std::min(colLo, col);
+      colHi = std::max(colHi, col);
+      rowLo = std::min(rowLo, row);
+      rowHi = std::max(rowHi, row);
+    }
+  }
+  const double cc = frame.cell;
+  Extent t;
+  t.xmin = (colLo - kMargin) * cc + x.xmin;
+  t.xmax = (colHi + kMargin) * cc + x.xmin;
+  t.ymin = (kCoarseSide - rowHi - kMargin - 1) * cc + x.ymin;
+  t.ymax = (kCoarseSide - rowLo + kMargin - 1) * cc + x.ymin;
+  ctx.setPosition(0);
+  return t;
+}
+
+WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+                                  RunContext& ctx) {
+  WallEqualTimeResult result;
+  result.outcome = CheckWallEqualTimeParams(params);
+  if (result.outcome.refused()) return result;
+  if (ws.AryBuild.empty()) return result;
+  const auto started = std::chrono::steady_clock::now();
+  const ShadowSite& where = params.wall.where;
+  const Extent area = GetKabeToujiHani(params, ws, store, ctx);
+  const double delta = StepMinutes(params);
+  const int n = MeshDivTbl[static_cast<std::size_t>(params.evaluation)];
+  result.area = area;
+  result.stepMinutes = delta;
+  result.frame = MeshFrame{n, area.xmin, area.ymin, std::max(area.ymax - area.ymin, area.xmax - area.xmin) / n};
+  if (!(result.frame.cell > 0)) {
+    ctx.message(kNoArea, kCaption);
+    return result;
+  }
+  result.evaluated = true;
+  const auto k = static_cast<int>(SampleSpan(where, delta));
+  const SampleTimes samples{where.fromHour, delta, std::max(k - 1, 0)};
+  result.samples = samples.count;
+
+  MeshCounts& mesh = store.counts();
+  ctx.setMax(k);
+  ctx.setPosition(0);
+  const TLineEnt wall = params.wall.wall;
+  const SunState sun = ws.sun;
+  const std::span<const TLineEnt> build = ws.AryBuild;
+  const MeshFrame frame = result.frame;
+  if (!CountShadowPass(
+          [&](double hour, ShadowQuads& out) { return PaintKabeShadow(wall, build, sun, frame, hour, out); }, frame,
+          samples, mesh, ctx, CountPassOptions{true, true, params.threads})) {
+    result.outcome = Outcome::Stopped();
+    ctx.setPosition(0);
+    return result;
+  }
+  ctx.setPosition(0);
+
+  const double length = static_cast<double>(WallLength(wall));
+  const double height = ElevationHeight(wall);
+  for (int v = kWallLevels; v >= 1; --v) {
+    ctx.status("時間：" + std::to_string(v) + ".0Hr");
+    ctx.processEvents();
+    if (!ctx.running()) {
+      result.outcome = Outcome::Stopped();
+      break;
+    }
+    // Unlike the ground's, the threshold is not lowered when the hour fills the
+    // window.
+    LevelContours traced = TraceContourLevel(mesh, frame, v * 60 / delta, params.smoothing, ws.AryPoint, ctx);
+    if (traced.end == LevelContours::End::Stopped) {
+      result.outcome = Outcome::Stopped();
+      break;
+    }
+    WallLevel level;
+    level.hours = v;
+    for (std::vector<TAcadPoint>& points : traced.contours) {
+      WallContour c;
+      c.drawn = Drawn(points, length, height);
+      c.traced = std::move(points);
+      level.contours.push_back(std::move(c));
+    }
+    result.levels.push_back(std::move(level));
+  }
+  result.elapsed = std::chrono::steady_clock::now() - started;
+  if (result.outcome.stopped()) {
+    result.levels.clear();
+    return result;
+  }
+  ctx.status("所要時間 : " + ElapsedText(result.elapsed));
+  return result;
+}
+
+void AddKabeToujiEntities(ResultDrawing& d, const WallEqualTimeResult& result, const WallEqualTimeParams& params,
+                          const WallPlacement& at) {
+  const std::string& layer = params.wall.layer;
+  const std::string textHeight = TypedNumber(params.wall.textHeight);
+  const double gap = kLabelGap * ParseNumber(textHeight).value_or(0);
+  for (const WallLevel& level : result.levels) {
+    bool first = true;
+    for (const WallContour& contour : level.contours) {
+      for (const std::vector<TAcadPoint>& piece : contour.drawn) {
+        PolylineForm line;
+        line.layer = layer;
+        line.color = level.hours;
+        for (const TAcadPoint& p : piece) {
+          const TAcadPoint q = at.Apply(p);
+          line.vertices.push_back({static_cast<double>(q.x), static_cast<double>(q.y)});
+        }
+        d.Polyline(line);
+        // The first line of a level is labelled at its end, pointing back along
+        // it; later ones at their start, along their first segment.
+        const std::size_t last = piece.size() - 1;
+        const TAcadPoint anchor = first ? piece[last] : piece[0];
+        const long double angle = first ? AngleOf(piece[last], piece[last - 1]) : AngleOf(piece[0], piece[1]);
+        first = false;
+        const TAcadPoint label = at.Apply(PolarPoint(anchor, static_cast<double>(angle + kPiL / 4), gap));
+        d.Value(0, "TEXT");
+        d.Value(8, layer);
+        d.Value(62, std::to_string(level.hours));
+        d.Number(10, static_cast<double>(label.x));
+        d.Number(20, static_cast<double>(label.y));
+        d.Value(40, textHeight);
+        d.Value(1, std::to_string(level.hours) + ".0Hr");
+        d.Value(41, "0.8");
+        d.Value(50, FormatFixed(static_cast<double>(angle) * 180 / kPi + at.angle * 180 / kPi, 4));
+        d.Value(72, "0");
+        d.Value(73, "0");
+      }
+    }
+  }
+}
+
+ResultDrawing KabeToujiDrawing(const WallEqualTimeResult& result, const WallEqualTimeParams& params,
+                               const std::vector<std::string>& exportLines) {
+  ResultDrawing d = ResultDrawing::WithExportLtypes(exportLines);
+  AddKabeToujiEntities(d, result, params, WallPlacement{});
+  d.End();
+  return d;
+}
+
+}  // namespace zole
