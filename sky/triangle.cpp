@@ -194,6 +194,10 @@ void MatchPositions(TriangleResult& r, double northDegrees) {
 
 }  // namespace
 
+double TriangleSkyFactor(double circle3, double projected) {
+  return (circle3 - RoundedThroughText(projected, 3)) / circle3 * 100;
+}
+
 double RoundedThroughText(double value, int decimals) {
   return ParseNumber(FormatFixed(value, decimals)).value_or(0);
 }
@@ -234,7 +238,7 @@ TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTa
   }
   r.projected = r.sectorArea - r.sum;
   r.projected3 = RoundedThroughText(r.projected, 3);
-  r.skyFactor = (r.circle3 - r.projected3) / r.circle3 * 100;
+  r.skyFactor = TriangleSkyFactor(r.circle3, r.projected);
   return r;
 }
 

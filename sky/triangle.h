@@ -59,6 +59,9 @@ struct TriangleResult {
 TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTateiti>& rows,
                                 const TriangleParams& params);
 
+// The sky factor of the triangle method in percent: Pa rounded to 3 decimals against C3.
+double TriangleSkyFactor(double circle3, double projected);
+
 // A number rounded through its "%.Nf" text, as the tables carry it.
 double RoundedThroughText(double value, int decimals);
 
