@@ -38,7 +38,8 @@ void RemoveReversePairs(std::vector<TLineEnt>& pieces) {
   std::erase_if(pieces, [](const TLineEnt& p) { return p.id < 0; });
 }
 
-SkyOutline TraceSkyOutline(const std::vector<TLineEnt>& pieces, double b, Workspace& ws, RunContext& ctx) {
+SkyOutline TraceSkyOutline(const std::vector<TLineEnt>& pieces, double b, Workspace& ws, RunContext& ctx,
+                           bool removeSpikes) {
   SkyOutline out;
   if (pieces.size() < kLeastPieces) return out;
   std::vector<TLineEnt> work = pieces;
@@ -53,7 +54,7 @@ SkyOutline TraceSkyOutline(const std::vector<TLineEnt>& pieces, double b, Worksp
   Outlines traced = TraceOutlines(work, ws, ctx);
   out.stopped = traced.stopped;
   for (auto& chain : traced.chains) {
-    RemoveReversePairs(chain);
+    if (removeSpikes) RemoveReversePairs(chain);
     if (chain.size() < kLeastPieces) continue;
     if (scaled) {
       for (TLineEnt& p : chain) {

@@ -25,8 +25,10 @@ struct SkyOutline {
   bool stopped = false;
 };
 
-// TenkuRinkaku's outline step over AryLine's pieces (fewer than 3: not ok, no message).
-SkyOutline TraceSkyOutline(const std::vector<TLineEnt>& pieces, double b, Workspace& ws, RunContext& ctx);
+// TenkuRinkaku's outline step over AryLine's pieces (fewer than 3: not ok, no message). The
+// recalculation of a point list traces unscaled (b = 1) and keeps spikes (removeSpikes false).
+SkyOutline TraceSkyOutline(const std::vector<TLineEnt>& pieces, double b, Workspace& ws, RunContext& ctx,
+                           bool removeSpikes = true);
 
 // The area the outlines enclose (shoelace), square drawing units.
 double OutlineArea(const SkyOutline& outline);
