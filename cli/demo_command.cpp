@@ -7,11 +7,13 @@
 #include "cli/commands.h"
 #include "cli/evaluation_pictures.h"
 #include "cli/run_context.h"
+#include "cli/sky_sheet.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
 #include "evaluation/boundary.h"
 #include "evaluation/specific_points.h"
 #include "geometry/number_text.h"
+#include "geometry/primitives.h"
 #include "settings/study_settings.h"
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
@@ -57,6 +59,23 @@ class TemporarySite {
   std::filesystem::path path_;
 };
 
+// Measuring point 2 of the sample site, 5 m north of the boundary: type B sky map of the
+// planned building with inscribed triangles (計画建物), as the settings start.
+SkyPointParams DemoSkyPoint() {
+  using settings::kSky;
+  SkyPointParams p;
+  p.map.point = MakePoint(20000, 35000);
+  p.map.scale = settings::DefaultNumber(kSky.scale);
+  p.map.type.radius = settings::DefaultNumber(kSky.typeB.radius);
+  p.map.type.textSize = kSky.typeB.textSize.fallback;
+  p.map.type.ticks = kSky.typeB.ticks.fallback;
+  p.map.type.hatch = settings::DefaultNumber(kSky.typeB.hatch);
+  p.mode = SkyAreaMode::Planned;
+  p.b = OutlineScale(1, settings::DefaultNumber(kSky.typeA.radius), settings::DefaultNumber(kSky.typeB.textSize));
+  p.matchPositions = true;
+  return p;
+}
+
 }  // namespace
 
 Runner AddDemoCommand(CLI::App& app) {
@@ -90,6 +109,8 @@ Runner AddDemoCommand(CLI::App& app) {
     const std::vector<SpecificPoint> marks = MarkedPoints(site.drawing, kMarksLayer);
     SpecificPointsResult pointsResult;
     BoundaryLines boundary;
+    const SkyPointParams sky = DemoSkyPoint();
+    SkyPointResult skyResult;
     {
       TerminalRunContext ctx("demo");
       Workspace ws;
@@ -99,9 +120,10 @@ Runner AddDemoCommand(CLI::App& app) {
       if (!hourlyResult.outcome.stopped()) equalResult = DrawToujikan5A(equal, ws, mesh, ctx);
       if (!equalResult.outcome.stopped()) pointsResult = GetTokuteiJikan(points, marks, ws, ctx);
       boundary = MakeKyoukaisen(SiteSegments(site.drawing, {kSiteBoundaryLayer}), ws, ctx);
+      skyResult = MeasureSkyPoint(sky, site.build, ws, ctx);
     }
     if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || pointsResult.outcome.stopped() ||
-        Interrupted()) {
+        skyResult.stopped || Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
@@ -143,6 +165,21 @@ Runner AddDemoCommand(CLI::App& app) {
               dir / "points.svg");
     WriteDrawing(BoundaryDrawing(boundary, site.exportLines), dir / "boundary.dxf");
     WriteText(RenderSvg(BoundaryPicture(site.drawing, boundary, context.source)), dir / "boundary.svg");
+    if (!skyResult.triangles.measured()) throw WriteFailure{"the sample site's sky map could not be measured"};
+    SkyTextParams skyText;
+    skyText.scale = sky.map.scale;
+    skyText.radius = sky.map.type.radius;
+    skyText.textSize = sky.map.type.textSize;
+    skyText.ticks = sky.map.type.ticks;
+    skyText.latDegrees = "35";
+    skyText.latMinutes = "41";
+    skyText.latSeconds = "0";
+    skyText.pointName = "2";
+    const ResultDrawing skySheet = SkySheet(sky, skyResult, skyText, true, site.exportLines);
+    WriteDrawing(skySheet, dir / "sky-map.dxf");
+    WriteText(SkySheetPicture(skySheet, "天空図 測定点 2 (計画建物)",
+                              "sample-site.dxf, type B, 1:200, inscribed triangles, measuring plane 0 m"),
+              dir / "sky-map.svg");
 
     std::cout << "Zole demo: the sample site in Tokyo (35°41′), winter solstice, 8:00 to 16:00, measuring plane 4 m\n"
               << "  " << (dir / "sample-site.dxf").string() << "   the site (DXF 2000, code page 932)\n"
@@ -160,7 +197,11 @@ Runner AddDemoCommand(CLI::App& app) {
               << "  " << (dir / "points.dxf").string() << "        the same as the text table the window inserts\n"
               << "  " << (dir / "points.svg").string() << "        the points coloured by their shadow time\n"
               << "  " << (dir / "boundary.dxf").string() << "      the lines 5 m and 10 m outside the site boundary\n"
-              << "  " << (dir / "boundary.svg").string() << "      their picture\n";
+              << "  " << (dir / "boundary.svg").string() << "      their picture\n"
+              << "  " << (dir / "sky-map.dxf").string() << "       type B sky map of measuring point 2 with its triangles, "
+              << "sky factor " << FormatFixed(skyResult.triangles.skyFactor, 3) << "% (inscribed, "
+              << skyResult.triangles.triangles.size() << " triangles), result block and tables\n"
+              << "  " << (dir / "sky-map.svg").string() << "       its picture\n";
     return kExitOk;
   };
 }

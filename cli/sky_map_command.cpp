@@ -22,7 +22,6 @@ namespace zole::cli {
 namespace {
 
 constexpr double kMetre = 1000;
-constexpr double kTableGap = 0.4;  // map radii between the map and the tables
 
 // A setting's check box as a pair of flags; neither given: the settings' value.
 struct Switch {
@@ -88,22 +87,6 @@ std::string Json(const NamedPoint& p, double plane, const std::string& mode, con
         << ", \"triangles\": " << t.triangles.size() << "}\n";
   }
   return out.str();
-}
-
-// The sheet as an SVG picture: the composed drawing read back and drawn in its layer colours.
-std::string SheetPicture(const ResultDrawing& sheet, const std::string& title, const std::string& subtitle) {
-  const std::filesystem::path temp =
-      std::filesystem::temp_directory_path() / ("zole-sky-" + std::to_string(::getpid()) + ".dxf");
-  WriteDrawing(sheet, temp);
-  DxfReadResult read = ReadDxfFile(temp);
-  std::error_code ignored;
-  std::filesystem::remove(temp, ignored);
-  Picture picture;
-  picture.title = title;
-  picture.subtitle = subtitle;
-  picture.site = &read.drawing;
-  picture.northDeg = 90;
-  return RenderSvg(picture);
 }
 
 }  // namespace
@@ -205,54 +188,14 @@ Runner AddSkyMapCommand(CLI::App& app) {
     text.triangleLayer = map.layers.triangles;
     text.positionLayer = map.layers.positions;
 
-    const double turn = SkyInsertAngle(map.north, rotate);
     if (!o->study.output.empty() || !o->study.svg.empty()) {
-      const ResultDrawing mapDrawing = DrawSkyMap(map, r.projection);
-      OverlayParams op;
-      op.triangle.scale = map.scale;
-      op.triangle.radius = map.type.radius;
-      op.triangle.north = map.north;
-      op.triangle.mode = p.mode;
-      op.hatch = map.type.hatch;
-      op.elevation = map.elevation;
-      op.turnDegrees = turn;
-      op.drawMarks = p.matchPositions;
-      op.drawTriangles = map.type.triangleTable;
-      op.mapLayer = map.layers.map;
-      op.hatchLayer = map.layers.hatch;
-      op.triangleLayer = map.layers.triangles;
-      op.positionLayer = map.layers.positions;
-      ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, site.exportLines);
-      if (r.area) {
-        AppendResultBlock(overlay, text, r.area->circleArea, r.area->projected, r.area->skyFactor);
-      } else {
-        AppendResultBlock(overlay, text, r.triangles.circle3, r.triangles.projected, r.triangles.skyFactor);
-      }
-      overlay.End();
-      std::vector<SheetPart> parts{{&mapDrawing, 0, 0, turn}, {&overlay, 0, 0, 0}};
-      const double R = map.R();
-      const double h2 = 2 * map.th();
-      const double tableX = R * (1 + kTableGap);
-      const double tableY = R - 4 * h2;
-      std::optional<ResultDrawing> table, positions;
-      double nextX = tableX;
-      if (!r.area && map.type.triangleTable) {
-        table = DrawTriangleTable(text, r.triangles, site.exportLines);
-        parts.push_back({&*table, nextX, tableY, 0});
-        nextX += 18 * h2;
-      }
-      const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
-      if (!r.area && map.type.positionTable && !numbered.empty()) {
-        positions = DrawTateiti(text, numbered, site.exportLines);
-        parts.push_back({&*positions, nextX, tableY, 0});
-      }
-      const ResultDrawing sheet = ComposeSheet(parts);
+      const ResultDrawing sheet = SkySheet(p, r, text, rotate, site.exportLines);
       if (!o->study.output.empty()) WriteDrawing(sheet, o->study.output);
       if (!o->study.svg.empty()) {
-        WriteText(SheetPicture(sheet, "天空図 " + name,
-                               std::filesystem::path(o->study.buildings).filename().string() + ", type " +
-                                   (typeB ? "B" : "A") + ", " + kModes[modeIndex] + ", measuring plane " +
-                                   FormatGeneral(planeMetres) + " m"),
+        WriteText(SkySheetPicture(sheet, "天空図 " + name,
+                                  std::filesystem::path(o->study.buildings).filename().string() + ", type " +
+                                      (typeB ? "B" : "A") + ", " + kModes[modeIndex] + ", measuring plane " +
+                                      FormatGeneral(planeMetres) + " m"),
                   o->study.svg);
       }
     }

@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "cli/cli_common.h"
+#include "cli/svg_picture.h"
+#include "dxf/reader.h"
 #include "geometry/number_text.h"
 
 namespace zole::cli {
@@ -72,6 +80,74 @@ ResultDrawing ComposeSheet(const std::vector<SheetPart>& parts) {
   }
   out.End();
   return out;
+}
+
+}  // namespace zole::cli
+
+namespace zole::cli {
+
+namespace {
+constexpr double kTableGap = 0.4;  // map radii between the map and the tables
+}
+
+ResultDrawing SkySheet(const SkyPointParams& params, const SkyPointResult& r, const SkyTextParams& text, bool rotate,
+                       const std::vector<std::string>& exportLines) {
+  const SkyMapParams& map = params.map;
+  const double turn = SkyInsertAngle(map.north, rotate);
+  const ResultDrawing mapDrawing = DrawSkyMap(map, r.projection);
+  OverlayParams op;
+  op.triangle.scale = map.scale;
+  op.triangle.radius = map.type.radius;
+  op.triangle.north = map.north;
+  op.triangle.mode = params.mode;
+  op.hatch = map.type.hatch;
+  op.elevation = map.elevation;
+  op.turnDegrees = turn;
+  op.drawMarks = params.matchPositions;
+  op.drawTriangles = map.type.triangleTable;
+  op.mapLayer = map.layers.map;
+  op.hatchLayer = map.layers.hatch;
+  op.triangleLayer = map.layers.triangles;
+  op.positionLayer = map.layers.positions;
+  ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, exportLines);
+  if (r.area) {
+    AppendResultBlock(overlay, text, r.area->circleArea, r.area->projected, r.area->skyFactor);
+  } else {
+    AppendResultBlock(overlay, text, r.triangles.circle3, r.triangles.projected, r.triangles.skyFactor);
+  }
+  overlay.End();
+  std::vector<SheetPart> parts{{&mapDrawing, 0, 0, turn}, {&overlay, 0, 0, 0}};
+  const double R = map.R();
+  const double h2 = 2 * map.th();
+  const double tableY = R - 4 * h2;
+  double nextX = R * (1 + kTableGap);
+  std::optional<ResultDrawing> table, positions;
+  if (!r.area && map.type.triangleTable) {
+    table = DrawTriangleTable(text, r.triangles, exportLines);
+    parts.push_back({&*table, nextX, tableY, 0});
+    nextX += 18 * h2;
+  }
+  const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
+  if (!r.area && map.type.positionTable && !numbered.empty()) {
+    positions = DrawTateiti(text, numbered, exportLines);
+    parts.push_back({&*positions, nextX, tableY, 0});
+  }
+  return ComposeSheet(parts);
+}
+
+std::string SkySheetPicture(const ResultDrawing& sheet, const std::string& title, const std::string& subtitle) {
+  const std::filesystem::path temp =
+      std::filesystem::temp_directory_path() / ("zole-sky-" + std::to_string(::getpid()) + ".dxf");
+  const SaveOutcome saved = SaveResultDrawing(sheet, temp);
+  if (!saved.ok()) throw WriteFailure{saved.message};
+  DxfReadResult read = ReadDxfFile(temp);
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
+  Picture picture;
+  picture.title = title;
+  picture.subtitle = subtitle;
+  picture.site = &read.drawing;
+  return RenderSvg(picture);
 }
 
 }  // namespace zole::cli

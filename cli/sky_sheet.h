@@ -21,3 +21,19 @@ struct SheetPart {
 ResultDrawing ComposeSheet(const std::vector<SheetPart>& parts);
 
 }  // namespace zole::cli
+
+#include "sky/sky_point.h"
+#include "sky/sky_texts.h"
+
+namespace zole::cli {
+
+// The whole sheet of one measured point: the map turned by its insertion angle (north - 90
+// when `rotate`), the overlay with the result block, then the triangle table and the position
+// table side by side to the right of the map, as switched on.
+ResultDrawing SkySheet(const SkyPointParams& params, const SkyPointResult& result, const SkyTextParams& text,
+                       bool rotate, const std::vector<std::string>& exportLines);
+
+// The sheet as an SVG picture (the drawing read back and drawn in its layer colours).
+std::string SkySheetPicture(const ResultDrawing& sheet, const std::string& title, const std::string& subtitle);
+
+}  // namespace zole::cli
