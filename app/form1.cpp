@@ -111,6 +111,7 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   ConnectAcquisition();
   ConnectShadow();
   ConnectPoints();
+  ConnectSky();
   FormCreate();
 }
 

@@ -143,6 +143,11 @@ class TForm1 : public QWidget {
   void Button1Click();
   void Button19Click();
 
+  // The sky map of one picked point (form1_sky.cpp): type A (Button8) and type B (Button11).
+  void Button8Click();
+  void Button11Click();
+  void SkyPointCommand(int typ);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -153,6 +158,7 @@ class TForm1 : public QWidget {
   void ConnectAcquisition();
   void ConnectShadow();
   void ConnectPoints();
+  void ConnectSky();
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.
