@@ -279,11 +279,16 @@ ResultDrawing DrawOverlay(const SkyOutline& outline, const TriangleResult& measu
     }
   }
   if (params.triangle.mode == SkyAreaMode::Area) {
-    for (const auto& region : outline.regions) {
-      std::vector<TAcadPoint> points;
+    // One closed polyline, because the CAD measures only the last entity: separate regions are
+    // visited in turn, each closed at its first vertex, so the bridges between them run there
+    // and back (the last one is the polyline's closure) and add no area.
+    std::vector<TAcadPoint> points;
+    for (std::size_t k = 0; k < outline.regions.size(); ++k) {
+      const auto& region = outline.regions[k];
       for (const TLineEnt& p : region) points.push_back(turned(p.st));
-      SkyPolylineEntity(d, params.mapLayer, params.elevation, points, true);
+      if (outline.regions.size() > 1) points.push_back(turned(region.front().st));
     }
+    SkyPolylineEntity(d, params.mapLayer, params.elevation, points, true);
     return d;
   }
   if (params.drawMarks) {

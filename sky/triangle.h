@@ -65,7 +65,7 @@ double TriangleSkyFactor(double circle3, double projected);
 // A number rounded through its "%.Nf" text, as the tables carry it.
 double RoundedThroughText(double value, int decimals);
 
-// The overlay drawn over a map (hatch, AREA polylines or marks and triangles), turned by the
+// The overlay drawn over a map (hatch, the AREA polyline or marks and triangles), turned by the
 // map's insertion angle; the result block is appended by the caller before End().
 struct OverlayParams {
   TriangleParams triangle;

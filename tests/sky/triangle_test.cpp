@@ -160,3 +160,40 @@ TEST(TriangleOverlay, HatchRaysFollowThePitch) {
 
 }  // namespace
 }  // namespace zole
+
+namespace zole {
+namespace {
+
+// Shoelace area of the vertices of a drawing holding one polyline.
+double VertexArea(const std::vector<testing::Entity>& all) {
+  std::vector<std::pair<double, double>> v;
+  for (const auto& e : all) {
+    if (e.type == "VERTEX") v.emplace_back(e.Num(10), e.Num(20));
+  }
+  double twice = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const auto& a = v[i];
+    const auto& b = v[(i + 1) % v.size()];
+    twice += a.first * b.second - b.first * a.second;
+  }
+  return std::fabs(twice) / 2;
+}
+
+TEST(TriangleOverlay, AreaModeMeasuresSeparateRegionsInOnePolyline) {
+  // Two squares apart, 4e6 and 1e6 square units: the CAD's AREA of the one polyline is the sum.
+  SkyOutline o = Loop({MakePoint(2000, 2000), MakePoint(4000, 2000), MakePoint(4000, 4000), MakePoint(2000, 4000)});
+  o.regions.push_back(
+      Loop({MakePoint(-4000, -1000), MakePoint(-3000, -1000), MakePoint(-3000, 0), MakePoint(-4000, 0)}).regions[0]);
+  OverlayParams op;
+  op.triangle = Params(SkyAreaMode::Area);
+  op.mapLayer = "M";
+  const auto all = EntitiesOf(DrawOverlay(o, {}, op, {}));
+  const auto polylines = OfType(all, "POLYLINE", "M");
+  ASSERT_EQ(polylines.size(), 1u);
+  EXPECT_EQ(polylines[0].Get(70), "1");
+  EXPECT_NEAR(VertexArea(all), 5e6, 1e-3);
+  EXPECT_NEAR(OutlineArea(o), 5e6, 1e-3);
+}
+
+}  // namespace
+}  // namespace zole
