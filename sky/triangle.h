@@ -33,10 +33,10 @@ struct TriangleParams {
 // One triangle with the points its drawing needs, in sky-map coordinates (north up).
 struct SansyaShape {
   TSansya row;
-  TAcadPoint far;    // E': the vertex farther from the centre (the base runs O-E')
-  TAcadPoint near;   // F'
-  TAcadPoint foot;   // X: the foot of the height on O-E'
-  TAcadPoint label;  // L: where the number stands
+  TAcadPoint far{};    // E': the vertex farther from the centre (the base runs O-E')
+  TAcadPoint near{};   // F'
+  TAcadPoint foot{};   // X: the foot of the height on O-E'
+  TAcadPoint label{};  // L: where the number stands
 };
 
 struct TriangleResult {

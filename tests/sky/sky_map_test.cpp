@@ -114,12 +114,12 @@ TEST(SkyMapProjection, VerticalEdgeIsSampledInThirdsDownToTheHorizon) {
   const SkyPolyline& vertical = r.polylines[1];
   // Thirds 0, 1/3, 2/3, 3/3 and then the end itself (the same point again).
   ASSERT_EQ(vertical.points.size(), 5u);
-  EXPECT_NEAR(Distance2D(TAcadPoint{}, vertical.points[3]), p.R(), 1e-9);
-  EXPECT_NEAR(Distance2D(TAcadPoint{}, vertical.points[4]), p.R(), 1e-9);
+  EXPECT_NEAR(static_cast<double>(Distance2D(TAcadPoint{}, vertical.points[3])), p.R(), 1e-9);
+  EXPECT_NEAR(static_cast<double>(Distance2D(TAcadPoint{}, vertical.points[4])), p.R(), 1e-9);
   const double d = 5000;
   for (std::size_t k = 0; k < 3; ++k) {
     const double h = 6000 - 2000.0 * static_cast<double>(k);
-    EXPECT_NEAR(Distance2D(TAcadPoint{}, vertical.points[k]), p.R() * std::cos(std::atan(h / d)), 1e-6) << k;
+    EXPECT_NEAR(static_cast<double>(Distance2D(TAcadPoint{}, vertical.points[k])), p.R() * std::cos(std::atan(h / d)), 1e-6) << k;
   }
 }
 
@@ -130,7 +130,7 @@ TEST(SkyMapProjection, BoxSeenFromOutsideGivesCurvesRadialsAndOneArc) {
   // Four top edges, four corners (each made twice, one kept), one horizon arc.
   ASSERT_EQ(r.polylines.size(), 9u);
   for (std::size_t v = 4; v < 8; ++v) {
-    EXPECT_NEAR(Distance2D(TAcadPoint{}, r.polylines[v].points.back()), p.R(), 1e-9);
+    EXPECT_NEAR(static_cast<double>(Distance2D(TAcadPoint{}, r.polylines[v].points.back())), p.R(), 1e-9);
   }
   // The arc joins the two extreme corner directions, (9000, 3000) and (4000, 8000).
   const SkyPolyline& arc = r.polylines.back();

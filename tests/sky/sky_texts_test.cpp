@@ -53,8 +53,12 @@ TEST(SkyTexts, TriangleTableOfOneTriangle) {
   bool sectorAt = false;
   for (const auto& t : texts) {
     if (t.Get(1).rfind("扇形面積 (扇形中心角", 0) == 0) sectorAt = t.Num(20) == -3.5 * h2;
-    if (t.Get(1) == "12.34500") EXPECT_EQ(t.Num(10), 7.5 * h2);
-    if (t.Get(1) == "6.78900") EXPECT_EQ(t.Num(10), 11.5 * h2);
+    if (t.Get(1) == "12.34500") {
+      EXPECT_EQ(t.Num(10), 7.5 * h2);
+    }
+    if (t.Get(1) == "6.78900") {
+      EXPECT_EQ(t.Num(10), 11.5 * h2);
+    }
   }
   EXPECT_TRUE(sectorAt);
 }
