@@ -112,6 +112,7 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   ConnectShadow();
   ConnectPoints();
   ConnectWall();
+  ConnectSky();
   FormCreate();
 }
 

@@ -150,6 +150,11 @@ class TForm1 : public QWidget {
   void DrawKabeLine();
   void DrawKabeTouji();
 
+  // The sky map of one picked point (form1_sky.cpp): type A (Button8) and type B (Button11).
+  void Button8Click();
+  void Button11Click();
+  void SkyPointCommand(int typ);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -161,6 +166,7 @@ class TForm1 : public QWidget {
   void ConnectShadow();
   void ConnectPoints();
   void ConnectWall();
+  void ConnectSky();
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.

@@ -18,5 +18,6 @@ Runner AddPointsCommand(CLI::App& app);
 Runner AddBoundaryCommand(CLI::App& app);
 Runner AddOutlineCommand(CLI::App& app);
 Runner AddWallCommand(CLI::App& app);
+Runner AddSkyMapCommand(CLI::App& app);
 
 }  // namespace zole::cli

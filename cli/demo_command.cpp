@@ -8,6 +8,7 @@
 #include "cli/outputs.h"
 #include "cli/evaluation_pictures.h"
 #include "cli/run_context.h"
+#include "cli/sky_sheet.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
 #include "evaluation/boundary.h"
@@ -15,6 +16,7 @@
 #include "evaluation/wall_equal_time.h"
 #include "evaluation/wall_lines.h"
 #include "geometry/number_text.h"
+#include "geometry/primitives.h"
 #include "settings/study_settings.h"
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
@@ -68,6 +70,23 @@ class TemporarySite {
   std::filesystem::path path_;
 };
 
+// Measuring point 2 of the sample site, 5 m north of the boundary: type B sky map of the
+// planned building with inscribed triangles (計画建物), as the settings start.
+SkyPointParams DemoSkyPoint() {
+  using settings::kSky;
+  SkyPointParams p;
+  p.map.point = MakePoint(20000, 35000);
+  p.map.scale = settings::DefaultNumber(kSky.scale);
+  p.map.type.radius = settings::DefaultNumber(kSky.typeB.radius);
+  p.map.type.textSize = kSky.typeB.textSize.fallback;
+  p.map.type.ticks = kSky.typeB.ticks.fallback;
+  p.map.type.hatch = settings::DefaultNumber(kSky.typeB.hatch);
+  p.mode = SkyAreaMode::Planned;
+  p.b = OutlineScale(1, settings::DefaultNumber(kSky.typeA.radius), settings::DefaultNumber(kSky.typeB.textSize));
+  p.matchPositions = true;
+  return p;
+}
+
 }  // namespace
 
 Runner AddDemoCommand(CLI::App& app) {
@@ -110,6 +129,8 @@ Runner AddDemoCommand(CLI::App& app) {
     wallEqual.wall = wall;
     WallLinesResult wallLines;
     WallEqualTimeResult wallEqualResult;
+    const SkyPointParams sky = DemoSkyPoint();
+    SkyPointResult skyResult;
     {
       TerminalRunContext ctx("demo");
       Workspace ws;
@@ -121,9 +142,10 @@ Runner AddDemoCommand(CLI::App& app) {
       boundary = MakeKyoukaisen(SiteSegments(site.drawing, {kSiteBoundaryLayer}), ws, ctx);
       if (!pointsResult.outcome.stopped()) wallLines = MakeWallLines(wall, ws, ctx);
       if (!wallLines.outcome.stopped()) wallEqualResult = DrawKabeTouji(wallEqual, ws, mesh, ctx);
+      if (!wallEqualResult.outcome.stopped()) skyResult = MeasureSkyPoint(sky, site.build, ws, ctx);
     }
     if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || pointsResult.outcome.stopped() ||
-        wallLines.outcome.stopped() || wallEqualResult.outcome.stopped() || Interrupted()) {
+        wallLines.outcome.stopped() || wallEqualResult.outcome.stopped() || skyResult.stopped || Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
@@ -159,6 +181,22 @@ Runner AddDemoCommand(CLI::App& app) {
     files.Text(RenderSvg(WallPicture(wallLines, wall, wallContours, context.source, context.latitudeText)),
                dir / "wall.svg");
 
+    if (!skyResult.triangles.measured()) throw WriteFailure{"the sample site's sky map could not be measured"};
+    SkyTextParams skyText;
+    skyText.scale = sky.map.scale;
+    skyText.radius = sky.map.type.radius;
+    skyText.textSize = sky.map.type.textSize;
+    skyText.ticks = sky.map.type.ticks;
+    skyText.latDegrees = "35";
+    skyText.latMinutes = "41";
+    skyText.latSeconds = "0";
+    skyText.pointName = "2";
+    const ResultDrawing skySheet = SkySheet(sky, skyResult, skyText, true, site.exportLines);
+    files.Drawing(skySheet, dir / "sky-map.dxf");
+    files.Text(SkySheetPicture(skySheet, "天空図 測定点 2 (計画建物)",
+                               "sample-site.dxf, type B, 1:200, inscribed triangles, measuring plane 0 m"),
+               dir / "sky-map.svg");
+
     // The folder is made only now, and removed again (when this run made it) if the files fail.
     std::error_code ec;
     const bool existed = std::filesystem::exists(dir, ec);
@@ -190,7 +228,12 @@ Runner AddDemoCommand(CLI::App& app) {
               << "  " << (dir / "boundary.svg").string() << "      their picture\n"
               << "  " << (dir / "wall.dxf").string() << "          shadows on the south face of the neighbour to the north: "
               << "the hours' outlines on its elevation and its equal-time lines, standing on the wall line\n"
-              << "  " << (dir / "wall.svg").string() << "          the elevation as a picture\n";
+              << "  " << (dir / "wall.svg").string() << "          the elevation as a picture\n"
+<< "  " << (dir / "sky-map.dxf").string() << "       type B sky map of measuring point 2 with its triangles, "
+              << "sky factor " << FormatFixed(skyResult.triangles.skyFactor, 3) << "% (inscribed, "
+              << skyResult.triangles.triangles.size() << " triangles), result block and tables\n"
+              << "  " << (dir / "sky-map.svg").string() << "       its picture\n";
+
     return kExitOk;
   };
 }

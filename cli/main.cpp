@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
       AddBoundaryCommand(app),
       AddOutlineCommand(app),
       AddWallCommand(app),
+      AddSkyMapCommand(app),
   };
   try {
     app.parse(argc, argv);

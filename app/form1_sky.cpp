@@ -1,0 +1,172 @@
+// Page 天空１: the sky map of one picked measuring point (type A: Button8, type B: Button11),
+// measured by the triangle method or, in the AREA mode, by the CAD's AREA of the outline.
+
+#include <QTableWidget>
+
+#include "app/form1.h"
+#include "dxf/reader.h"
+#include "geometry/number_text.h"
+#include "host/prompt_text.h"
+#include "host/selection_export.h"
+#include "sky/sky_point.h"
+#include "sky/sky_texts.h"
+#include "ui_form1.h"
+
+namespace zole {
+
+namespace {
+
+constexpr double kMetre = 1000;
+constexpr double kNameReach = 1000;  // the crossing window round a picked point, each way
+constexpr int kAreaAnswerMs = 100;
+const QString kNoBuildingData = QStringLiteral("建物データがありません．");
+
+// The area text of the CAD's answer to "aREa O LAST " in its history; empty when it gave none.
+std::string AreaAnswer(const std::string& history) {
+  const std::string answer = TextAfterLast("aREa", history);
+  if (answer.find("面積 =") != std::string::npos) return ExtractBetween("面積 =", ",", answer);
+  if (answer.find("領域 =") != std::string::npos) return ExtractBetween("領域 =", ",", answer);
+  return {};
+}
+
+}  // namespace
+
+void TForm1::ConnectSky() {
+  connect(ui->Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+  connect(ui->Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+}
+
+void TForm1::Button8Click() { SkyPointCommand(0); }
+void TForm1::Button11Click() { SkyPointCommand(1); }
+
+void TForm1::SkyPointCommand(int typ) {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  const bool typeB = typ == 1;
+  QLineEdit& numberBox = typeB ? *ui->Edit14 : *ui->Edit16;
+  if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
+
+  NumberBoxes read;
+  SkyPointParams p;
+  SkyMapParams& map = p.map;
+  map.plane = read(*ui->Edit17, "測定面高さ") * kMetre;  // MENTAKA := Edit17
+  map.elevation = map.plane;
+  map.scale = read(*ui->Edit19, "図面の尺度");
+  map.north = read(*ui->Edit12, "真北");
+  map.type.radius = read(typeB ? *ui->Edit21 : *ui->Edit15, typeB ? "B 半径" : "A 半径");
+  map.type.textSize = (typeB ? ui->Edit22 : ui->Edit20)->text().toStdString();
+  map.type.ticks = (typeB ? ui->Edit24 : ui->Edit13)->text().toStdString();
+  map.type.hatch = read(typeB ? *ui->Edit25 : *ui->Edit18, typeB ? "B ﾊｯﾁ" : "A ﾊｯﾁ");
+  map.type.triangleTable = (typeB ? ui->CheckBox6 : ui->CheckBox3)->isChecked();
+  map.type.positionTable = (typeB ? ui->CheckBox7 : ui->CheckBox5)->isChecked();
+  read(typeB ? *ui->Edit22 : *ui->Edit20, typeB ? "B 文字" : "A 文字");
+  const double radiusA = read(*ui->Edit15, "A 半径");
+  const double textB = read(*ui->Edit22, "B 文字");
+  if (read.failed()) return ShowMessage(read.message());
+  map.layers = {ui->Edit33->text().toStdString(), ui->Edit34->text().toStdString(), ui->Edit35->text().toStdString(),
+                ui->Edit36->text().toStdString(), ui->Edit37->text().toStdString()};
+  const int mode = ui->RadioGroup2->itemIndex();
+  p.mode = static_cast<SkyAreaMode>(mode >= 0 && mode <= 2 ? mode : 0);
+  p.b = OutlineScale(typ, radiusA, textB);
+  p.matchPositions = p.mode != SkyAreaMode::Area && map.type.positionTable;
+  const bool rotate = ui->CheckBox10->isChecked();
+  std::string name = numberBox.text().toStdString();
+  if (!link_.ActivateHost()) return;
+
+  std::vector<WindowMessage> said;
+  {
+    AwayInCad away(*this);
+    const PickResult pick = link_.PickPoint();
+    if (pick.status != PromptResult::Finished) return;
+    map.point = pick.point;
+    map.point.z = 0;
+    SelectionExport near = ExportCrossingSelection(
+        link_, places_.Exchange(), TAcadPoint{pick.point.x - kNameReach, pick.point.y - kNameReach, pick.point.z},
+        TAcadPoint{pick.point.x + kNameReach, pick.point.y + kNameReach, pick.point.z}, kExportWaitMs);
+    if (near.count > 0 && !near.drawing.DxfTexts.empty()) {
+      numberBox.setText(QString::fromStdString(near.drawing.DxfTexts.front().str));
+      name = near.drawing.DxfTexts.front().str;
+    }
+    WindowRunContext ctx = RunContextFor({});
+    const SkyPointResult r = zole::MeasureSkyPoint(p, ws.AryBuild, ws, ctx);
+    if (r.stopped) return;
+    // The map: placed by the user, turned as the sheet shows true north.
+    const double turnDegrees = SkyInsertAngle(map.north, rotate);
+    const PromptResult placed =
+        InsertDrawingPlaced(DrawSkyMap(map, r.projection), "-INSert", {}, FormatFixed(turnDegrees, 12));
+    (typeB ? ui->UpDown6 : ui->UpDown2)->setPosition((typeB ? ui->UpDown6 : ui->UpDown2)->position() + 1);
+    if (placed != PromptResult::Finished) return;
+    TAcadPoint centre;
+    if (!ParsePoint(link_.QueryVariable("LASTPOINT"), centre)) return;
+    IDPOINT2 = centre;
+    if (r.projection.pieces.size() < 3) return;
+    if (!r.outline.ok) {
+      said.push_back({QString::fromUtf8(kSkyFailedMessage), {}});
+    } else {
+      SkyTextParams text;
+      text.scale = map.scale;
+      text.radius = map.type.radius;
+      text.textSize = map.type.textSize;
+      text.ticks = map.type.ticks;
+      text.latDegrees = ui->Edit3->text().toStdString();
+      text.latMinutes = ui->Edit5->text().toStdString();
+      text.latSeconds = ui->Edit23->text().toStdString();
+      text.plane = map.plane / kMetre;
+      text.pointName = name;
+      text.north = map.north;
+      text.mapLayer = map.layers.map;
+      text.triangleLayer = map.layers.triangles;
+      text.positionLayer = map.layers.positions;
+      OverlayParams op;
+      op.triangle = {map.scale, map.type.radius, map.north, p.mode, p.matchPositions, false};
+      op.hatch = map.type.hatch;
+      op.elevation = map.elevation;
+      op.turnDegrees = turnDegrees;
+      op.drawMarks = p.matchPositions;
+      op.drawTriangles = map.type.triangleTable;
+      op.mapLayer = map.layers.map;
+      op.hatchLayer = map.layers.hatch;
+      op.triangleLayer = map.layers.triangles;
+      op.positionLayer = map.layers.positions;
+      ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, ExportLines);
+      const std::string x = FormatGeneral(static_cast<double>(IDPOINT2.x));
+      const std::string y = FormatGeneral(static_cast<double>(IDPOINT2.y));
+      if (p.mode == SkyAreaMode::Area) {
+        overlay.End();
+        InsertDrawingExploded(overlay, "-iNSERt", AtPoint(x, y));
+        link_.SendCommand("\x03" "aREa O LAST ");
+        clock_.Sleep(kAreaAnswerMs);
+        const std::string area = AreaAnswer(link_.ReadCommandHistory());
+        if (!area.empty()) {
+          const auto measured = ParseNumber(area);
+          if (!measured) {
+            said.push_back({QString::fromStdString(NotANumberMessage(area)), {}});
+          } else {
+            const AreaMeasure m = MeasureByArea(*measured, map.scale, map.type.radius);
+            ResultDrawing block = ResultDrawing::WithExportLtypes(ExportLines);
+            AppendResultBlock(block, text, m.circleArea, m.projected, m.skyFactor);
+            block.End();
+            InsertDrawingExploded(block, "-InSeRT", AtPoint(x, y));
+          }
+        }
+      } else if (r.triangles.measured()) {
+        AppendResultBlock(overlay, text, r.triangles.circle3, r.triangles.projected, r.triangles.skyFactor);
+        overlay.End();
+        InsertDrawingExploded(overlay, "-InSERt", AtPointEndedByBlank(x, y));
+        bool positions = map.type.positionTable;
+        if (map.type.triangleTable) {
+          const PromptResult table = InsertDrawingPlaced(DrawTriangleTable(text, r.triangles, ExportLines), "-iNSERt");
+          positions = positions && table != PromptResult::Failed;
+        }
+        const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
+        if (positions && !numbered.empty()) InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
+      } else if (map.type.positionTable) {
+        const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
+        if (!numbered.empty()) InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
+      }
+    }
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+}
+
+}  // namespace zole

@@ -1,0 +1,77 @@
+#pragma once
+// The sky map (天空図) of one measuring point: every building edge above the measuring plane is
+// sampled and projected orthographically onto the horizontal circle of radius R about the point
+// (elevation h at R cos h from the centre), north up. The projection is a value; the drawing of
+// the frame and the projected polylines is made from it separately.
+//
+//   SkyProjection p = ProjectSky(params, ws.AryBuild, ctx);   // pieces, position rows
+//   ResultDrawing d = DrawSkyMap(params, p);                  // frame, ticks, polylines
+
+#include <string>
+#include <vector>
+
+#include "dxf/writer.h"
+#include "geometry/records.h"
+#include "geometry/run_context.h"
+#include "settings/study_settings.h"
+
+namespace zole {
+
+// The per-type settings of page 天空１ as typed (on paper: mm; ticks and hatch: degrees).
+struct SkyMapType {
+  double radius = 100;      // 半径 (Edit15 / Edit21)
+  std::string textSize = "10.0";  // 文字 (Edit20 / Edit22), written as typed where texts show it
+  std::string ticks = "10";       // 目盛 (Edit13 / Edit24), as typed: the texts repeat it
+  double hatch = 2;         // ﾊｯﾁ (Edit18 / Edit25)
+  bool triangleTable = true;  // 求積表 (CheckBox3 / CheckBox6)
+  bool positionTable = true;  // 位置表 (CheckBox5 / CheckBox7)
+};
+
+struct SkyLayers {
+  std::string map{settings::kSky.mapLayer.fallback};                // Edit33
+  std::string ticks{settings::kSky.ticksLayer.fallback};            // Edit34
+  std::string hatch{settings::kSky.hatchLayer.fallback};            // Edit35
+  std::string triangles{settings::kSky.triangleTableLayer.fallback};  // Edit36
+  std::string positions{settings::kSky.positionTableLayer.fallback};  // Edit37
+};
+
+struct SkyMapParams {
+  TAcadPoint point;          // IDPOINT1, drawing units
+  double plane = 0;          // measuring plane P (MENTAKA x 1000), drawing units
+  double elevation = 0;      // the polylines' elevation (Edit17 x 1000)
+  double scale = 200;        // Edit19
+  double north = 90;         // Edit12: true north, degrees counter-clockwise from +x
+  SkyMapType type;
+  SkyLayers layers;
+  double R() const { return scale * type.radius; }
+  double th() const;         // text height in drawing units: scale x text size
+};
+
+// The tick interval of a type (0 when its text is not a positive number: no ticks).
+double TickDegrees(const SkyMapType& type);
+
+struct SkyPolyline {
+  std::vector<TAcadPoint> points;  // sky-map coordinates, north up
+};
+
+struct SkyProjection {
+  // AryLine: the projected pieces in sky-map coordinates, north up (z 0).
+  std::vector<TLineEnt> pieces;
+  // AryTateiti: one row per projected edge end above the plane; `no` is provisional.
+  std::vector<TTateiti> rows;
+  // What the drawing shows: one polyline per projected edge, then the horizon arcs.
+  std::vector<SkyPolyline> polylines;
+  bool stopped = false;
+};
+
+// MakeTenkuzu's computation (no output): edge preparation, duplicates, projection, horizon
+// arcs and the north-up turn. Each sample's chain is every consecutive piece.
+SkyProjection ProjectSky(const SkyMapParams& params, const std::vector<TLineEnt>& build, RunContext& ctx);
+
+// The map drawing: frame, N/W/E/S marks, ticks, the projected polylines (HIDDEN2 line type).
+ResultDrawing DrawSkyMap(const SkyMapParams& params, const SkyProjection& projection);
+
+// The insertion angle of the map (degrees): north - 90 when the map is turned (CheckBox10).
+double SkyInsertAngle(double north, bool rotate);
+
+}  // namespace zole

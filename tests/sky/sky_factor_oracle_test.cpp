@@ -1,0 +1,119 @@
+// The sky factor of boxes against an independent route: for every direction of a fine fan the
+// highest building point seen (the top of the first wall the ray meets), swept into the covered
+// share of the map. The triangle method's inscribed value lies on the sky's side of it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/run_context.h"
+#include "geometry/workspace.h"
+#include "sky/sky_map.h"
+#include "sky/sky_outline.h"
+#include "sky/triangle.h"
+#include "tests/sky/sky_fixtures.h"
+
+namespace zole {
+namespace {
+
+using testing::BoxTop;
+using testing::Joined;
+
+struct Box {
+  double x0, y0, x1, y1, height;
+};
+
+// Distance along the ray from the origin in direction phi to where it enters the box's
+// footprint; 0 when the origin is inside; nothing when it misses.
+std::optional<double> Entry(const Box& b, double phi) {
+  const double dx = std::cos(phi), dy = std::sin(phi);
+  double tmin = 0, tmax = std::numeric_limits<double>::max();
+  const auto slab = [&](double o0, double o1, double d) {
+    if (std::fabs(d) < 1e-15) return 0 >= o0 && 0 <= o1;
+    double a = o0 / d, c = o1 / d;
+    if (a > c) std::swap(a, c);
+    tmin = std::max(tmin, a);
+    tmax = std::min(tmax, c);
+    return tmin <= tmax;
+  };
+  if (!slab(b.x0, b.x1, dx) || !slab(b.y0, b.y1, dy)) return std::nullopt;
+  return tmin;
+}
+
+// Sky factor in percent seen from the origin, measuring plane 0.
+double OracleSkyFactor(const std::vector<Box>& boxes) {
+  constexpr int kSteps = 720000;
+  double covered = 0;  // share of the unit disc
+  for (int i = 0; i < kSteps; ++i) {
+    const double phi = (i + 0.5) * 2 * kPi / kSteps;
+    double best = 0;  // elevation
+    for (const Box& b : boxes) {
+      if (auto t = Entry(b, phi)) best = std::max(best, *t <= 0 ? kPi / 2 : std::atan(b.height / *t));
+    }
+    const double r = std::cos(best);
+    covered += 0.5 * (1 - r * r) * (2 * kPi / kSteps);
+  }
+  return (1 - covered / kPi) * 100;
+}
+
+struct Measured {
+  double planned = 0;
+  double conforming = 0;
+  std::size_t regions = 0;
+};
+
+Measured Measure(const std::vector<Box>& boxes) {
+  std::vector<TLineEnt> build;
+  for (const Box& b : boxes) build = Joined(build, BoxTop(b.x0, b.y0, b.x1, b.y1, b.height));
+  SkyMapParams map;
+  map.scale = 200;
+  map.type.radius = 100;
+  QuietRunContext ctx;
+  const SkyProjection p = ProjectSky(map, build, ctx);
+  Workspace ws;
+  const SkyOutline outline = TraceSkyOutline(p.pieces, 1, ws, ctx);
+  EXPECT_TRUE(outline.ok);
+  Measured m;
+  m.regions = outline.regions.size();
+  TriangleParams t;
+  t.scale = map.scale;
+  t.radius = map.type.radius;
+  t.mode = SkyAreaMode::Planned;
+  m.planned = MeasureTriangles(outline, p.rows, t).skyFactor;
+  t.mode = SkyAreaMode::Conforming;
+  m.conforming = MeasureTriangles(outline, p.rows, t).skyFactor;
+  return m;
+}
+
+TEST(SkyFactorOracle, BoxesAgreeWithTheFineProjectionOfTheirFaces) {
+  struct Case {
+    const char* name;
+    std::vector<Box> boxes;
+    std::size_t regions;
+  };
+  const Case cases[] = {
+      {"box to the north-east", {{5000, 8000, 20000, 15000, 20000}}, 1},
+      {"tall slab to the south", {{-15000, -9000, 12000, -6000, 31000}}, 1},
+      {"box straddling the east axis", {{6000, -4000, 9000, 4000, 12000}}, 1},
+      // Two masses in opposite directions: each counts once, the sky between them stays sky.
+      {"masses east and west", {{6000, -3000, 10000, 3000, 15000}, {-14000, -2000, -9000, 5000, 20000}}, 2},
+      {"masses north and south-east",
+       {{-3000, 9000, 4000, 13000, 25000}, {7000, -12000, 11000, -8000, 10000}},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double truth = OracleSkyFactor(c.boxes);
+    const Measured m = Measure(c.boxes);
+    EXPECT_EQ(m.regions, c.regions);
+    EXPECT_LE(m.planned, truth + 1e-3);
+    EXPECT_NEAR(m.planned, truth, 0.05);
+    EXPECT_NEAR(m.conforming, truth, 0.05);
+    EXPECT_GE(m.conforming, m.planned);
+  }
+}
+
+}  // namespace
+}  // namespace zole
