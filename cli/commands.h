@@ -17,5 +17,6 @@ Runner AddSegmentsCommand(CLI::App& app);
 Runner AddPointsCommand(CLI::App& app);
 Runner AddBoundaryCommand(CLI::App& app);
 Runner AddOutlineCommand(CLI::App& app);
+Runner AddCheckCommand(CLI::App& app);
 
 }  // namespace zole::cli

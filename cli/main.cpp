@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
       AddPointsCommand(app),
       AddBoundaryCommand(app),
       AddOutlineCommand(app),
+      AddCheckCommand(app),
   };
   try {
     app.parse(argc, argv);
