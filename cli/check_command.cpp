@@ -29,7 +29,7 @@ constexpr double kShadeStep = 50;      // drawing units along a hatch line
 std::string Hours(double h) { return FormatTimeHMS(h); }
 std::string Metres(double units) { return FormatFixed(units / kMetre, 2); }
 std::string Xy(const TAcadPoint& p) {
-  return "(" + FormatGeneral(static_cast<double>(p.x)) + ", " + FormatGeneral(static_cast<double>(p.y)) + ")";
+  return "(" + FormatFixed(static_cast<double>(p.x), 0) + ", " + FormatFixed(static_cast<double>(p.y), 0) + ")";
 }
 
 std::string JsonPoint(const ShadowAt& s) {
