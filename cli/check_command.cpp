@@ -57,7 +57,7 @@ std::string Json(const ComplianceResult& r) {
   return out.str();
 }
 
-std::string Text(const ComplianceResult& r, const ComplianceParams& p, double pitch) {
+std::string Text(const ComplianceResult& r, double pitch) {
   std::ostringstream out;
   out << "判定 verdict: " << (r.complies() ? "適合 complies" : "不適合 fails") << '\n';
   out << "  " << r.Verdict() << '\n' << "  " << r.VerdictEnglish() << '\n';
@@ -87,7 +87,6 @@ std::string Text(const ComplianceResult& r, const ComplianceParams& p, double pi
     }
     out << ' ' << (g.complies() ? "OK" : "NG") << '\n';
   }
-  (void)p;
   return out.str();
 }
 
@@ -254,7 +253,7 @@ Runner AddCheckCommand(CLI::App& app) {
                 << ", 測定面 plane " << FormatGeneral(p.where.planeHeight / kMetre) << " m, 規制 limits "
                 << FormatGeneral(p.limits[0]) << " h (5 m) / " << FormatGeneral(p.limits[1]) << " h (10 m), "
                 << site.build.size() << " building edges\n";
-      std::cout << Text(r, p, p.pitch);
+      std::cout << Text(r, p.pitch);
       if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
       if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
     }
