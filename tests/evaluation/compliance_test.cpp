@@ -1,0 +1,262 @@
+#include "evaluation/compliance.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/primitives.h"
+#include "geometry/sun.h"
+#include "tests/shadow/quad_oracle.h"
+#include "tests/shadow/test_buildings.h"
+
+namespace zole {
+namespace {
+
+using testing_buildings::Box;
+using testing_buildings::InsideConvex;
+using testing_buildings::Quad;
+using testing_buildings::SegmentDistance;
+
+constexpr double kX0 = 0, kY0 = 0, kX1 = 40000, kY1 = 30000;  // the site, 40 m x 30 m
+
+std::vector<TLineEnt> Ring(const std::vector<TAcadPoint>& corners) {
+  std::vector<TLineEnt> s;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    TLineEnt e;
+    e.st = corners[i];
+    e.ed = corners[(i + 1) % corners.size()];
+    s.push_back(e);
+  }
+  return s;
+}
+
+std::vector<TLineEnt> SiteSegments() { return Ring({{kX0, kY0, 0}, {kX1, kY0, 0}, {kX1, kY1, 0}, {kX0, kY1, 0}}); }
+
+// The ring `d` outside the site, built by hand: four sides and four quarter circles.
+std::vector<VertexForm> RingAround(double d) {
+  const double b = std::tan(kPi / 8);
+  return {{kX0, kY0 - d, std::nullopt}, {kX1, kY0 - d, b}, {kX1 + d, kY0, std::nullopt}, {kX1 + d, kY1, b},
+          {kX1, kY1 + d, std::nullopt}, {kX0, kY1 + d, b}, {kX0 - d, kY1, std::nullopt}, {kX0 - d, kY0, b}};
+}
+
+ComplianceParams Params(double x, double y) {
+  ComplianceParams p;
+  p.where.site = {35, 41, 0, 90};
+  p.where.planeHeight = 4000;
+  p.limits = {x, y};
+  p.evaluation = EvaluationStep::Sec60;
+  return p;
+}
+
+// The independent count: a point lies in shadow at an hour when it lies inside the shadow
+// quadrilateral of some building edge (the edge, its shadow and the lines between); samples
+// where it lies within `margin` of a side are unsure. Gives the sure and the possible counts.
+struct Count {
+  int sure = 0;
+  int possible = 0;
+};
+
+std::vector<Quad> Quads(const std::vector<TLineEnt>& build, const SunState& sun, double plane, double hour) {
+  const SunAt at = TrueSunPosition(sun, hour);
+  const double dir = ShadowDirection(sun, at.azimuth);
+  const auto tip = [&](const TAcadPoint& p) {
+    return p.z <= plane ? TAcadPoint{p.x, p.y, 0} : ShadowTip(p, p.z - plane, at.ratio, dir);
+  };
+  std::vector<Quad> quads;
+  for (const TLineEnt& e : build) {
+    if ((e.st.z <= plane && e.ed.z <= plane) || SamePoint2D(e.st, e.ed, 1)) continue;
+    quads.push_back({TAcadPoint{e.st.x, e.st.y, 0}, TAcadPoint{e.ed.x, e.ed.y, 0}, tip(e.ed), tip(e.st)});
+  }
+  return quads;
+}
+
+struct Oracle {
+  std::vector<std::vector<Quad>> samples;
+  double stepMinutes = 0;
+
+  Oracle(const std::vector<TLineEnt>& build, const ComplianceParams& p, int first, int count, double step) {
+    SunState sun;
+    SetupShadowSun(sun, p.where);
+    stepMinutes = step;
+    for (int k = first; k < first + count; ++k) {
+      samples.push_back(Quads(build, sun, p.where.planeHeight, p.where.fromHour + k * step / 60));
+    }
+  }
+
+  Count At(const TAcadPoint& pt, double margin) const {
+    Count c;
+    for (const std::vector<Quad>& quads : samples) {
+      bool sure = false, near = false;
+      for (const Quad& q : quads) {
+        bool close = false;
+        for (int i = 0; i < 4; ++i) close = close || SegmentDistance(pt, q[i], q[(i + 1) % 4]) < margin;
+        sure = sure || (InsideConvex(pt, q) && !close);
+        near = near || close;
+      }
+      c.sure += sure;
+      c.possible += sure || near;
+    }
+    return c;
+  }
+};
+
+struct Site {
+  const char* name;
+  std::vector<TLineEnt> build;
+  ComplianceParams params;
+  bool complies;
+  std::array<bool, 2> linesFail;
+  std::array<bool, 2> regionFails;
+};
+
+// A 30 m tower 8 m deep near the north boundary throws a long shadow that passes over a point
+// quickly; its width sets how long a point north of it stays in shadow.
+const Site kSites[] = {
+    {"a 10 m block at the south boundary plainly complies", Box(10000, 2000, 30000, 10000, 10000), Params(3, 2), true,
+     {false, false}, {false, false}},
+    {"a 10 m wide tower fails beyond the 10 m line only", Box(15000, 18000, 25000, 26000, 30000), Params(4, 2), false,
+     {false, true}, {false, true}},
+    {"a 10.5 m wide tower fails by a little at one point of the 5 m line", Box(15000, 18000, 25500, 26000, 30000),
+     Params(4, 3), false, {true, false}, {true, false}},
+};
+
+TEST(CheckCompliance, ThreeSitesAgreeWithTheUnionOfShadowQuadrilaterals) {
+  for (const Site& site : kSites) {
+    SCOPED_TRACE(site.name);
+    Workspace ws;
+    QuietRunContext ctx;
+    EvaluationMesh mesh;
+    ws.AryBuild = site.build;
+    const ComplianceResult r = CheckCompliance(site.params, SiteSegments(), ws, mesh, ctx);
+    ASSERT_TRUE(r.outcome.done()) << r.outcome.message;
+    EXPECT_TRUE(ctx.messages.empty());
+    EXPECT_EQ(r.complies(), site.complies);
+    EXPECT_EQ(r.Verdict().rfind(site.complies ? "適合" : "不適合", 0), 0u) << r.Verdict();
+    ASSERT_EQ(r.lines.size(), 2u);
+    ASSERT_EQ(r.region.size(), 2u);
+
+    // The points of the lines at the 10-second samples of 8:00 ... 15:59:50.
+    const Oracle points(site.build, site.params, 0, 2880, 10.0 / 60);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const LineCheck& line = r.lines[i];
+      SCOPED_TRACE(line.distance);
+      EXPECT_EQ(line.limit, site.params.limits[i]);
+      EXPECT_EQ(line.complies(), !site.linesFail[i]);
+      const int limitSamples = static_cast<int>(std::lround(line.limit * 360));
+      int worstSure = 0, worstPossible = 0, failing = 0;
+      for (const ShadowAt& p : line.points) {
+        EXPECT_NEAR(OutsideDistance(p.at, r.boundary.outline), line.distance, 1e-6) << "on the line";
+        const Count c = points.At(p.at, 1.0);
+        const int samples = static_cast<int>(std::lround(p.hours * 360));
+        ASSERT_GE(samples, c.sure) << static_cast<double>(p.at.x) << "," << static_cast<double>(p.at.y);
+        ASSERT_LE(samples, c.possible) << static_cast<double>(p.at.x) << "," << static_cast<double>(p.at.y);
+        worstSure = std::max(worstSure, c.sure);
+        worstPossible = std::max(worstPossible, c.possible);
+        failing += samples >= limitSamples;
+        EXPECT_LE(p.hours, line.worst.hours);
+      }
+      EXPECT_GE(static_cast<int>(std::lround(line.worst.hours * 360)), worstSure);
+      EXPECT_LE(static_cast<int>(std::lround(line.worst.hours * 360)), worstPossible);
+      EXPECT_EQ(worstPossible >= limitSamples, site.linesFail[i]) << "the count decides the line";
+      if (i == 0 && site.linesFail[0]) {
+        EXPECT_EQ(failing, 1) << "one point of the line fails";
+        EXPECT_LT(-line.margin(), 0.05) << "by a little";
+      }
+    }
+
+    // The mesh: its samples are 8:01 ... 15:59 at one minute. A cell's count may differ from
+    // the exact one where the shadow's side passes within the rounding of its corners.
+    const double cell = r.frame.cell;
+    ASSERT_GT(r.frame.side, 0);
+    const Oracle mesh1(site.build, site.params, 1, r.samples, 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const RegionCheck& region = r.region[i];
+      SCOPED_TRACE(region.distance);
+      EXPECT_EQ(region.complies(), !site.regionFails[i]);
+      const int threshold = static_cast<int>(std::lround(region.limit * 60));
+      if (region.worst) {
+        const Count c = mesh1.At(region.worst->at, 1.5 * cell);
+        const int samples = static_cast<int>(std::lround(region.worst->hours * 60));
+        EXPECT_GE(samples, c.sure);
+        EXPECT_LE(samples, c.possible);
+        EXPECT_GT(OutsideDistance(region.worst->at, r.boundary.outline), region.distance);
+      }
+      // The reach: on a ring a few cells beyond it nothing is surely shadowed for the limit;
+      // on a ring a few cells short of it something may be.
+      ASSERT_TRUE(region.reach);
+      const double reach = *region.reach;
+      EXPECT_EQ(reach > 0, site.regionFails[i]);
+      const double tolerance = 3 * cell;
+      int beyond = 0, short_ = 0;
+      for (const TAcadPoint& p : PointsAlong(RingAround(region.distance + reach + tolerance), cell)) {
+        beyond = std::max(beyond, mesh1.At(p, 1.5 * cell).sure);
+      }
+      for (const TAcadPoint& p : PointsAlong(RingAround(region.distance + reach - tolerance), cell)) {
+        short_ = std::max(short_, mesh1.At(p, 1.5 * cell).possible);
+      }
+      EXPECT_LT(beyond, threshold) << "reach " << reach;
+      EXPECT_GE(short_, threshold) << "reach " << reach;
+    }
+    ASSERT_EQ(r.contours.size(), 2u) << "the contours of both hours";
+  }
+}
+
+TEST(PointsAlong, EveryVertexAndNoGapWiderThanThePitch) {
+  struct Case {
+    const char* name;
+    double distance;
+    double pitch;
+  };
+  const Case cases[] = {{"5 m, 1 m pitch", 5000, 1000}, {"10 m, 0.7 m pitch", 10000, 700}, {"pitch wider than a side", 5000, 50000}};
+  const std::vector<TLineEnt> outline = SiteSegments();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<VertexForm> ring = RingAround(c.distance);
+    const std::vector<TAcadPoint> pts = PointsAlong(ring, c.pitch);
+    ASSERT_GE(pts.size(), ring.size());
+    for (const VertexForm& v : ring) {
+      EXPECT_TRUE(std::any_of(pts.begin(), pts.end(), [&](const TAcadPoint& p) { return p.x == v.x && p.y == v.y; }));
+    }
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+      EXPECT_NEAR(OutsideDistance(pts[k], outline), c.distance, 1e-6);
+      const double gap = static_cast<double>(Distance2D(pts[k], pts[(k + 1) % pts.size()]));
+      EXPECT_LE(gap, c.pitch * (1 + 1e-9));
+      EXPECT_GT(gap, 0);
+    }
+  }
+}
+
+TEST(CheckCompliance, RefusesBeforeRunning) {
+  struct Case {
+    const char* name;
+    ComplianceParams params;
+    std::vector<TLineEnt> site;
+  };
+  ComplianceParams odd = Params(3.2, 2);
+  ComplianceParams pitch = Params(3, 2);
+  pitch.pitch = 0;
+  ComplianceParams night = Params(3, 2);
+  night.where.fromHour = 5;
+  const Case cases[] = {
+      {"a limit that is no hour of the diagram", odd, SiteSegments()},
+      {"a pitch of 0", pitch, SiteSegments()},
+      {"a window before sunrise", night, SiteSegments()},
+      {"a site of two segments", Params(3, 2), {SiteSegments()[0], SiteSegments()[1]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace ws;
+    QuietRunContext ctx;
+    EvaluationMesh mesh;
+    ws.AryBuild = Box(10000, 2000, 30000, 10000, 10000);
+    const ComplianceResult r = CheckCompliance(c.params, c.site, ws, mesh, ctx);
+    EXPECT_TRUE(r.outcome.refused());
+    EXPECT_FALSE(r.outcome.message.empty());
+    EXPECT_FALSE(r.complies());
+    EXPECT_FALSE(mesh.allocated()) << "nothing ran";
+  }
+}
+
+}  // namespace
+}  // namespace zole
