@@ -331,21 +331,7 @@ ResultDrawing ComplianceDrawing(const ComplianceResult& result, const Compliance
     p.vertices = line.vertices;
     d.Polyline(p);
   }
-  for (const EqualTimeContour& c : result.contours) {
-    PolylineForm line;
-    line.layer = params.layer;
-    line.color = c.colour;
-    line.closed = true;
-    line.elevation = params.where.planeHeight;
-    for (const TAcadPoint& p : c.points) line.vertices.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
-    d.Polyline(line);
-    d.Label({.layer = params.layer,
-             .text = c.label,
-             .x = static_cast<double>(c.labelAt.x),
-             .y = static_cast<double>(c.labelAt.y),
-             .height = height,
-             .color = c.colour});
-  }
+  AddContourEntities(d, result.contours, params.layer, height, params.where.planeHeight);
   const auto mark = [&](const ShadowAt& s, const std::string& what) {
     const auto x = static_cast<double>(s.at.x), y = static_cast<double>(s.at.y);
     d.Circle({.layer = params.layer, .x = x, .y = y, .radius = textHeight * kMarkRadiusPerHeight, .color = kWorstColour});

@@ -163,25 +163,30 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Eva
   return result;
 }
 
+void AddContourEntities(ResultDrawing& d, const std::vector<EqualTimeContour>& contours, const std::string& layer,
+                        const std::string& textHeight, double planeHeight) {
+  for (const EqualTimeContour& c : contours) {
+    PolylineForm line;
+    line.layer = layer;
+    line.color = c.colour;
+    line.closed = true;
+    line.elevation = planeHeight;
+    for (const TAcadPoint& p : c.points) line.vertices.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+    d.Polyline(line);
+    d.Label({.layer = layer,
+             .text = c.label,
+             .x = static_cast<double>(c.labelAt.x),
+             .y = static_cast<double>(c.labelAt.y),
+             .height = textHeight,
+             .color = c.colour});
+  }
+}
+
 ResultDrawing EqualTimeDrawing(const EqualTimeResult& result, const EqualTimeParams& params,
                                const std::vector<std::string>& exportLines) {
   ResultDrawing d = ResultDrawing::WithExportLtypes(exportLines);
   const std::string height = TypedNumber(params.textHeight);
-  for (const EqualTimeContour& c : result.contours) {
-    PolylineForm line;
-    line.layer = params.layer;
-    line.color = c.colour;
-    line.closed = true;
-    line.elevation = params.where.planeHeight;
-    for (const TAcadPoint& p : c.points) line.vertices.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
-    d.Polyline(line);
-    d.Label({.layer = params.layer,
-             .text = c.label,
-             .x = static_cast<double>(c.labelAt.x),
-             .y = static_cast<double>(c.labelAt.y),
-             .height = height,
-             .color = c.colour});
-  }
+  AddContourEntities(d, result.contours, params.layer, height, params.where.planeHeight);
   d.Label({.layer = params.layer,
            .text = FormatFixed(result.frame.cell, 1) + " mm/mesh",
            .x = result.frame.x0,

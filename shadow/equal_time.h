@@ -80,6 +80,11 @@ std::string MeshSizeText(double cell);
 EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                RunContext& ctx);
 
+// The contours as the diagram draws them: each a closed polyline at the plane's height, in its
+// colour, with its label.
+void AddContourEntities(ResultDrawing& d, const std::vector<EqualTimeContour>& contours, const std::string& layer,
+                        const std::string& textHeight, double planeHeight);
+
 // The drawing of a run that produced contours: the line types of the last exported drawing,
 // every contour as a closed polyline in its hour's colour at the plane's height with its
 // label, and the mesh note ("12.3 mm/mesh") at the lower left corner of the evaluated area.
