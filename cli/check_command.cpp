@@ -156,14 +156,6 @@ Picture CompliancePicture(const DxfDrawing& drawing, const ComplianceResult& r, 
   return picture;
 }
 
-EvaluationStep StepOf(int seconds) {
-  switch (seconds) {
-    case 10: return EvaluationStep::Sec10;
-    case 30: return EvaluationStep::Sec30;
-    default: return EvaluationStep::Sec60;
-  }
-}
-
 }  // namespace
 
 Runner AddCheckCommand(CLI::App& app) {
@@ -207,7 +199,7 @@ Runner AddCheckCommand(CLI::App& app) {
     p.smooth = settings::Read(ini, settings::kEqualTime.smooth);
     p.smoothing = settings::Read(ini, settings::kEqualTime.smoothing);
     p.layer = settings::Read(ini, settings::kEqualTime.layer);
-    if (o->evalSeconds) p.evaluation = StepOf(*o->evalSeconds);
+    if (o->evalSeconds) p.evaluation = *EvaluationStepOfSeconds(*o->evalSeconds);
     ThrowIfRefused(CheckComplianceParams(p));
 
     DxfDrawing drawing = ReadDxfInput(o->study.buildings).drawing;

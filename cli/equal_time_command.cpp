@@ -30,14 +30,6 @@ HourChecks ParseHours(const std::vector<double>& hours) {
   return checks;
 }
 
-EvaluationStep StepOf(int seconds) {
-  switch (seconds) {
-    case 10: return EvaluationStep::Sec10;
-    case 30: return EvaluationStep::Sec30;
-    default: return EvaluationStep::Sec60;
-  }
-}
-
 }  // namespace
 
 Runner AddEqualTimeCommand(CLI::App& app) {
@@ -87,7 +79,7 @@ Runner AddEqualTimeCommand(CLI::App& app) {
     p.smooth = settings::Read(ini, kEqualTime.smooth);
     p.layer = settings::Read(ini, kEqualTime.layer);
     if (!o->hours.empty()) p.hours = ParseHours(o->hours);
-    if (o->stepSeconds) p.evaluation = StepOf(*o->stepSeconds);
+    if (o->stepSeconds) p.evaluation = *EvaluationStepOfSeconds(*o->stepSeconds);
     p.tenth = o->tenth;
     if (o->smooth) {
       p.smooth = true;

@@ -45,14 +45,6 @@ TLineEnt ParseWall(const std::string& text) {
   return wall;
 }
 
-EvaluationStep StepOf(int seconds) {
-  switch (seconds) {
-    case 10: return EvaluationStep::Sec10;
-    case 30: return EvaluationStep::Sec30;
-    default: return EvaluationStep::Sec60;
-  }
-}
-
 std::string Pair(long double x, long double y) {
   return "[" + FormatGeneral(static_cast<double>(x)) + ", " + FormatGeneral(static_cast<double>(y)) + "]";
 }
@@ -133,7 +125,7 @@ Runner AddWallCommand(CLI::App& app) {
     WallEqualTimeParams e;
     e.wall = p;
     e.evaluation = static_cast<EvaluationStep>(settings::Read(ini, settings::kWall.evaluation));
-    if (o->evalSeconds) e.evaluation = StepOf(*o->evalSeconds);
+    if (o->evalSeconds) e.evaluation = *EvaluationStepOfSeconds(*o->evalSeconds);
     e.tenth = o->tenth;
     e.smoothing = settings::Read(ini, settings::kEqualTime.smoothing);
     ThrowIfRefused(o->noEqualTime ? CheckWallParams(p) : CheckWallEqualTimeParams(e));

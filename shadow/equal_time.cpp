@@ -32,6 +32,13 @@ double SampleSpan(const ShadowSite& where, double stepMinutes) {
 
 }  // namespace
 
+std::optional<EvaluationStep> EvaluationStepOfSeconds(int seconds) {
+  for (const EvaluationStep e : {EvaluationStep::Sec10, EvaluationStep::Sec30, EvaluationStep::Sec60}) {
+    if (StepSecTbl[static_cast<std::size_t>(e)] == seconds) return e;
+  }
+  return std::nullopt;
+}
+
 Outcome CheckEqualTimeParams(const EqualTimeParams& params) {
   if (Outcome o = CheckTimeWindow(params.where); o.refused()) return o;
   const int s = StepSecTbl[static_cast<std::size_t>(params.evaluation)];

@@ -21,6 +21,9 @@ namespace zole {
 // RadioGroup5 "評価時間": the sample step and with it the mesh divisions.
 enum class EvaluationStep { Sec10 = 0, Sec30 = 1, Sec60 = 2 };
 
+// The choice whose sample step is `seconds` (10, 30 or 60); nothing for any other number.
+std::optional<EvaluationStep> EvaluationStepOfSeconds(int seconds);
+
 struct EqualTimeParams {
   ShadowSite where;
   EvaluationStep evaluation = static_cast<EvaluationStep>(settings::kEqualTime.evaluation.fallback);

@@ -189,5 +189,13 @@ TEST(ExpectedCellSize, IsTheFineCellOfTheCoarseArea) {
   EXPECT_FALSE(ExpectedCellSize(p, ws, mesh, ctx));
 }
 
+TEST(EvaluationStepOfSeconds, NamesTheThreeChoicesAndNothingElse) {
+  EXPECT_EQ(EvaluationStepOfSeconds(10), EvaluationStep::Sec10);
+  EXPECT_EQ(EvaluationStepOfSeconds(30), EvaluationStep::Sec30);
+  EXPECT_EQ(EvaluationStepOfSeconds(60), EvaluationStep::Sec60);
+  EXPECT_FALSE(EvaluationStepOfSeconds(120)) << "the wall's coarse step is not a choice";
+  EXPECT_FALSE(EvaluationStepOfSeconds(0));
+}
+
 }  // namespace
 }  // namespace zole
