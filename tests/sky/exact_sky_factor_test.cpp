@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "geometry/primitives.h"
 #include "geometry/run_context.h"
@@ -88,19 +89,21 @@ std::vector<Case> Cases() {
   const auto court = Joined(Ring({{-20000, -18000}, {22000, -18000}, {22000, 25000}, {-20000, 25000}}, 18000),
                             Ring({{-7000, -5000}, {8000, -5000}, {8000, 9000}, {-7000, 9000}}, 18000));
   // A shed roof rising from 8 m on the south to 17 m on the north.
-  const std::vector<TLineEnt> shed = {Edge(-4000, 6000, 8000, 9000, 6000, 8000), Edge(9000, 6000, 8000, 9000, 14000, 17000),
-                                      Edge(9000, 14000, 17000, -4000, 14000, 17000),
-                                      Edge(-4000, 14000, 17000, -4000, 6000, 8000)};
+  const std::vector<TLineEnt> shed = {
+      Edge(-4000, 6000, 8000, 9000, 6000, 8000), Edge(9000, 6000, 8000, 9000, 14000, 17000),
+      Edge(9000, 14000, 17000, -4000, 14000, 17000), Edge(-4000, 14000, 17000, -4000, 6000, 8000)};
+  const auto lowBox = BoxTop(4000, -2000, 7000, 3000, 6000);
   return {
       {"box seen from outside", BoxTop(5000, 3000, 15000, 12000, 20000)},
       {"box over the point", BoxTop(-4000, -3000, 6000, 5000, 10000)},
       {"edge passing 1 mm from the zenith", BoxTop(-5000, 1, 5000, 8000, 10000)},
-      {"two boxes with sky between", Joined(BoxTop(6000, -3000, 10000, 3000, 15000), BoxTop(-14000, -2000, -9000, 5000, 20000))},
-      {"box behind a lower box", Joined(BoxTop(4000, -2000, 7000, 3000, 6000), BoxTop(10000, -6000, 16000, 6000, 25000))},
+      {"two boxes with sky between",
+       Joined(BoxTop(6000, -3000, 10000, 3000, 15000), BoxTop(-14000, -2000, -9000, 5000, 20000))},
+      {"box behind a lower box", Joined(lowBox, BoxTop(10000, -6000, 16000, 6000, 25000))},
       {"U around the point", u},
       {"courtyard all round", court},
       {"shed roof", shed},
-      {"plane over the lower box", Joined(BoxTop(4000, -2000, 7000, 3000, 6000), BoxTop(-9000, 5000, -3000, 12000, 25000)), 7000},
+      {"plane over the lower box", Joined(lowBox, BoxTop(-9000, 5000, -3000, 12000, 25000)), 7000},
   };
 }
 
@@ -111,6 +114,30 @@ TEST(ExactSkyFactor, AgreesWithAFineSweepOfThePlanRays) {
   }
 }
 
+
+// An edge whose plan runs through the point covers the half turn the sky map's horizon arc
+// takes for it (counter-clockwise from its `st`), up to the zenith: the value of the point
+// moved a hair to that side.
+TEST(ExactSkyFactor, AnEdgeStraightOverThePointCoversTheHorizonArcsHalf) {
+  constexpr double kHair = 0.01;
+  struct Zenith {
+    const char* name;
+    std::function<std::vector<TLineEnt>(double dy)> building;  // moved north by dy
+    double side;  // the shift that puts the point on the covered side
+  };
+  const Zenith cases[] = {
+      {"west to east: the south half, the point as if inside",
+       [](double dy) { return BoxTop(-5000, dy, 5000, 8000 + dy, 10000); }, -kHair},
+      {"east to west: the north half, the point as if outside",
+       [](double dy) { return Ring({{-5000, dy}, {-5000, 8000 + dy}, {5000, 8000 + dy}, {5000, dy}}, 10000); }, kHair},
+  };
+  for (const Zenith& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double exact = Exact(c.building(0));
+    EXPECT_TRUE(std::isfinite(exact));
+    EXPECT_NEAR(exact, SweptSkyFactor(c.building(c.side), 0), kAgreement);
+  }
+}
 
 TEST(ExactSkyFactor, NothingAboveThePlaneLeavesTheWholeSky) {
   EXPECT_EQ(Exact({}), 100);
