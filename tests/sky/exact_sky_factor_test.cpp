@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "geometry/primitives.h"
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
 #include "sky/sky_point.h"
+#include "study/buildings.h"
 #include "tests/sky/sky_fixtures.h"
 
 namespace zole {
@@ -24,7 +26,6 @@ using testing::Edge;
 using testing::Joined;
 
 constexpr double kAgreement = 1e-3;          // percentage points
-constexpr double kCircumscribedGap = 0.01;   // percentage points, sky maps of 1:200 and 100 mm
 
 // Sky factor in percent at (0, 0) over the plane, by a midpoint sweep of `steps` azimuths.
 double SweptSkyFactor(const std::vector<TLineEnt>& build, double plane, int steps = 1 << 20) {
@@ -139,6 +140,40 @@ TEST(ExactSkyFactor, AnEdgeStraightOverThePointCoversTheHorizonArcsHalf) {
   }
 }
 
+// The planned building of the sample site (L-shaped body, lower wing, round stair tower) at its
+// six measuring points: the traced outline's own area (chords of 250 mm samples and of the
+// horizon arc) lands next to the exact value, and the triangle method keeps to it as on boxes.
+TEST(ExactSkyFactor, AgreesWithTheTracedOutlineOnTheSampleSite) {
+  constexpr double kChords = 2e-3;  // percentage points
+  const BuildingFile site =
+      ReadBuildingFile(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf",
+                       {"計画建物", "計画建物_低層棟", "計画建物_階段室"});
+  ASSERT_TRUE(site.ok());
+  for (const TAcadPoint& point : {MakePoint(8000, 35000), MakePoint(20000, 35000), MakePoint(32000, 35000),
+                                  MakePoint(8000, 40000), MakePoint(20000, 40000), MakePoint(32000, 40000)}) {
+    SkyPointParams sp;
+    sp.map.point = point;
+    sp.map.scale = 200;
+    sp.map.type.radius = 100;
+    QuietRunContext ctx;
+    const double exact = MeasureExactSkyFactor(sp.map, site.build, ctx).percent;
+    SCOPED_TRACE(::testing::Message() << "point " << static_cast<double>(point.x) << ", "
+                                      << static_cast<double>(point.y) << ": exact " << exact);
+    double measured[3] = {};
+    const SkyAreaMode modes[] = {SkyAreaMode::Area, SkyAreaMode::Planned, SkyAreaMode::Conforming};
+    for (int m = 0; m < 3; ++m) {
+      sp.mode = modes[m];
+      Workspace ws;
+      const SkyPointResult r = MeasureSkyPoint(sp, site.build, ws, ctx);
+      ASSERT_TRUE(m == 0 ? r.area.has_value() : r.triangles.measured());
+      measured[m] = m == 0 ? r.area->skyFactor : r.triangles.skyFactor;
+    }
+    EXPECT_NEAR(measured[0], exact, kChords);
+    EXPECT_LE(measured[1], exact);
+    EXPECT_LT(std::fabs(measured[2] - exact), exact - measured[1]);
+  }
+}
+
 TEST(ExactSkyFactor, NothingAboveThePlaneLeavesTheWholeSky) {
   EXPECT_EQ(Exact({}), 100);
   EXPECT_EQ(Exact(BoxTop(4000, -2000, 7000, 3000, 6000), 6000), 100);
@@ -154,7 +189,7 @@ TEST(ExactSkyFactor, AStopIsReported) {
 }
 
 // The triangle method on the traced outline: inscribed triangles lie inside the sky, so the
-// planned value never exceeds the exact one; the circumscribed value lies close to it.
+// planned value never exceeds the exact one; the circumscribed value lies closer to it.
 TEST(ExactSkyFactor, BoundsTheTriangleMethod) {
   struct Box {
     double x0, y0, x1, y1, height;
@@ -188,9 +223,9 @@ TEST(ExactSkyFactor, BoundsTheTriangleMethod) {
                                       << exact << ", planned " << measured[0] << ", conforming " << measured[1]);
     EXPECT_LE(measured[0], exact);
     // Pushed out to the outline point above the chord's middle, a circumscribed triangle can
-    // still leave a sliver of an uneven arc outside: close to exact, not a strict bound.
-    EXPECT_NEAR(measured[1], exact, kCircumscribedGap);
-    EXPECT_GT(measured[1], measured[0]);
+    // still leave a sliver of an uneven arc outside: not a strict bound, but about half as far
+    // off as the inscribed one (a tangent misses 1/3 of an arc's segment, a chord 2/3).
+    EXPECT_LT(std::fabs(measured[1] - exact), exact - measured[0]);
   }
 }
 
