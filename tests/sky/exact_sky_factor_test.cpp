@@ -150,6 +150,34 @@ TEST(ExactSkyFactor, RandomScenesAgreeWithTheSweep) {
   }
 }
 
+// Far, narrow slivers: there the chord gap is smaller than what the tables' rounding moves (the
+// sector angle to 0.001 degrees, base and half height to 5 decimals, areas to 3), so the
+// planned value can pass the exact one (and even 100), by no more than that rounding.
+TEST(ExactSkyFactor, ThePlannedValuePassesTheExactOneOnlyByTheTablesRounding) {
+  struct Sliver {
+    double x, width, height;
+  };
+  for (const Sliver& c : {Sliver{20000, 300, 500}, Sliver{20000, 500, 1000}, Sliver{100000, 500, 1000}}) {
+    const std::vector<TLineEnt> build = BoxTop(c.x, 37 - c.width / 2, c.x + c.width, 37 + c.width / 2, c.height);
+    SkyPointParams sp;
+    sp.map.scale = 200;
+    sp.map.type.radius = 100;
+    Workspace ws;
+    QuietRunContext ctx;
+    const SkyPointResult r = MeasureSkyPoint(sp, build, ws, ctx);
+    ASSERT_TRUE(r.triangles.measured());
+    const double sectorRounding = 0.0005 / 360;
+    const double perTriangle = 0.0005 + 5e-6 * (sp.map.type.radius + sp.map.type.radius / 2);  // mm^2
+    const double rounding =
+        100 * (sectorRounding + (static_cast<double>(r.triangles.triangles.size()) + 2) * perTriangle /
+                                    r.triangles.circleArea);
+    const double exact = Exact(build);
+    SCOPED_TRACE(::testing::Message() << "sliver at " << c.x << ", " << c.width << " wide: exact " << exact
+                                      << ", planned " << r.triangles.skyFactor << ", allowed " << rounding);
+    EXPECT_LE(r.triangles.skyFactor, exact + rounding);
+  }
+}
+
 // An edge whose plan runs through the point covers the half turn the sky map's horizon arc
 // takes for it (counter-clockwise from its `st`), up to the zenith: the value of the point
 // moved a hair to that side.
