@@ -1,0 +1,77 @@
+// The recalculation of a point list gives the drawing path's numbers for the same point, both
+// triangle kinds at once, and nothing where the drawing path would fail.
+
+#include "sky/sky_recalc.h"
+
+#include <gtest/gtest.h>
+
+#include "sky/sky_point.h"
+#include "tests/sky/sky_fixtures.h"
+
+namespace zole {
+namespace {
+
+using testing::BoxTop;
+using testing::Joined;
+
+SkyMapParams MapAt(double x, double y, double plane) {
+  SkyMapParams map;
+  map.point = MakePoint(x, y, 0);
+  map.plane = plane;
+  map.scale = 200;
+  map.type.radius = 100;
+  return map;
+}
+
+double DrawingPath(const SkyMapParams& map, const std::vector<TLineEnt>& build, SkyAreaMode mode) {
+  SkyPointParams p;
+  p.map = map;
+  p.mode = mode;
+  Workspace ws;
+  QuietRunContext ctx;
+  const SkyPointResult r = MeasureSkyPoint(p, build, ws, ctx);
+  EXPECT_TRUE(r.triangles.measured());
+  return r.triangles.skyFactor;
+}
+
+TEST(SkyRecalc, GivesTheDrawingPathsValuesOfEachKind) {
+  const std::vector<TLineEnt> twoMasses =
+      Joined(BoxTop(6000, -3000, 10000, 3000, 15000), BoxTop(-14000, -2000, -9000, 5000, 20000));
+  const struct {
+    const char* name;
+    SkyMapParams map;
+    std::vector<TLineEnt> build;
+  } cases[] = {
+      {"box to the north-east", MapAt(0, 0, 0), BoxTop(5000, 8000, 20000, 15000, 20000)},
+      {"raised plane, point off the origin", MapAt(-2000, 1500, 4000), BoxTop(5000, 8000, 20000, 15000, 20000)},
+      {"two masses", MapAt(0, 0, 0), twoMasses},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace ws;
+    QuietRunContext ctx;
+    const SkyFactors f = RecalculateSkyPoint(c.map, c.build, ws, ctx);
+    ASSERT_TRUE(f.complete());
+    EXPECT_EQ(*f.inscribed, DrawingPath(c.map, c.build, SkyAreaMode::Planned));
+    EXPECT_EQ(*f.circumscribed, DrawingPath(c.map, c.build, SkyAreaMode::Conforming));
+    EXPECT_GT(*f.circumscribed, *f.inscribed);  // the chords pushed outward leave more sky
+  }
+}
+
+TEST(SkyRecalc, BuildingsBelowThePlaneLeaveBothValuesEmpty) {
+  Workspace ws;
+  QuietRunContext ctx;
+  const SkyFactors f = RecalculateSkyPoint(MapAt(0, 0, 30000), BoxTop(5000, 8000, 20000, 15000, 20000), ws, ctx);
+  EXPECT_FALSE(f.inscribed);
+  EXPECT_FALSE(f.circumscribed);
+  EXPECT_FALSE(f.stopped);
+}
+
+TEST(SkyRecalc, TheListUsesTheLargerMapTypeBOnATie) {
+  EXPECT_EQ(ListSkyMapType(100, 100), 1);
+  EXPECT_EQ(ListSkyMapType(100, 120), 1);
+  EXPECT_EQ(ListSkyMapType(100, 90), 0);
+}
+
+}  // namespace
+}  // namespace zole
