@@ -176,8 +176,7 @@ ExactSkyFactor MeasureExactSkyFactor(const SkyMapParams& params, const std::vect
       }
     }
     const TLineEnt& e = build[i];
-    // The sky map's rule: an edge touching the plane (or the ground) is dropped whole.
-    if (!(e.st.z > plane && e.ed.z > plane && e.st.z > tol::kPoint && e.ed.z > tol::kPoint)) continue;
+    if (!SeenAbovePlane(e, plane)) continue;
     if (auto w = MakeWall(e, params.point, plane)) walls.push_back(*w);
   }
 

@@ -12,6 +12,10 @@
 
 namespace zole {
 
+bool SeenAbovePlane(const TLineEnt& edge, double plane) {
+  return edge.st.z > plane && edge.ed.z > plane && edge.st.z > tol::kPoint && edge.ed.z > tol::kPoint;
+}
+
 namespace {
 
 constexpr double kSampleLength = 250;  // drawing units between samples along an edge
@@ -25,7 +29,7 @@ enum EdgeClass : std::int32_t { kDuplicate = -1, kTop = 0, kBottom = 1, kVertica
 std::vector<TLineEnt> PrepareEdges(const std::vector<TLineEnt>& build, double plane) {
   std::vector<const TLineEnt*> above;
   for (const TLineEnt& e : build) {
-    if (e.st.z > plane && e.ed.z > plane && e.st.z > tol::kPoint && e.ed.z > tol::kPoint) above.push_back(&e);
+    if (SeenAbovePlane(e, plane)) above.push_back(&e);
   }
   std::vector<TLineEnt> edges;
   edges.reserve(above.size() * 4);

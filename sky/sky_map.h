@@ -64,6 +64,10 @@ struct SkyProjection {
   bool stopped = false;
 };
 
+// Whether a building edge enters the sky map: both ends above the measuring plane and above the
+// ground. An edge that touches either is dropped whole.
+bool SeenAbovePlane(const TLineEnt& edge, double plane);
+
 // MakeTenkuzu's computation (no output): edge preparation, duplicates, projection, horizon
 // arcs and the north-up turn. Each sample's chain is every consecutive piece.
 SkyProjection ProjectSky(const SkyMapParams& params, const std::vector<TLineEnt>& build, RunContext& ctx);
