@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "geometry/primitives.h"
-#include "geometry/tolerances.h"
 
 namespace zole {
 
