@@ -21,6 +21,7 @@ constexpr double kLeastHeight = 0.1;                    // drawing units: flatte
 constexpr double kConstructionLength = 100;             // length of helper lines, drawing units
 constexpr double kMatchBearing = 1e-5;                  // degrees
 constexpr double kSameRow = 0.001;
+constexpr double kSteadyTurn = 1e-9;                    // radians: a profile's steps against its whole turn
 
 const TAcadPoint kCentre{};
 
@@ -31,8 +32,14 @@ std::optional<TAcadPoint> RayHit(const std::vector<TLineEnt>& region, const TAca
   return std::nullopt;
 }
 
-std::vector<TAcadPoint> Corners(const std::vector<TLineEnt>& region, double R, double tau, bool spikes) {
-  std::vector<TAcadPoint> corners;
+// A corner and the piece of the region that ends at it.
+struct Corner {
+  TAcadPoint at;
+  std::size_t piece = 0;
+};
+
+std::vector<Corner> Corners(const std::vector<TLineEnt>& region, double R, double tau, bool spikes) {
+  std::vector<Corner> corners;
   const std::size_t n = region.size();
   for (std::size_t i = 0; i < n; ++i) {
     const TLineEnt& in = region[i];
@@ -41,9 +48,44 @@ std::vector<TAcadPoint> Corners(const std::vector<TLineEnt>& region, double R, d
     double angle = TurnAngle(in.st, V, out.ed, false);
     if (angle > kPi) angle = 2 * kPi - angle;
     const bool sharp = (spikes ? angle >= 0 : angle > 0) && angle < kStraightCorner;
-    if (sharp && Distance2D(kCentre, V) + tau < R) corners.push_back(V);
+    if (sharp && Distance2D(kCentre, V) + tau < R) corners.push_back({V, i});
   }
   return corners;
+}
+
+// A region wider than a half turn (a building that wraps round the point) cannot be found by
+// the farthest-apart pair of corners, which is never more than a half turn apart. There the
+// ends are the two corners between which the outline runs along the horizon: the corner before
+// it is E, the one after it F, and the sector is the turn from E counter-clockwise to F. Only
+// taken when the outline touches the horizon between exactly one pair of corners and the
+// profile turns steadily one way; nothing otherwise.
+std::optional<std::pair<std::size_t, double>> WideRegionEnds(const std::vector<Corner>& corners,
+                                                             const std::vector<TLineEnt>& region, double R,
+                                                             double tau) {
+  const std::size_t n = corners.size();
+  std::optional<std::size_t> gap;
+  for (std::size_t c = 0; c < n; ++c) {
+    const std::size_t to = corners[(c + 1) % n].piece;
+    bool horizon = false;
+    for (std::size_t k = (corners[c].piece + 1) % region.size(); k != to && !horizon; k = (k + 1) % region.size()) {
+      horizon = Distance2D(kCentre, region[k].ed) + tau >= R;
+    }
+    if (!horizon) continue;
+    if (gap) return std::nullopt;
+    gap = c;
+  }
+  if (!gap) return std::nullopt;
+  const TAcadPoint& E = corners[*gap].at;
+  const TAcadPoint& F = corners[(*gap + 1) % n].at;
+  const double turn = CcwAbout(E, F);
+  if (turn <= kPi) return std::nullopt;
+  // The profile from E back along the outline to F, step by step, must add up to that turn.
+  double steps = 0;
+  for (std::size_t c = 0; c + 1 < n; ++c) {
+    steps += SepAbout(corners[(*gap + n - c) % n].at, corners[(*gap + 2 * n - c - 1) % n].at);
+  }
+  if (std::fabs(steps - turn) > kSteadyTurn) return std::nullopt;
+  return std::pair{*gap, turn};
 }
 
 // The corners of one region from E counter-clockwise to F, and a's degrees.
@@ -52,41 +94,50 @@ struct RegionFan {
   double sectorDeg = 0;
 };
 
-std::optional<RegionFan> OrderCorners(const std::vector<TAcadPoint>& corners) {
-  if (corners.size() < 2) return std::nullopt;
-  double best = 0;
-  std::optional<std::pair<std::size_t, std::size_t>> pair;
-  for (std::size_t a = 0; a < corners.size(); ++a) {
-    for (std::size_t b = 0; b < corners.size(); ++b) {
-      if (a == b) continue;
-      const double sep = SepAbout(corners[a], corners[b]);
-      if (sep > best) {
-        best = sep;
-        pair = {a, b};
+std::optional<RegionFan> OrderCorners(const std::vector<Corner>& found, const std::vector<TLineEnt>& region,
+                                      double R, double tau) {
+  if (found.size() < 2) return std::nullopt;
+  std::vector<TAcadPoint> corners;
+  for (const Corner& c : found) corners.push_back(c.at);
+  const std::size_t n = corners.size();
+  std::size_t k = n;  // where F stands
+  double sector = 0;
+  if (const auto wide = WideRegionEnds(found, region, R, tau)) {
+    k = (wide->first + 1) % n;
+    sector = wide->second;
+  } else {
+    double best = 0;
+    std::optional<std::pair<std::size_t, std::size_t>> pair;
+    for (std::size_t a = 0; a < n; ++a) {
+      for (std::size_t b = 0; b < n; ++b) {
+        if (a == b) continue;
+        const double sep = SepAbout(corners[a], corners[b]);
+        if (sep > best) {
+          best = sep;
+          pair = {a, b};
+        }
+      }
+    }
+    if (!pair) return std::nullopt;  // every corner in one direction: no sector
+    TAcadPoint E = corners[pair->first];
+    TAcadPoint F = corners[pair->second];
+    if (CcwAbout(F, E) < CcwAbout(E, F)) std::swap(E, F);
+    sector = SepAbout(E, F);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (SamePoint2D(corners[i], F, tol::kPoint)) {
+        k = i;
+        break;
       }
     }
   }
-  if (!pair) return std::nullopt;  // every corner in one direction: no sector
-  TAcadPoint E = corners[pair->first];
-  TAcadPoint F = corners[pair->second];
-  if (CcwAbout(F, E) < CcwAbout(E, F)) std::swap(E, F);
   RegionFan fan;
-  std::size_t k = corners.size();
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    if (SamePoint2D(corners[i], F, tol::kPoint)) {
-      k = i;
-      break;
-    }
-  }
   // The traversal order reversed, ending with F.
-  if (k < corners.size()) {
-    for (std::size_t c = 0; c < corners.size(); ++c) {
-      fan.corners.push_back(corners[(k + corners.size() - 1 - c) % corners.size()]);
-    }
+  if (k < n) {
+    for (std::size_t c = 0; c < n; ++c) fan.corners.push_back(corners[(k + n - 1 - c) % n]);
   } else {
     fan.corners.assign(corners.rbegin(), corners.rend());
   }
-  fan.sectorDeg = RoundedThroughText(SepAbout(E, F) * kDegreesPerRadian, 3);
+  fan.sectorDeg = RoundedThroughText(sector * kDegreesPerRadian, 3);
   return fan;
 }
 
@@ -215,7 +266,7 @@ TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTa
   double degrees = 0;
   for (const auto& region : outline.regions) {
     if (region.size() <= 2) continue;
-    auto fan = OrderCorners(Corners(region, R, tau, params.spikesAreCorners));
+    auto fan = OrderCorners(Corners(region, R, tau, params.spikesAreCorners), region, R, tau);
     if (!fan) continue;
     degrees += fan->sectorDeg;
     r.corners.insert(r.corners.end(), fan->corners.begin(), fan->corners.end());

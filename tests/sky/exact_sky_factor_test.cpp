@@ -291,5 +291,45 @@ TEST(ExactSkyFactor, BoundsTheTriangleMethod) {
   }
 }
 
+// A building that wraps round the point spans more than a half turn of the map; its sector
+// must be taken the long way round (the farthest-apart corners alone once gave a U 25 points
+// too much sky).
+TEST(ExactSkyFactor, ABuildingWrappingRoundThePointIsMeasuredTheLongWayRound) {
+  struct Wrap {
+    const char* name;
+    std::vector<TLineEnt> build;
+    double leastSector;  // degrees
+  };
+  const Wrap cases[] = {
+      {"U open to the south",
+       Ring({{-9000, -6000}, {-6000, -6000}, {-6000, 7000}, {6000, 7000}, {6000, -6000}, {9000, -6000}, {9000, 10000},
+             {-9000, 10000}},
+            15000),
+       250},
+      {"L to the north and east",
+       Ring({{-12000, 4000}, {5000, 4000}, {5000, -12000}, {9000, -12000}, {9000, 8000}, {-12000, 8000}}, 20000), 190},
+  };
+  for (const Wrap& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double exact = Exact(c.build);
+    SkyPointParams sp;
+    sp.map.scale = 200;
+    sp.map.type.radius = 100;
+    double measured[2] = {};
+    for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
+      sp.mode = mode;
+      Workspace ws;
+      QuietRunContext ctx;
+      const SkyPointResult r = MeasureSkyPoint(sp, c.build, ws, ctx);
+      ASSERT_TRUE(r.triangles.measured());
+      EXPECT_GT(r.triangles.sectorDeg, c.leastSector);
+      measured[mode == SkyAreaMode::Planned ? 0 : 1] = r.triangles.skyFactor;
+    }
+    EXPECT_LE(measured[0], exact);
+    EXPECT_NEAR(measured[0], exact, 0.1);
+    EXPECT_NEAR(measured[1], exact, 0.1);
+  }
+}
+
 }  // namespace
 }  // namespace zole
