@@ -1,5 +1,6 @@
 #include "sky/triangle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -52,7 +53,38 @@ struct RegionFan {
   double sectorDeg = 0;
 };
 
-std::optional<RegionFan> OrderCorners(const std::vector<TAcadPoint>& corners) {
+// A region round the measuring point spans more than a half turn, which the extreme pair
+// (folded to a half turn) cannot hold: its sector then runs from the corner after the widest
+// gap between corner directions that no ray of the region crosses, counter-clockwise to the
+// corner before it. Nothing when the region spans a half turn or less.
+struct WideSpan {
+  TAcadPoint E, F;
+  double radians = 0;
+};
+std::optional<WideSpan> SpanAround(const std::vector<TAcadPoint>& corners, const std::vector<TLineEnt>& region,
+                                   double R, double tau) {
+  std::vector<std::size_t> order(corners.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto direction = [&](std::size_t i) { return CcwAngle(0, static_cast<double>(AngleOf(kCentre, corners[i]))); };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return direction(a) < direction(b); });
+  std::optional<WideSpan> best;
+  double widestGap = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const TAcadPoint& a = corners[order[k]];
+    const TAcadPoint& b = corners[order[(k + 1) % order.size()]];
+    const double gap = order.size() == 1 ? 2 * kPi : CcwAbout(a, b);
+    if (gap <= widestGap) continue;
+    const double middle = direction(order[k]) + gap / 2;
+    if (RayHit(region, PolarPoint(kCentre, middle, R - tau))) continue;  // building there: no gap
+    widestGap = gap;
+    best = WideSpan{b, a, 2 * kPi - gap};
+  }
+  if (!best || best->radians <= kPi) return std::nullopt;
+  return best;
+}
+
+std::optional<RegionFan> OrderCorners(const std::vector<TAcadPoint>& corners, const std::vector<TLineEnt>& region,
+                                      double R, double tau) {
   if (corners.size() < 2) return std::nullopt;
   double best = 0;
   std::optional<std::pair<std::size_t, std::size_t>> pair;
@@ -70,6 +102,12 @@ std::optional<RegionFan> OrderCorners(const std::vector<TAcadPoint>& corners) {
   TAcadPoint E = corners[pair->first];
   TAcadPoint F = corners[pair->second];
   if (CcwAbout(F, E) < CcwAbout(E, F)) std::swap(E, F);
+  double sector = SepAbout(E, F);
+  if (const auto wide = SpanAround(corners, region, R, tau)) {
+    E = wide->E;
+    F = wide->F;
+    sector = wide->radians;
+  }
   RegionFan fan;
   std::size_t k = corners.size();
   for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -86,7 +124,7 @@ std::optional<RegionFan> OrderCorners(const std::vector<TAcadPoint>& corners) {
   } else {
     fan.corners.assign(corners.rbegin(), corners.rend());
   }
-  fan.sectorDeg = RoundedThroughText(SepAbout(E, F) * kDegreesPerRadian, 3);
+  fan.sectorDeg = RoundedThroughText(sector * kDegreesPerRadian, 3);
   return fan;
 }
 
@@ -215,7 +253,7 @@ TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTa
   double degrees = 0;
   for (const auto& region : outline.regions) {
     if (region.size() <= 2) continue;
-    auto fan = OrderCorners(Corners(region, R, tau, params.spikesAreCorners));
+    auto fan = OrderCorners(Corners(region, R, tau, params.spikesAreCorners), region, R, tau);
     if (!fan) continue;
     degrees += fan->sectorDeg;
     r.corners.insert(r.corners.end(), fan->corners.begin(), fan->corners.end());
