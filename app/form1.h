@@ -154,6 +154,13 @@ class TForm1 : public QWidget {
   void Button8Click();
   void Button11Click();
   void SkyPointCommand(int typ);
+  // Diagnostic, on no button: the split pieces of the last outline tracing (AryLine2) drawn
+  // as lines at the origin, then forgotten.
+  void InsertBreakLine();
+
+  // The compliance check of the shadow regulation on a site outline selected in the CAD
+  // (form1_check.cpp).
+  void Button26Click();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -167,6 +174,7 @@ class TForm1 : public QWidget {
   void ConnectPoints();
   void ConnectWall();
   void ConnectSky();
+  void ConnectCheck();
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.

@@ -8,6 +8,7 @@
 #include "geometry/number_text.h"
 #include "host/prompt_text.h"
 #include "host/selection_export.h"
+#include "sky/break_lines.h"
 #include "sky/sky_point.h"
 #include "sky/sky_texts.h"
 #include "ui_form1.h"
@@ -22,10 +23,12 @@ constexpr int kAreaAnswerMs = 100;
 const QString kNoBuildingData = QStringLiteral("建物データがありません．");
 
 // The area text of the CAD's answer to "aREa O LAST " in its history; empty when it gave none.
+// The Japanese CAD says "面積 = …" (older ones "領域 = …"), the English one "Area = …".
 std::string AreaAnswer(const std::string& history) {
   const std::string answer = TextAfterLast("aREa", history);
-  if (answer.find("面積 =") != std::string::npos) return ExtractBetween("面積 =", ",", answer);
-  if (answer.find("領域 =") != std::string::npos) return ExtractBetween("領域 =", ",", answer);
+  for (const char* label : {"面積 =", "領域 =", "Area ="}) {
+    if (answer.find(label) != std::string::npos) return ExtractBetween(label, ",", answer);
+  }
   return {};
 }
 
@@ -117,18 +120,7 @@ void TForm1::SkyPointCommand(int typ) {
       text.mapLayer = map.layers.map;
       text.triangleLayer = map.layers.triangles;
       text.positionLayer = map.layers.positions;
-      OverlayParams op;
-      op.triangle = {map.scale, map.type.radius, map.north, p.mode, p.matchPositions, false};
-      op.hatch = map.type.hatch;
-      op.elevation = map.elevation;
-      op.turnDegrees = turnDegrees;
-      op.drawMarks = p.matchPositions;
-      op.drawTriangles = map.type.triangleTable;
-      op.mapLayer = map.layers.map;
-      op.hatchLayer = map.layers.hatch;
-      op.triangleLayer = map.layers.triangles;
-      op.positionLayer = map.layers.positions;
-      ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, ExportLines);
+      ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, OverlayParamsOf(p, turnDegrees), ExportLines);
       const std::string x = FormatGeneral(static_cast<double>(IDPOINT2.x));
       const std::string y = FormatGeneral(static_cast<double>(IDPOINT2.y));
       if (p.mode == SkyAreaMode::Area) {
@@ -167,6 +159,13 @@ void TForm1::SkyPointCommand(int typ) {
     }
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+}
+
+void TForm1::InsertBreakLine() {
+  if (const auto lines = DrawBreakLines(ws.AryLine2, ui->Edit33->text().toStdString(), ExportLines)) {
+    InsertDrawingExploded(*lines, "-InsERT", AtOrigin());
+  }
+  ws.AryLine2.clear();
 }
 
 }  // namespace zole

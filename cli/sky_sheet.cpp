@@ -95,21 +95,7 @@ ResultDrawing SkySheet(const SkyPointParams& params, const SkyPointResult& r, co
   const SkyMapParams& map = params.map;
   const double turn = SkyInsertAngle(map.north, rotate);
   const ResultDrawing mapDrawing = DrawSkyMap(map, r.projection);
-  OverlayParams op;
-  op.triangle.scale = map.scale;
-  op.triangle.radius = map.type.radius;
-  op.triangle.north = map.north;
-  op.triangle.mode = params.mode;
-  op.hatch = map.type.hatch;
-  op.elevation = map.elevation;
-  op.turnDegrees = turn;
-  op.drawMarks = params.matchPositions;
-  op.drawTriangles = map.type.triangleTable;
-  op.mapLayer = map.layers.map;
-  op.hatchLayer = map.layers.hatch;
-  op.triangleLayer = map.layers.triangles;
-  op.positionLayer = map.layers.positions;
-  ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, exportLines);
+  ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, OverlayParamsOf(params, turn), exportLines);
   if (r.area) {
     AppendResultBlock(overlay, text, r.area->circleArea, r.area->projected, r.area->skyFactor);
   } else {

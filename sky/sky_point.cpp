@@ -2,6 +2,32 @@
 
 namespace zole {
 
+TriangleParams TriangleParamsOf(const SkyPointParams& params) {
+  TriangleParams t;
+  t.scale = params.map.scale;
+  t.radius = params.map.type.radius;
+  t.north = params.map.north;
+  t.mode = params.mode;
+  t.matchPositions = params.matchPositions;
+  return t;
+}
+
+OverlayParams OverlayParamsOf(const SkyPointParams& params, double turnDegrees) {
+  const SkyMapParams& map = params.map;
+  OverlayParams op;
+  op.triangle = TriangleParamsOf(params);
+  op.hatch = map.type.hatch;
+  op.elevation = map.elevation;
+  op.turnDegrees = turnDegrees;
+  op.drawMarks = params.matchPositions;
+  op.drawTriangles = map.type.triangleTable;
+  op.mapLayer = map.layers.map;
+  op.hatchLayer = map.layers.hatch;
+  op.triangleLayer = map.layers.triangles;
+  op.positionLayer = map.layers.positions;
+  return op;
+}
+
 SkyPointResult MeasureSkyPoint(const SkyPointParams& params, const std::vector<TLineEnt>& build, Workspace& ws,
                                RunContext& ctx) {
   SkyPointResult r;
@@ -17,13 +43,7 @@ SkyPointResult MeasureSkyPoint(const SkyPointParams& params, const std::vector<T
     r.area = MeasureByArea(OutlineArea(r.outline), params.map.scale, params.map.type.radius);
     return r;
   }
-  TriangleParams t;
-  t.scale = params.map.scale;
-  t.radius = params.map.type.radius;
-  t.north = params.map.north;
-  t.mode = params.mode;
-  t.matchPositions = params.matchPositions;
-  r.triangles = MeasureTriangles(r.outline, r.projection.rows, t);
+  r.triangles = MeasureTriangles(r.outline, r.projection.rows, TriangleParamsOf(params));
   return r;
 }
 

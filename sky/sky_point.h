@@ -32,6 +32,13 @@ struct SkyPointResult {
   bool failed() const { return !stopped && projection.pieces.size() >= 3 && !outline.ok; }
 };
 
+// The triangle method's settings of this point's map.
+TriangleParams TriangleParamsOf(const SkyPointParams& params);
+
+// The overlay of this point's map turned by the map's insertion angle; marks follow the position
+// matching and triangles the type's table switch (both drawn only where a user placed the map).
+OverlayParams OverlayParamsOf(const SkyPointParams& params, double turnDegrees);
+
 SkyPointResult MeasureSkyPoint(const SkyPointParams& params, const std::vector<TLineEnt>& build, Workspace& ws,
                                RunContext& ctx);
 

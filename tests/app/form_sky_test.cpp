@@ -39,7 +39,12 @@ struct SkySite {
   Ui::TForm1& ui = w.form->controls();
   static constexpr double kX = 10000, kY = 18000;
 
-  SkySite() {
+  explicit SkySite(CadLanguage language = CadLanguage::Japanese) {
+    if (language != CadLanguage::Japanese) {
+      w.cad.reset();
+      w.cad = std::make_unique<SimulatedCad>(w.desktop, SimulatedCadOptions{.language = language});
+      w.cad->Follow(w.clock);
+    }
     const auto file = dir.path() / "site.dxf";
     WriteFile(file, test::BoxExport(20000, 10000, 16000));
     EXPECT_TRUE(w.cad->LoadDxf(file).ok);
@@ -72,10 +77,12 @@ TEST(FormSky, Button11MeasuresThePickedPointInEachMode) {
   struct Case {
     int mode;
     bool tables;  // two more placements: triangle table, position table
+    CadLanguage language = CadLanguage::Japanese;  // the AREA answer's wording
   };
-  for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+  for (const Case c : {Case{0, false}, Case{0, false, CadLanguage::English}, Case{1, true}, Case{2, true}}) {
     SCOPED_TRACE(c.mode);
-    SkySite s;
+    SCOPED_TRACE(c.language == CadLanguage::English ? "English" : "Japanese");
+    SkySite s(c.language);
     s.ui.RadioGroup2->setItemIndex(c.mode);
     s.w.form->RadioGroup2Click();
     EXPECT_EQ(s.ui.CheckBox6->isEnabled(), c.mode > 0);
@@ -111,6 +118,34 @@ TEST(FormSky, Button11MeasuresThePickedPointInEachMode) {
     EXPECT_TRUE(Has(texts, "測定点 " + name));
     EXPECT_TRUE(Has(texts, "N"));
     EXPECT_EQ(s.ui.UpDown6->position(), before + 1);
+  }
+}
+
+TEST(FormSky, InsertBreakLineDrawsMoreThanTwoPiecesAtTheOriginAndForgetsThem) {
+  for (const std::size_t count : {2u, 3u}) {
+    SCOPED_TRACE(count);
+    ScratchDir dir;
+    RecordedForm w{dir.places()};
+    const std::string layer = w.form->controls().Edit33->text().toStdString();
+    const TAcadPoint corners[] = {MakePoint(0, 0), MakePoint(1000, 0), MakePoint(0, 2000)};
+    for (std::size_t i = 0; i < count; ++i) {
+      TLineEnt piece;
+      piece.st = corners[i];
+      piece.ed = corners[(i + 1) % 3];
+      w.form->workspace().AryLine2.push_back(piece);
+    }
+    w.form->InsertBreakLine();
+    EXPECT_TRUE(w.form->workspace().AryLine2.empty());
+    EXPECT_TRUE(w.messages->empty());
+    std::vector<CadLine> lines;
+    for (const CadEntity& e : w.cad->Drawing().Entities()) {
+      if (const auto* l = std::get_if<CadLine>(&e.geometry); l && e.layer == layer) lines.push_back(*l);
+    }
+    ASSERT_EQ(lines.size(), count > 2 ? count : 0u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_NEAR(static_cast<double>(lines[i].start.x), static_cast<double>(corners[i].x), 1e-9);
+      EXPECT_NEAR(static_cast<double>(lines[i].end.y), static_cast<double>(corners[(i + 1) % 3].y), 1e-9);
+    }
   }
 }
 

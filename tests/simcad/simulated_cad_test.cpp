@@ -94,12 +94,24 @@ TEST(SimulatedCad, UndoBackReturnsToTheMarkButNotPastAnOpenGroup) {
 }
 
 TEST(SimulatedCad, AreaOfTheLastObjectInTheWordingTheLinkReads) {
-  SimulatedHost h;
-  h.cad.Type("OSMODE 0 PLINE 0,0\r10,0\r10,20\r0,20\rC\r\x03");
-  h.cad.Type("aREa O LAST ");
-  const std::string answer = TextAfterLast("aREa", h.cad.History());
-  EXPECT_EQ(ExtractBetween("面積 =", ",", answer), "200.0000");
-  EXPECT_NE(answer.find("周長 = 60.0000"), std::string::npos);
+  struct Case {
+    CadLanguage language;
+    const char* area;
+    const char* perimeter;
+  };
+  for (const Case c : {Case{CadLanguage::Japanese, "面積 =", "周長 = 60.0000"},
+                       Case{CadLanguage::English, "Area =", "Perimeter = 60.0000"}}) {
+    SCOPED_TRACE(c.area);
+    VirtualClock clock;
+    SimulatedDesktop desktop;
+    SimulatedCad cad{desktop, {.language = c.language}};
+    cad.Follow(clock);
+    cad.Type("OSMODE 0 PLINE 0,0\r10,0\r10,20\r0,20\rC\r\x03");
+    cad.Type("aREa O LAST ");
+    const std::string answer = TextAfterLast("aREa", cad.History());
+    EXPECT_EQ(ExtractBetween(c.area, ",", answer), "200.0000");
+    EXPECT_NE(answer.find(c.perimeter), std::string::npos);
+  }
 }
 
 TEST(SimulatedCad, LayerNamesAreMatchedAsPatterns) {

@@ -61,6 +61,7 @@ double OracleSkyFactor(const std::vector<Box>& boxes) {
 struct Measured {
   double planned = 0;
   double conforming = 0;
+  double area = 0;  // the AREA mode: the outlines' own area
   std::size_t regions = 0;
 };
 
@@ -84,6 +85,7 @@ Measured Measure(const std::vector<Box>& boxes) {
   m.planned = MeasureTriangles(outline, p.rows, t).skyFactor;
   t.mode = SkyAreaMode::Conforming;
   m.conforming = MeasureTriangles(outline, p.rows, t).skyFactor;
+  m.area = MeasureByArea(OutlineArea(outline), map.scale, map.type.radius).skyFactor;
   return m;
 }
 
@@ -111,6 +113,32 @@ TEST(SkyFactorOracle, BoxesAgreeWithTheFineProjectionOfTheirFaces) {
     EXPECT_LE(m.planned, truth + 1e-3);
     EXPECT_NEAR(m.planned, truth, 0.05);
     EXPECT_NEAR(m.conforming, truth, 0.05);
+    EXPECT_GE(m.conforming, m.planned);
+  }
+}
+
+// Regions the sector of one extreme pair cannot hold: a building round the measuring point
+// (more than 180 degrees of azimuth) and one over it (the zenith inside the region).
+TEST(SkyFactorOracle, RegionsWiderThanAHalfTurnOrOverThePoint) {
+  struct Case {
+    const char* name;
+    std::vector<Box> boxes;
+  };
+  const Case cases[] = {
+      {"L round the point, north and east", {{-20000, 5000, 10000, 10000, 15000}, {5000, -20000, 10000, 10000, 15000}}},
+      {"U round the point, open to the south",
+       {{-12000, 6000, 12000, 10000, 12000}, {6000, -15000, 10000, 10000, 12000}, {-10000, -15000, -6000, 10000, 12000}}},
+      {"the point under a building", {{-6000, -4000, 8000, 5000, 10000}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double truth = OracleSkyFactor(c.boxes);
+    const Measured m = Measure(c.boxes);
+    EXPECT_NEAR(m.area, truth, 0.05);
+    // Walls this near bend strongly between fan vertices 10 degrees apart.
+    EXPECT_NEAR(m.planned, truth, 0.1);
+    EXPECT_NEAR(m.conforming, truth, 0.1);
+    EXPECT_LE(m.planned, truth + 1e-3);
     EXPECT_GE(m.conforming, m.planned);
   }
 }
