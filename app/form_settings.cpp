@@ -130,6 +130,8 @@ std::vector<Setting> ReadOrder() {
       CheckBox{kHourly.timeOnly, &Form::CheckBox11},
       CheckBox{kRatioTable.dms, &Form::CheckBox13},
       CheckBox{kRatioTable.threeDecimals, &Form::CheckBox12},
+      TextBox{kEqualTime.limit5, &Form::Edit50},
+      TextBox{kEqualTime.limit10, &Form::Edit51},
   };
   s.insert(s.end(), rest.begin(), rest.end());
   return s;

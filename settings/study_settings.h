@@ -57,6 +57,9 @@ struct EqualTimeSettings {
   CountKey smoothing{"Touji", "tyokusen", 4, 2, 20};        // UpDown5, shown in Edit9
   FlagKey smooth{"Touji", "tyokuchk", true};                // CheckBox8
   TextKey layer{"Layer", "Touji", "ZOLE_TOUJI"};            // Edit28
+  // The compliance check's limits in hours, beyond the 5 m and the 10 m line (Edit50, Edit51).
+  TextKey limit5{"Kisei", "jikan5", "4"};
+  TextKey limit10{"Kisei", "jikan10", "2.5"};
 };
 
 // Shadow times at specific points.

@@ -36,7 +36,7 @@ std::vector<QLineEdit*> SettingBoxes(Ui::TForm1& ui) {
           ui.Edit2,  ui.Edit7,  ui.Edit11, ui.Edit17, ui.Edit15, ui.Edit19, ui.Edit20,
           ui.Edit21, ui.Edit24, ui.Edit25, ui.Edit13, ui.Edit18, ui.Edit22, ui.Edit27,
           ui.Edit28, ui.Edit29, ui.Edit30, ui.Edit31, ui.Edit32, ui.Edit33, ui.Edit34,
-          ui.Edit35, ui.Edit36, ui.Edit37, ui.Edit8,  ui.Edit40};
+          ui.Edit35, ui.Edit36, ui.Edit37, ui.Edit8,  ui.Edit40, ui.Edit50, ui.Edit51};
 }
 
 std::vector<QCheckBox*> SettingChecks(Ui::TForm1& ui) {
@@ -219,7 +219,8 @@ TEST(FormStart, FirstCloseWritesEveryDefaultInTheClosingOrder) {
       "Tmemori=ZOLE_TMEMORI\r\nThatch=ZOLE_THATCH\r\nTsansya=ZOLE_TSANSYA\r\n"
       "Ttateiti=ZOLE_TTATEITI\r\n"
       "[Hizolezu]\r\nJikokunomi=1\r\n"
-      "[Bairitsu]\r\njihunbyou=0\r\nkeat=0\r\n";
+      "[Bairitsu]\r\njihunbyou=0\r\nkeat=0\r\n"
+      "[Kisei]\r\njikan5=4\r\njikan10=2.5\r\n";
   EXPECT_EQ(ReadFile(dir.places().Ini()), expected);
 }
 
