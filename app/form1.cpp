@@ -113,6 +113,7 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   ConnectPoints();
   ConnectWall();
   ConnectSky();
+  ConnectSkyList();
   FormCreate();
 }
 
