@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 
@@ -17,6 +18,8 @@
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
 #include "host/command_text.h"
+#include "sky/sky_outline.h"
+#include "sky/sky_point.h"
 #include "sky/sky_recalc.h"
 #include "ui_form1.h"
 
@@ -142,6 +145,35 @@ TEST(FormSkyList, RecalculationFillsEachRowAsTheStudyDoes) {
   EXPECT_EQ(s.ui.ProgressBar1->value(), 0);
 }
 
+// A stop button ends the recalculation: the rows after it stay empty and the drawing buttons
+// are not enabled by values that are not all current.
+TEST(FormSkyList, AStoppedRecalculationLeavesTheRestEmpty) {
+  ListSite s;
+  s.ListRows({{"10000", "18000", "A", "0"}, {"-5000", "15000", "B", "0"}});
+  for (QPushButton* b : {s.ui.Button13, s.ui.Button14, s.ui.Button18, s.ui.Button24}) b->setEnabled(false);
+  bool checked = false;
+  QTimer::singleShot(0, s.ui.Button7, [&] {
+    EXPECT_FALSE(s.ui.Button9->isEnabled());
+    EXPECT_TRUE(s.ui.Button7->isEnabled());
+    const std::size_t typed = s.w.cad->Received().size();
+    s.w.cad->Script(UserAction::Escape());
+    s.w.form->Button12Click();
+    EXPECT_EQ(s.w.cad->Received().size(), typed) << "no command starts inside the run";
+    checked = true;
+    s.ui.Button7->click();
+  });
+  s.w.form->Button9Click();
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(s.Cell(5, 2).empty());
+  EXPECT_FALSE(s.DrawingButtonsEnabled());
+  EXPECT_TRUE(s.ui.Button9->isEnabled());
+  EXPECT_FALSE(s.ui.Button7->isEnabled());
+  EXPECT_TRUE(s.w.messages->empty());
+  s.w.form->Button9Click();
+  s.ExpectFactors(2, s.Expected(-5000, 15000, 0));
+  EXPECT_TRUE(s.DrawingButtonsEnabled());
+}
+
 TEST(FormSkyList, ARowWithoutAPointOrWithANonNumberEndsTheRecalculation) {
   struct Case {
     const char* name;
@@ -263,8 +295,9 @@ TEST(FormSkyList, TheRowMapAdvancesAndReturnsToTheFirstRow) {
   struct Case {
     int row;
     const char* name;
+    double x, y, plane;
     int next;
-  } cases[] = {{1, "A", 2}, {2, "B", 1}};
+  } cases[] = {{1, "A", 10000, 18000, 0, 2}, {2, "B", -5000, 15000, 1.5, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     SetCurrentRow(s.grid, c.row);
@@ -273,6 +306,20 @@ TEST(FormSkyList, TheRowMapAdvancesAndReturnsToTheFirstRow) {
     EXPECT_TRUE(s.w.messages->empty());
     const auto texts = Texts(*s.w.cad);
     EXPECT_EQ(CountOf(texts, std::string("測定点 ") + c.name), 1u);
+    EXPECT_EQ(CountOf(texts, "正射影 測定面高さ = " + FormatFixed(c.plane, 3) + " m"), 1u);
+    // The drawing path's value of the row's point and plane.
+    SkyPointParams p;
+    p.map.point = MakePoint(c.x, c.y);
+    p.map.plane = c.plane * 1000;
+    p.map.scale = 200;
+    p.map.north = 90;
+    p.map.type.radius = 100;
+    p.b = OutlineScale(1, 100, ParseNumber(s.ui.Edit22->text().toStdString()).value());
+    Workspace ws;
+    QuietRunContext ctx;
+    const SkyPointResult r = MeasureSkyPoint(p, s.w.form->workspace().AryBuild, ws, ctx);
+    ASSERT_TRUE(r.triangles.measured());
+    EXPECT_EQ(CountOf(texts, "天空率 = " + FormatFixed(r.triangles.skyFactor, 3) + "%"), 1u);
     EXPECT_EQ(CurrentRow(s.grid), c.next);
   }
 }
