@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/radio_group.h"
 #include "app/string_grid.h"
@@ -57,6 +60,14 @@ std::vector<std::string> Texts(const SimulatedCad& cad) {
     if (const auto* t = std::get_if<CadText>(&e.geometry)) out.push_back(t->text);
   }
   return out;
+}
+
+// Where the first text `text` of the drawing stands.
+std::optional<TAcadPoint> TextAt(const SimulatedCad& cad, const std::string& text) {
+  for (const CadEntity& e : cad.Drawing().Entities()) {
+    if (const auto* t = std::get_if<CadText>(&e.geometry); t && t->text == text) return t->position;
+  }
+  return std::nullopt;
 }
 
 std::size_t CountOf(const std::vector<std::string>& texts, const std::string& text) {
@@ -326,13 +337,19 @@ TEST(FormSkyList, TheRowMapAdvancesAndReturnsToTheFirstRow) {
 
 TEST(FormSkyList, TheBatchSetsTheMapsAtThePitchUntilARowWithoutX) {
   struct Case {
+    const char* pitch;  // mm on paper, at scale 200
     bool rotate;
     const char* angle;
-  } cases[] = {{false, "0.000000000000"}, {true, "-10.000000000000"}};
+    std::vector<const char*> at;  // the typed positions
+  } cases[] = {
+      {"75", false, "0.000000000000", {"100000.000000000000,2000.000000000000", "115000.000000000000,2000.000000000000"}},
+      {"75", true, "-10.000000000000", {"100000.000000000000,2000.000000000000", "115000.000000000000,2000.000000000000"}},
+      {"x", false, "", {}},  // a pitch that is no number is 0: no batch
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.angle);
+    SCOPED_TRACE(std::string(c.pitch) + " " + c.angle);
     ListSite s;
-    s.ui.Edit40->setText(QStringLiteral("75"));
+    s.ui.Edit40->setText(QString::fromUtf8(c.pitch));
     s.ui.Edit12->setText(QStringLiteral("80"));
     s.ui.CheckBox10->setChecked(c.rotate);
     s.ListRows({{"10000", "18000", "A", "0"}, {"-5000", "15000", "B", "1.5"}, {"", "15000", "C", "0"},
@@ -348,17 +365,26 @@ TEST(FormSkyList, TheBatchSetsTheMapsAtThePitchUntilARowWithoutX) {
     for (std::size_t i = typed; i < s.w.cad->Received().size(); ++i) {
       if (s.w.cad->Received()[i].rfind("\x03_-INSERT ", 0) == 0) inserts.push_back(s.w.cad->Received()[i]);
     }
-    ASSERT_EQ(inserts.size(), 2u) << "row 3 without X ends the batch";
-    // The scratch folder's name holds a blank: the file is quoted, "*" inside the quotes.
+    // Row 3 without X ends the batch. The scratch folder's name holds a blank: the file is
+    // quoted, "*" inside the quotes.
     const std::string file = FileNameArgument(s.dir.places().Exchange().string(), "*").text;
     ASSERT_EQ(file.front(), '"');
-    EXPECT_EQ(inserts[0], "\x03_-INSERT " + file + "\r100000.000000000000,2000.000000000000\r1.0 " + c.angle + "\r");
-    EXPECT_EQ(inserts[1], "\x03_-INSERT " + file + "\r115000.000000000000,2000.000000000000\r1.0 " + c.angle + "\r");
+    ASSERT_EQ(inserts.size(), c.at.size());
+    for (std::size_t k = 0; k < c.at.size(); ++k) {
+      EXPECT_EQ(inserts[k], "\x03_-INSERT " + file + "\r" + c.at[k] + "\r1.0 " + c.angle + "\r");
+    }
     const auto texts = Texts(*s.w.cad);
-    EXPECT_EQ(CountOf(texts, "測定点 A"), 1u);
-    EXPECT_EQ(CountOf(texts, "測定点 B"), 1u);
+    EXPECT_EQ(CountOf(texts, "測定点 A"), c.at.size() > 0 ? 1u : 0u);
+    EXPECT_EQ(CountOf(texts, "測定点 B"), c.at.size() > 1 ? 1u : 0u);
     EXPECT_EQ(CountOf(texts, "測定点 D"), 0u);
     EXPECT_EQ(CountOf(texts, "三斜計算　　天空率"), 0u) << "no tables in a batch";
+    if (c.at.size() == 2) {
+      // Each map's result block stands at its own map, one pitch apart.
+      const auto a = TextAt(*s.w.cad, "測定点 A"), b = TextAt(*s.w.cad, "測定点 B");
+      ASSERT_TRUE(a && b);
+      EXPECT_NEAR(static_cast<double>(b->x - a->x), 15000, 1e-6);
+      EXPECT_NEAR(static_cast<double>(b->y - a->y), 0, 1e-6);
+    }
   }
 }
 
