@@ -114,6 +114,7 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   ConnectWall();
   ConnectSky();
   ConnectCheck();
+  ConnectSkyList();
   FormCreate();
 }
 

@@ -22,6 +22,7 @@
 #include "settings/file_places.h"
 #include "settings/ini_file.h"
 #include "shadow/evaluation_mesh.h"
+#include "sky/sky_point.h"
 
 class QLabel;
 class QTableWidget;
@@ -162,6 +163,17 @@ class TForm1 : public QWidget {
   // (form1_check.cpp).
   void Button26Click();
 
+  // The measuring-point list of page 天空２ (form1_skylist.cpp): 再計算 (Button9), successive
+  // picks (Button12), marks (Button16), the selected row's map (Button13: A, Button14: B) and
+  // the batch (Button18: A, Button24: B).
+  void Button9Click();
+  void Button12Click();
+  void Button16Click();
+  void Button13Click();
+  void Button14Click();
+  void Button18Click(const QObject* sender);
+  void StringGrid1Click();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -175,6 +187,17 @@ class TForm1 : public QWidget {
   void ConnectWall();
   void ConnectSky();
   void ConnectCheck();
+  void ConnectSkyList();
+  // Both triangle values of every row of StringGrid1, within a command's turn.
+  void RecalculateSkyList();
+  void SkyRowCommand(int typ);
+  // The settings of map type `typ` (0: A, 1: B) as page 天空１ holds them.
+  SkyPointParams ReadSkyPointParams(int typ, NumberBoxes& read);
+  // The map of one point, its outline, hatch and result texts: placed by the user with the
+  // tables after it, or (the batch, `at` given) inserted at `at` turned by `batchDegrees`
+  // without tables. False when stopped or when the map did not arrive.
+  bool DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<TAcadPoint> at,
+                    double batchDegrees = 0);
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.

@@ -431,9 +431,13 @@ TEST(FormTools, GridCorrectionsOfPageSky2) {
   ui.Edit10->clear();
 
   SetCurrentRow(grid, 2);
+  // Choosing a row with an X shows its name and height in the two editors.
+  EXPECT_EQ(ui.Edit10->text(), QStringLiteral("r2c3"));
+  EXPECT_EQ(ui.Edit26->text(), QStringLiteral("r2c4"));
   QTest::keyClicks(ui.Edit26, "5");
   EXPECT_EQ(Cell(grid, 4, 2), QStringLiteral("r2c4"));  // without Y, nothing changes
   EXPECT_TRUE(ui.Button13->isEnabled());
+  ui.Edit10->clear();
   QTest::keyClicks(ui.Edit10, "P");
   EXPECT_EQ(Cell(grid, 3, 2), QStringLiteral("P"));  // the name needs only X
 

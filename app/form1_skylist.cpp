@@ -1,0 +1,410 @@
+// Page 天空２: the measuring-point list in StringGrid1. Points come from successive picks
+// (Button12) or from marks (Button16); 再計算 (Button9) fills both triangle values of every row
+// without drawing; the selected row's map (Button13, Button14) and the maps of all rows side
+// by side (Button18, Button24) are drawn as the single-point maps of page 天空１ are.
+
+#include <QTableWidget>
+
+#include "app/form1.h"
+#include "app/string_grid.h"
+#include "dxf/reader.h"
+#include "evaluation/point_list.h"
+#include "geometry/number_text.h"
+#include "host/prompt_text.h"
+#include "host/selection_export.h"
+#include "sky/sky_point.h"
+#include "sky/sky_recalc.h"
+#include "sky/sky_texts.h"
+#include "ui_form1.h"
+
+namespace zole {
+
+namespace {
+
+constexpr double kMetre = 1000;       // plane heights are in metres, the drawing in millimetres
+constexpr double kNameReach = 1000;   // the crossing window round a picked point, each way
+constexpr int kAreaAnswerMs = 100;
+constexpr int kFactorDecimals = 3;    // columns 5 and 6
+constexpr int kBatchDecimals = 12;    // the batch's typed position and angle
+constexpr int kPlaneColumn = 4;
+constexpr int kInscribedColumn = 5;
+constexpr int kCircumscribedColumn = 6;
+constexpr double kDefaultNorth = 90;  // the batch's angle when the north box is not a number
+const QString kNoBuildingData = QStringLiteral("建物データがありません．");
+const QString kNoPointData = QStringLiteral("測定点データがありません．");
+const QString kNoRowSelected = QStringLiteral("測定点データが選択されていません．");
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+bool HasPoint(const QTableWidget& grid, int row) {
+  return !Cell(grid, 1, row).isEmpty() && !Cell(grid, 2, row).isEmpty();
+}
+
+// A row's point and plane height (metres). An empty height column keeps `plane`, the height
+// of the row before (the plane box's for the first row). A cell that is not a number is named
+// by its row and column in `bad`.
+struct RowReading {
+  TAcadPoint point;
+  double plane = 0;
+  QString bad;
+};
+RowReading ReadRow(const QTableWidget& grid, int row, double plane) {
+  RowReading r;
+  r.plane = plane;
+  const auto number = [&](int col) -> double {
+    const QString text = Cell(grid, col, row);
+    const auto v = ParseNumber(text.toStdString());
+    if (!v && r.bad.isEmpty()) {
+      const QString header = grid.horizontalHeaderItem(col) ? grid.horizontalHeaderItem(col)->text().trimmed()
+                                                             : QString::number(col);
+      r.bad = QStringLiteral("%1 行目の%2: ").arg(row).arg(header) + Q(NotANumberMessage(text.toStdString()));
+    }
+    return v.value_or(0);
+  };
+  r.point = TAcadPoint{number(1), number(2), 0};
+  if (!Cell(grid, kPlaneColumn, row).isEmpty()) r.plane = number(kPlaneColumn);
+  return r;
+}
+
+// The rows of a new list: columns 0 to 4 from the listing, the sky factors cleared.
+void ShowListed(QTableWidget& grid, const std::vector<ListedPoint>& listed) {
+  SetRowCount(grid, static_cast<int>(listed.size()) + 1);
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    for (int c = 0; c < kInscribedColumn; ++c) SetCell(grid, c, row, Q(listed[i].cells[static_cast<std::size_t>(c)]));
+    SetCell(grid, kInscribedColumn, row, {});
+    SetCell(grid, kCircumscribedColumn, row, {});
+  }
+  if (!listed.empty()) SetCurrentRow(grid, 1);
+}
+
+// The area text of the CAD's answer to "aREa O LAST " in its history; empty when it gave none.
+std::string AreaAnswer(const std::string& history) {
+  const std::string answer = TextAfterLast("aREa", history);
+  if (answer.find("面積 =") != std::string::npos) return ExtractBetween("面積 =", ",", answer);
+  if (answer.find("領域 =") != std::string::npos) return ExtractBetween("領域 =", ",", answer);
+  return {};
+}
+
+}  // namespace
+
+void TForm1::ConnectSkyList() {
+  connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+  connect(ui->Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
+  connect(ui->Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
+  connect(ui->Button13, &QPushButton::clicked, this, &TForm1::Button13Click);
+  connect(ui->Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
+  for (QPushButton* b : {ui->Button18, ui->Button24}) {
+    connect(b, &QPushButton::clicked, this, [this, b] { Button18Click(b); });
+  }
+  // By mouse or by keys, as a grid's click does.
+  connect(ui->StringGrid1, &QTableWidget::currentCellChanged, this, &TForm1::StringGrid1Click);
+}
+
+void TForm1::Button9Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  RecalculateSkyList();
+}
+
+void TForm1::RecalculateSkyList() {
+  if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
+  NumberBoxes read;
+  SkyMapParams map;
+  const double radiusA = read(*ui->Edit15, "A 半径");
+  const double radiusB = read(*ui->Edit21, "B 半径");
+  map.scale = read(*ui->Edit19, "図面の尺度");
+  map.north = read(*ui->Edit12, "真北");
+  double plane = read(*ui->Edit17, "測定面高さ");
+  if (read.failed()) return ShowMessage(read.message());
+  map.type.radius = ListSkyMapType(radiusA, radiusB) == 0 ? radiusA : radiusB;
+
+  QTableWidget& grid = *ui->StringGrid1;
+  bool finished = true;
+  {
+    const ScopedDisable busy({ui->Button9});
+    WindowRunContext ctx = RunContextFor({ui->Button10, ui->Button7});
+    for (int r = 1; r < RowCount(grid); ++r) {
+      SetCell(grid, kInscribedColumn, r, {});
+      SetCell(grid, kCircumscribedColumn, r, {});
+      // A time text left in the height column is no height.
+      if (Cell(grid, kPlaneColumn, r).contains(QLatin1Char(':'))) SetCell(grid, kPlaneColumn, r, QStringLiteral("0"));
+      if (!HasPoint(grid, r)) {
+        ShowMessage(kNoPointData);
+        break;
+      }
+      const RowReading row = ReadRow(grid, r, plane);
+      if (!row.bad.isEmpty()) {
+        ShowMessage(row.bad);
+        finished = false;
+        break;
+      }
+      plane = row.plane;
+      map.point = row.point;
+      map.plane = plane * kMetre;
+      map.elevation = map.plane;
+      const SkyFactors f = RecalculateSkyPoint(map, ws.AryBuild, ws, ctx);
+      if (f.stopped) {
+        finished = false;
+        break;
+      }
+      if (f.complete()) {
+        SetCell(grid, kInscribedColumn, r, Q(FormatFixed(*f.inscribed, kFactorDecimals)));
+        SetCell(grid, kCircumscribedColumn, r, Q(FormatFixed(*f.circumscribed, kFactorDecimals)));
+      }
+      SetCurrentRow(grid, r);
+    }
+  }
+  // Stopped or refused: the values shown are not all current, the drawing buttons stay as they were.
+  if (!finished) return;
+  for (QPushButton* b : {ui->Button13, ui->Button14, ui->Button18, ui->Button24}) b->setEnabled(true);
+}
+
+void TForm1::Button12Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!link_.ActivateHost()) return;
+  std::vector<ListedPoint> listed;
+  {
+    AwayInCad away(*this);
+    for (;;) {
+      const PickResult pick = link_.PickPoint();
+      if (pick.status != PromptResult::Finished) break;
+      const TAcadPoint& at = pick.point;
+      SelectionExport near = ExportCrossingSelection(
+          link_, places_.Exchange(), TAcadPoint{at.x - kNameReach, at.y - kNameReach, at.z},
+          TAcadPoint{at.x + kNameReach, at.y + kNameReach, at.z}, kExportWaitMs);
+      const std::string number = std::to_string(listed.size() + 1);
+      // Without a text nearby the point takes its number, not a name an earlier list left.
+      const std::string name =
+          near.count > 0 && !near.drawing.DxfTexts.empty() ? near.drawing.DxfTexts.front().str : number;
+      // The picked point's z is its measuring plane.
+      listed.push_back({at,
+                        {number, FormatGeneral(static_cast<double>(at.x)), FormatGeneral(static_cast<double>(at.y)),
+                         name, FormatGeneral(static_cast<double>(at.z / kMetre))}});
+    }
+  }
+  if (listed.empty()) return;
+  ShowListed(*ui->StringGrid1, listed);
+  RecalculateSkyList();
+}
+
+void TForm1::Button16Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!link_.ActivateHost()) return;
+  std::vector<TTempPoint> points;
+  std::vector<WindowMessage> said;
+  {
+    AwayInCad away(*this);
+    SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
+    if (!exported.readMessage.empty()) said.push_back({Q(exported.readMessage), Q(exported.readCaption)});
+    if (!exported.refusal.empty()) said.push_back({Q(exported.refusal), {}});
+    if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+  if (points.empty()) return;
+  ShowListed(*ui->StringGrid1, TempPointsToSG(std::move(points)));
+  RecalculateSkyList();
+}
+
+void TForm1::Button13Click() { SkyRowCommand(0); }
+void TForm1::Button14Click() { SkyRowCommand(1); }
+
+void TForm1::SkyRowCommand(int typ) {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
+  QTableWidget& grid = *ui->StringGrid1;
+  const int r = CurrentRow(grid);
+  if (r <= 0) return ShowMessage(kNoRowSelected);
+  if (!HasPoint(grid, r)) return ShowMessage(kNoPointData);
+  NumberBoxes read;
+  SkyPointParams p = ReadSkyPointParams(typ, read);
+  if (read.failed()) return ShowMessage(read.message());
+  const RowReading row = ReadRow(grid, r, p.map.plane / kMetre);
+  if (!row.bad.isEmpty()) return ShowMessage(row.bad);
+  p.map.point = row.point;
+  p.map.plane = row.plane * kMetre;
+  if (!link_.ActivateHost()) return;
+  DrawSkyPoint(p, Cell(grid, 3, r).toStdString(), std::nullopt);
+  grid.setFocus(Qt::OtherFocusReason);
+  if (ui->CheckBox9->isChecked()) SetCurrentRow(grid, r + 1 < RowCount(grid) ? r + 1 : 1);
+}
+
+void TForm1::Button18Click(const QObject* sender) {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  const int typ = sender == ui->Button18 ? 0 : 1;
+  if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
+  QTableWidget& grid = *ui->StringGrid1;
+  bool anyPoint = false;
+  for (int r = RowCount(grid) - 1; r >= 1 && !anyPoint; --r) anyPoint = HasPoint(grid, r);
+  if (!anyPoint) return ShowMessage(kNoPointData);
+  NumberBoxes read;
+  SkyPointParams p = ReadSkyPointParams(typ, read);
+  if (read.failed()) return ShowMessage(read.message());
+  // Pitch and angle as the batch has always read them: a box that is not a number counts as 0
+  // (no batch) or as north up.
+  const double pitch = ParseNumber((typ == 0 ? ui->Edit8 : ui->Edit40)->text().toStdString()).value_or(0) *
+                       ParseNumber(ui->Edit19->text().toStdString()).value_or(0);
+  const double north = ParseNumber(ui->Edit12->text().toStdString()).value_or(kDefaultNorth);
+  const double angle = ui->CheckBox10->isChecked() ? north - 90 : 0;
+  if (!link_.ActivateHost()) return;
+  PickResult first;
+  {
+    AwayInCad away(*this);
+    first = link_.PickPoint();
+  }
+  if (first.status != PromptResult::Finished || pitch == 0) return;
+  TAcadPoint at = first.point;
+  double plane = p.map.plane / kMetre;
+  for (int r = 1; r < RowCount(grid) && HasPoint(grid, r); ++r) {
+    const RowReading row = ReadRow(grid, r, plane);
+    if (!row.bad.isEmpty()) return ShowMessage(row.bad);
+    plane = row.plane;
+    p.map.point = row.point;
+    p.map.plane = plane * kMetre;
+    if (!DrawSkyPoint(p, Cell(grid, 3, r).toStdString(), at, angle)) return;
+    at.x += pitch;
+  }
+}
+
+void TForm1::StringGrid1Click() {
+  const QTableWidget& grid = *ui->StringGrid1;
+  const int row = CurrentRow(grid);
+  if (row <= 0 || Cell(grid, 1, row).isEmpty()) return;
+  ui->Edit10->setText(Cell(grid, 3, row));
+  ui->Edit26->setText(Cell(grid, kPlaneColumn, row));
+}
+
+SkyPointParams TForm1::ReadSkyPointParams(int typ, NumberBoxes& read) {
+  const bool typeB = typ == 1;
+  SkyPointParams p;
+  SkyMapParams& map = p.map;
+  map.plane = read(*ui->Edit17, "測定面高さ") * kMetre;
+  map.elevation = map.plane;
+  map.scale = read(*ui->Edit19, "図面の尺度");
+  map.north = read(*ui->Edit12, "真北");
+  map.type.radius = read(typeB ? *ui->Edit21 : *ui->Edit15, typeB ? "B 半径" : "A 半径");
+  map.type.textSize = (typeB ? ui->Edit22 : ui->Edit20)->text().toStdString();
+  map.type.ticks = (typeB ? ui->Edit24 : ui->Edit13)->text().toStdString();
+  map.type.hatch = read(typeB ? *ui->Edit25 : *ui->Edit18, typeB ? "B ﾊｯﾁ" : "A ﾊｯﾁ");
+  map.type.triangleTable = (typeB ? ui->CheckBox6 : ui->CheckBox3)->isChecked();
+  map.type.positionTable = (typeB ? ui->CheckBox7 : ui->CheckBox5)->isChecked();
+  read(typeB ? *ui->Edit22 : *ui->Edit20, typeB ? "B 文字" : "A 文字");
+  const double radiusA = read(*ui->Edit15, "A 半径");
+  const double textB = read(*ui->Edit22, "B 文字");
+  map.layers = {ui->Edit33->text().toStdString(), ui->Edit34->text().toStdString(), ui->Edit35->text().toStdString(),
+                ui->Edit36->text().toStdString(), ui->Edit37->text().toStdString()};
+  const int mode = ui->RadioGroup2->itemIndex();
+  p.mode = static_cast<SkyAreaMode>(mode >= 0 && mode <= 2 ? mode : 0);
+  p.b = OutlineScale(typ, radiusA, textB);
+  p.matchPositions = p.mode != SkyAreaMode::Area && map.type.positionTable;
+  return p;
+}
+
+bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<TAcadPoint> at,
+                          double batchDegrees) {
+  const bool batch = at.has_value();
+  const SkyMapParams& map = p.map;
+  // The batch draws no tables, so its maps carry no position marks either.
+  if (batch) p.matchPositions = false;
+  std::vector<WindowMessage> said;
+  const bool drawn = [&] {
+    WindowRunContext ctx = RunContextFor({ui->Button10, ui->Button7});
+    const SkyPointResult r = zole::MeasureSkyPoint(p, ws.AryBuild, ws, ctx);
+    if (r.stopped) return false;
+    const double turnDegrees = batch ? batchDegrees : SkyInsertAngle(map.north, ui->CheckBox10->isChecked());
+    if (batch) {
+      const Placement place{FormatFixed(static_cast<double>(at->x), kBatchDecimals) + "," +
+                                FormatFixed(static_cast<double>(at->y), kBatchDecimals),
+                            '\r', "1.0", FormatFixed(turnDegrees, kBatchDecimals), '\r'};
+      if (InsertDrawingExploded(DrawSkyMap(map, r.projection), "_-INSERT", place) != PromptResult::Finished) {
+        return false;
+      }
+      IDPOINT2 = *at;
+    } else {
+      const PromptResult placed =
+          InsertDrawingPlaced(DrawSkyMap(map, r.projection), "-INSert", {}, FormatFixed(turnDegrees, 12));
+      if (placed != PromptResult::Finished) return false;
+      TAcadPoint centre;
+      if (!ParsePoint(link_.QueryVariable("LASTPOINT"), centre)) return false;
+      IDPOINT2 = centre;
+    }
+    if (r.projection.pieces.size() < 3) return true;
+    if (!r.outline.ok) {
+      said.push_back({QString::fromUtf8(kSkyFailedMessage), {}});
+      return true;
+    }
+    SkyTextParams text;
+    text.scale = map.scale;
+    text.radius = map.type.radius;
+    text.textSize = map.type.textSize;
+    text.ticks = map.type.ticks;
+    text.latDegrees = ui->Edit3->text().toStdString();
+    text.latMinutes = ui->Edit5->text().toStdString();
+    text.latSeconds = ui->Edit23->text().toStdString();
+    text.plane = map.plane / kMetre;
+    text.pointName = name;
+    text.north = map.north;
+    text.mapLayer = map.layers.map;
+    text.triangleLayer = map.layers.triangles;
+    text.positionLayer = map.layers.positions;
+    OverlayParams op;
+    op.triangle = {map.scale, map.type.radius, map.north, p.mode, p.matchPositions, false};
+    op.hatch = map.type.hatch;
+    op.elevation = map.elevation;
+    op.turnDegrees = turnDegrees;
+    op.drawMarks = p.matchPositions;
+    op.drawTriangles = map.type.triangleTable && !batch;
+    op.mapLayer = map.layers.map;
+    op.hatchLayer = map.layers.hatch;
+    op.triangleLayer = map.layers.triangles;
+    op.positionLayer = map.layers.positions;
+    ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, ExportLines);
+    const std::string x = FormatGeneral(static_cast<double>(IDPOINT2.x));
+    const std::string y = FormatGeneral(static_cast<double>(IDPOINT2.y));
+    if (p.mode == SkyAreaMode::Area) {
+      overlay.End();
+      InsertDrawingExploded(overlay, "-iNSERt", AtPoint(x, y));
+      link_.SendCommand("\x03" "aREa O LAST ");
+      clock_.Sleep(kAreaAnswerMs);
+      const std::string area = AreaAnswer(link_.ReadCommandHistory());
+      if (area.empty()) return true;
+      const auto measured = ParseNumber(area);
+      if (!measured) {
+        said.push_back({Q(NotANumberMessage(area)), {}});
+        return true;
+      }
+      const AreaMeasure m = MeasureByArea(*measured, map.scale, map.type.radius);
+      ResultDrawing block = ResultDrawing::WithExportLtypes(ExportLines);
+      AppendResultBlock(block, text, m.circleArea, m.projected, m.skyFactor);
+      block.End();
+      InsertDrawingExploded(block, "-InSeRT", AtPoint(x, y));
+      return true;
+    }
+    if (r.triangles.measured()) {
+      AppendResultBlock(overlay, text, r.triangles.circle3, r.triangles.projected, r.triangles.skyFactor);
+      overlay.End();
+      InsertDrawingExploded(overlay, "-InSERt", AtPointEndedByBlank(x, y));
+    }
+    if (batch) return true;
+    const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
+    if (r.triangles.measured()) {
+      bool positions = map.type.positionTable;
+      if (map.type.triangleTable) {
+        const PromptResult table = InsertDrawingPlaced(DrawTriangleTable(text, r.triangles, ExportLines), "-iNSERt");
+        positions = positions && table != PromptResult::Failed;
+      }
+      if (positions && !numbered.empty()) InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
+    } else if (map.type.positionTable && !numbered.empty()) {
+      InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
+    }
+    return true;
+  }();
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+  return drawn;
+}
+
+}  // namespace zole
