@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ShadowQuadsAt(ws.AryBuild, ws.sun, frame, where.planeHeight, hour, quads)) {
     ShadowCounter counter(kMeshSide);
     counter.Add(quads);
-    MeshCounts mesh;
+    // The mesh is 16 MB: one for every run (the counts only ever add up, unsigned).
+    static MeshCounts mesh;
     counter.AddTo(mesh);
   }
   return 0;
