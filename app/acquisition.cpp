@@ -32,6 +32,12 @@ std::optional<BuildingFile> ReadKeptAcquisition(const std::filesystem::path& fil
   return kept;
 }
 
+std::string OutOfRangeMessage(const BuildingFile& file) {
+  std::string text;
+  for (const OutOfRangeEntities& g : file.outOfRange) text += (text.empty() ? "" : "\n") + OutOfRangeText(g);
+  return text;
+}
+
 Outcome KeepAcquisition(const FilePlaces& places, const std::filesystem::path& exported) {
   std::error_code ec;
   if (std::filesystem::exists(places.HistoryNow(), ec)) {

@@ -77,7 +77,9 @@ std::vector<WindowMessage> TForm1::AcquireSelection() {
     ExportLines = ReadExportLines(places_.Exchange()).value_or(std::vector<std::string>{});
     // The buildings are taken even when the kept copy cannot be written.
     say(KeepAcquisition(places_, places_.Exchange()).message);
-    ws.AryBuild = BuildingsOf(std::move(exported.drawing), {}).build;
+    BuildingFile acquired = BuildingsOf(std::move(exported.drawing), {});
+    say(OutOfRangeMessage(acquired));
+    ws.AryBuild = std::move(acquired.build);
   }
   ShowAcquired();
   return said;
@@ -107,6 +109,9 @@ void TForm1::N6Click(const QObject* sender) {
   if (acquired && !acquired->message.empty()) {
     ShowMessage(QString::fromStdString(acquired->message),
                 QString::fromStdString(acquired->caption));
+  }
+  if (acquired && !acquired->outOfRange.empty()) {
+    ShowMessage(QString::fromStdString(OutOfRangeMessage(*acquired)), QString());
   }
 }
 

@@ -215,7 +215,7 @@ Runner AddCheckCommand(CLI::App& app) {
       if (layers.empty()) throw BadInput{o->study.buildings + ": no buildings besides the site boundary"};
     }
     BuildingFile site = BuildingsOf(drawing, layers);
-    if (site.build.empty()) throw BadInput{o->study.buildings + ": no buildings on the layers given"};
+    CheckBuildings(site, o->study.buildings + ": no buildings on the layers given");
     site.exportLines = ReadExportLines(o->study.buildings).value_or(std::vector<std::string>{});
 
     Workspace ws;
@@ -249,7 +249,7 @@ Runner AddCheckCommand(CLI::App& app) {
       if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
       if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
     }
-    return r.complies() ? kExitOk : kExitFailure;
+    return ExitAfterRun(0, site, r.complies() ? kExitOk : kExitFailure);
   };
 }
 

@@ -125,7 +125,7 @@ Runner AddEqualTimeCommand(CLI::App& app) {
       std::cout << (r.contours.empty() ? "drawing: not written (no contour)\n" : "drawing: " + o->study.output + "\n");
     }
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return kExitOk;
+    return ExitAfterRun(0, site);
   };
 }
 

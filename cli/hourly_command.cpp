@@ -73,7 +73,7 @@ Runner AddHourlyCommand(CLI::App& app) {
     }
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return ExitAfterSteps(r.failedSteps);
+    return ExitAfterRun(r.failedSteps, site);
   };
 }
 

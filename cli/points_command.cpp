@@ -164,9 +164,7 @@ Runner AddPointsCommand(CLI::App& app) {
       if (layers.empty()) throw BadInput{o->study.buildings + ": no buildings besides the marks"};
     }
     BuildingFile site = BuildingsOf(std::move(drawing), layers);
-    if (site.build.empty()) {
-      throw BadInput{o->study.buildings + ": no buildings" + (layers.empty() ? std::string() : " on the layers given")};
-    }
+    CheckBuildings(site, o->study.buildings + ": no buildings" + (layers.empty() ? std::string() : " on the layers given"));
     site.exportLines = ReadExportLines(o->study.buildings).value_or(std::vector<std::string>{});
 
     Workspace ws;
@@ -191,7 +189,7 @@ Runner AddPointsCommand(CLI::App& app) {
     files.WriteAll();
     if (o->json) {
       std::cout << Json(r);
-      return ExitAfterSteps(r.failedSteps);
+      return ExitAfterRun(r.failedSteps, site);
     }
     std::cout << "specific points: " << r.points.size() << " points, " << HourText(p.where.fromHour) << " to "
               << HourText(p.where.toHour) << " every " << FormatGeneral(r.stepMinutes * 60) << " s (" << r.steps
@@ -200,7 +198,7 @@ Runner AddPointsCommand(CLI::App& app) {
     std::cout << PointsTableText(table);
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return ExitAfterSteps(r.failedSteps);
+    return ExitAfterRun(r.failedSteps, site);
   };
 }
 

@@ -5,6 +5,7 @@
 #include "cli/cli_common.h"
 #include "cli/commands.h"
 #include "cli/dxf_input.h"
+#include "cli/study_options.h"
 #include "cli/outputs.h"
 #include "dxf/writer.h"
 #include "geometry/number_text.h"
@@ -53,9 +54,11 @@ Runner AddSegmentsCommand(CLI::App& app) {
   return [sub, options]() -> int {
     if (!*sub) return -1;
     CheckOutputs({options->file}, {options->output});
-    const std::vector<TLineEnt> edges = BuildingsOf(ReadDxfInput(options->file).drawing, options->layers).build;
+    const BuildingFile site = BuildingsOf(ReadDxfInput(options->file).drawing, options->layers);
+    const std::vector<TLineEnt>& edges = site.build;
+    for (const OutOfRangeEntities& g : site.outOfRange) std::cerr << "zole-cli: " << OutOfRangeText(g) << '\n';
     PrintSummary(edges);
-    if (options->output.empty()) return kExitOk;
+    if (options->output.empty()) return ExitAfterRun(0, site);
 
     // The line types come from the input, as they come from the export in the window.
     ResultDrawing drawing = ResultDrawing::WithExportLtypes(
@@ -68,7 +71,7 @@ Runner AddSegmentsCommand(CLI::App& app) {
       return kExitFailure;
     }
     std::cout << "written to " << options->output << '\n';
-    return kExitOk;
+    return ExitAfterRun(0, site);
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iostream>
 
 #include "cli/cli_common.h"
 #include "cli/dxf_input.h"
@@ -126,10 +127,40 @@ StudySetup ResolveStudy(const StudyOptions& o) {
 BuildingFile LoadBuildings(const StudyOptions& o) {
   BuildingFile f = BuildingsOf(ReadDxfInput(o.buildings).drawing, o.layers);
   f.exportLines = ReadExportLines(o.buildings).value_or(std::vector<std::string>{});
-  if (f.build.empty()) {
-    throw BadInput{o.buildings + ": no buildings" + (o.layers.empty() ? std::string() : " on the layers given")};
-  }
+  CheckBuildings(f, o.buildings + ": no buildings" + (o.layers.empty() ? std::string() : " on the layers given"));
   return f;
+}
+
+namespace {
+
+int LeftOut(const BuildingFile& site) {
+  int count = 0;
+  for (const OutOfRangeEntities& g : site.outOfRange) count += g.count;
+  return count;
+}
+
+}  // namespace
+
+void CheckBuildings(const BuildingFile& site, const std::string& none) {
+  if (site.build.empty()) {
+    const int leftOut = LeftOut(site);
+    // One line, as every bad input: the count, not the groups.
+    throw BadInput{none + (leftOut == 0 ? std::string()
+                                        : " (" + std::to_string(leftOut) + (leftOut == 1 ? " entity" : " entities") + " beyond ±" +
+                                              FormatGeneral(kDrawingRange) + " drawing units or not finite)")};
+  }
+  for (const OutOfRangeEntities& g : site.outOfRange) std::cerr << "zole-cli: " << OutOfRangeText(g) << '\n';
+}
+
+int ExitAfterRun(int failedSteps, const BuildingFile& site, int code) {
+  const int afterSteps = ExitAfterSteps(failedSteps);
+  const int leftOut = LeftOut(site);
+  if (leftOut > 0) {
+    std::cerr << "zole-cli: done, but " << leftOut << (leftOut == 1 ? " entity was" : " entities were")
+              << " not computed (beyond ±" << FormatGeneral(kDrawingRange) << " drawing units or not finite)\n";
+  }
+  if (code != kExitOk) return code;
+  return leftOut > 0 ? kExitWithFailures : afterSteps;
 }
 
 void ThrowIfRefused(const Outcome& outcome) {

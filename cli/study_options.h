@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_common.h"
 #include "dxf/writer.h"
 #include "settings/ini_file.h"
 #include "settings/keys.h"
@@ -47,7 +48,16 @@ struct StudySetup {
 StudySetup ResolveStudy(const StudyOptions& options);
 
 // Reads the buildings; throws BadInput when the file cannot be read or holds no building.
+// Entities left out of range are said on stderr.
 BuildingFile LoadBuildings(const StudyOptions& options);
+
+// The buildings of a read drawing checked as LoadBuildings does: BadInput when none is left
+// (`none` says why), otherwise the entities left out of range said on stderr.
+void CheckBuildings(const BuildingFile& site, const std::string& none);
+
+// The exit code of a run that went to the end: 3 (done, with failures) when time steps failed
+// or entities were left out of range, each said on stderr; otherwise `code`.
+int ExitAfterRun(int failedSteps, const BuildingFile& site, int code = kExitOk);
 
 // A study's refusal as a one-line error (exit code 2).
 void ThrowIfRefused(const Outcome& outcome);

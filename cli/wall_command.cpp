@@ -156,7 +156,7 @@ Runner AddWallCommand(CLI::App& app) {
     }
     if (o->json) {
       std::cout << Json(lines, p.wall);
-      return kExitOk;
+      return ExitAfterRun(0, site);
     }
     std::cout << "wall shadows: wall from " << Pair(p.wall.st.x, p.wall.st.y) << " to " << Pair(p.wall.ed.x, p.wall.ed.y)
               << ", " << FormatGeneral(lines.length / kMetre) << " m long, elevation " << FormatGeneral(lines.height / kMetre)
@@ -183,7 +183,7 @@ Runner AddWallCommand(CLI::App& app) {
     }
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return kExitOk;
+    return ExitAfterRun(0, site);
   };
 }
 

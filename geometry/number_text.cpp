@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace zole {
@@ -21,9 +22,12 @@ std::optional<Number> ParseFloating(std::string_view text) {
   const std::string_view s = DropPlus(TrimBlanks(text));
   if (s.empty()) return std::nullopt;
   Number value = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value,
+  // The library's long double form reads on to a terminating NUL (past the end of a view cut
+  // from a longer text): it is given a terminated copy.
+  const std::string copy(s);
+  const auto [end, ec] = std::from_chars(copy.c_str(), copy.c_str() + copy.size(), value,
                                          std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (ec != std::errc() || end != copy.c_str() + copy.size()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }

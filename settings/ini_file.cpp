@@ -46,7 +46,9 @@ std::string OneLine(std::string_view value) {
 
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  // Every leading mark: a second one kept on the first line would be taken as the mark once
+  // the file is saved and read again, and the line would turn into a header.
+  while (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

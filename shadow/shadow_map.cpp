@@ -127,9 +127,13 @@ inline void ShadowCounter::Insert(std::int32_t y, std::int32_t x0, std::int32_t 
 }
 
 void ShadowCounter::Add(const ShadowQuads& shadow) {
-  runs_.clear();
-  for (const auto& quad : shadow.quads) raster_.Polygon(quad, runs_);
-  for (const PixelRun& r : runs_) Insert(r.y, r.x0, r.x1);
+  // Quadrilateral by quadrilateral: the runs of one stay within the image's rows, while those
+  // of a whole instant grow with the number of edges (gigabytes for a district).
+  for (const auto& quad : shadow.quads) {
+    runs_.clear();
+    raster_.Polygon(quad, runs_);
+    for (const PixelRun& r : runs_) Insert(r.y, r.x0, r.x1);
+  }
   const auto stride = static_cast<std::size_t>(side_ + 1);
   for (const std::int32_t y : touched_) {
     const auto k = static_cast<std::size_t>(y);

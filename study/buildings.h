@@ -11,8 +11,19 @@
 #include "dxf/drawing.h"
 #include "dxf/reader.h"
 #include "geometry/records.h"
+#include "study/params.h"
 
 namespace zole {
+
+// An entity left out of the buildings because the computation cannot carry it: a coordinate,
+// its elevation, thickness or extent beyond kDrawingRange in magnitude, or not finite.
+// Entities alike are counted together.
+struct OutOfRangeEntities {
+  std::string type;   // "LINE", "CIRCLE", "ARC", "ELLIPSE", "POLYLINE"
+  std::string layer;
+  int count = 0;
+  friend bool operator==(const OutOfRangeEntities&, const OutOfRangeEntities&) = default;
+};
 
 struct BuildingFile {
   DxfReadStatus status = DxfReadStatus::Ok;
@@ -23,15 +34,24 @@ struct BuildingFile {
   DxfDrawing drawing;                    // everything as read (pictures show it)
   std::vector<TLineEnt> build;           // the building edges (AryBuild)
   std::vector<std::string> exportLines;  // the file's lines (result drawings copy its line types)
+  std::vector<OutOfRangeEntities> outOfRange;  // left out of `build`, in drawing order
   bool ok() const { return status == DxfReadStatus::Ok; }
 };
 
-// `layers` empty: every entity is a building. Otherwise only entities on these layers (the
+// `layers` empty: every entity is a building. Entities out of range are left out and listed. Otherwise only entities on these layers (the
 // CAD's layer names compare without regard to ASCII case).
 BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers);
 
 // The same for a drawing already read (its export lines are left empty).
 BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& layers);
+
+// Removes from the model space the entities the computation cannot carry and lists them by type
+// and layer (vertices of a removed polyline go with it).
+std::vector<OutOfRangeEntities> RemoveOutOfRange(DxfDrawing& drawing);
+
+// One line per group, for the user: "LINE on layer 計画建物 (2): beyond ±1000000000 drawing
+// units or not finite; not computed".
+std::string OutOfRangeText(const OutOfRangeEntities& group);
 
 // Keeps the lines, circles, arcs, polylines (with their vertices) and ellipses of the model
 // space that lie on one of `layers`.

@@ -66,6 +66,9 @@ Outcome CheckTimeWindow(const ShadowSite& where) {
     return Outcome::Refused("時刻または測定面の高さが数値ではありません．");
   }
   if (std::fabs(where.planeHeight) > kDrawingRange) return Outcome::Refused(kPlaneTooHigh);
+  // The plane is measured up from the ground; below it every building base is above the
+  // plane and a shadow step fails.
+  if (where.planeHeight < 0) return Outcome::Refused("測定面の高さには 0 以上の値を指定してください．");
   if (where.fromHour > where.toHour) return Outcome::Refused("開始時刻が終了時刻より後になっています．");
   if (where.fromHour < kFirstHour || where.toHour > kLastHour) return Outcome::Refused(kHoursOfADay);
   SunState sun;

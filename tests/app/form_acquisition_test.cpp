@@ -154,6 +154,32 @@ TEST(FormAcquisition, ScriptedSelectionBecomesTheBuildings) {
   EXPECT_TRUE(w.messages->empty());
 }
 
+// A box and a line beyond the range the computation carries: the box is taken, the line is
+// named with its layer in a message, by a new acquisition and by a kept one alike.
+TEST(FormAcquisition, AnEntityOutOfRangeIsNamedAndLeftOut) {
+  std::string dxf = test::BoxExport(4000, 3000, 10000);
+  const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  dxf.insert(dxf.rfind(end),
+             "  0\r\nLINE\r\n  8\r\nFAR\r\n 10\r\n1e300\r\n 20\r\n0\r\n 11\r\n0\r\n 21\r\n0\r\n");
+  const QString said =
+      QStringLiteral("LINE on layer FAR (1): beyond ±1000000000 drawing units or not finite; not computed");
+
+  ScratchDir dir;
+  RecordedForm w(dir.places());
+  w.form->show();
+  ScriptSelection(*w.cad, LoadDrawing(*w.cad, dir, dxf));
+  w.form->Button2Click();
+  EXPECT_EQ(w.form->workspace().AryBuild.size(), 12u);
+  ASSERT_EQ(w.messages->size(), 1u);
+  EXPECT_EQ(w.messages->front().text, said);
+
+  w.messages->clear();
+  w.form->N6Click(w.form->popupMenu2().actions()[0]);  // the kept one
+  EXPECT_EQ(w.form->workspace().AryBuild.size(), 12u);
+  ASSERT_EQ(w.messages->size(), 1u);
+  EXPECT_EQ(w.messages->front().text, said);
+}
+
 TEST(FormAcquisition, SecondAcquisitionKeepsTheFirstAsThePreviousOne) {
   ScratchDir dir;
   RecordedForm w(dir.places());

@@ -72,3 +72,28 @@ endif()
 # The ratio table as a drawing.
 run(0 ${CLI} ratio-table --lat 35,41 --dxf ${WORK}/ZOLEBAI.dxf)
 audit(${WORK}/ZOLEBAI.dxf "LINE=26 TEXT=109")
+
+# Entities beyond the range the computation carries: named with their layer on stderr and left
+# out, the rest computed, exit 3 (done, with failures); nothing else to compute is bad input.
+set(box "0\nSECTION\n2\nENTITIES\n")
+foreach(edge "0;0;20000;0" "20000;0;20000;10000" "20000;10000;0;10000" "0;10000;0;0")
+  list(GET edge 0 x0)
+  list(GET edge 1 y0)
+  list(GET edge 2 x1)
+  list(GET edge 3 y1)
+  string(APPEND box "0\nLINE\n8\nBLD\n10\n${x0}\n20\n${y0}\n30\n0\n11\n${x1}\n21\n${y1}\n31\n0\n39\n16000\n")
+endforeach()
+set(far "0\nLINE\n8\nFAR\n10\n1e300\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n39\n16000\n")
+file(WRITE ${WORK}/far.dxf "${box}${far}0\nENDSEC\n0\nEOF\n")
+file(WRITE ${WORK}/only_far.dxf "0\nSECTION\n2\nENTITIES\n${far}0\nENDSEC\n0\nEOF\n")
+foreach(command hourly equal-time segments)
+  run(3 ${CLI} ${command} ${WORK}/far.dxf)
+  expect_match("${err}" "zole-cli: LINE on layer FAR \\(1\\): beyond ±1000000000 drawing units or not finite; not computed\n"
+               "${command}: the entity left out")
+  expect_match("${err}" "done, but 1 entity was not computed" "${command}: the closing note")
+endforeach()
+run(3 ${CLI} hourly ${WORK}/far.dxf)
+expect_match("${out}" "9 outlines.*, 12 building edges" "hourly: the box is computed")
+run(2 ${CLI} hourly ${WORK}/only_far.dxf)
+expect_one_line_error("${err}" "hourly on a drawing of nothing in range")
+expect_match("${err}" "only_far.dxf: no buildings \\(1 entity beyond" "hourly on a drawing of nothing in range")

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace zole {
@@ -67,6 +71,31 @@ TEST(ParseNumber, AcceptsWhatUsersTypeAndRejectsTheRest) {
   EXPECT_EQ(ParseInteger(" 42"), 42);
   EXPECT_FALSE(ParseInteger("4.2"));
   EXPECT_EQ(NotANumberMessage("abc"), "'abc' is not a valid floating point value");
+}
+
+// The CAD's answers are cut into views of a longer text; a number is read from its view alone,
+// even when the bytes after it are digits or there is no terminator (the sanitizer build sees
+// any read beyond the view).
+TEST(ParseExtended, ReadsOnlyTheViewItIsGiven) {
+  struct Case {
+    std::string buffer;
+    std::size_t length;
+    std::optional<long double> value;
+  };
+  const std::vector<Case> cases = {
+      {"1.59999e5,2", 3, 1.5L},
+      {"-12345678", 3, -12.0L},
+      {"7e1", 2, std::nullopt},
+      {"\t\xf3\xf6\xff\xf6\xf6\xf6\xf5\xf6", 9, std::nullopt},  // found by fuzzing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buffer);
+    // A heap block exactly as long as the view: nothing after it may be read.
+    const auto block = std::make_unique<char[]>(c.length);
+    std::copy_n(c.buffer.data(), c.length, block.get());
+    EXPECT_EQ(ParseExtended(std::string_view(block.get(), c.length)), c.value);
+    EXPECT_EQ(ParseNumber(std::string_view(block.get(), c.length)).has_value(), c.value.has_value());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/settings/scratch_dir.h"
 
@@ -77,6 +80,27 @@ TEST(IniFile, AValueWithALineBreakCannotAddAKey) {
   const IniFile reread = IniFile::Parse(ini.Text());
   EXPECT_EQ(reread.Read("Form", "Left"), std::nullopt);
   EXPECT_EQ(reread.Read("Layer", "Jikoku"), "A  [Form] Left=-30000");
+}
+
+// Texts whose meaning must survive being written and read again (the first found by fuzzing:
+// a doubled byte-order mark made the first line a header only after a save).
+TEST(IniFile, TextReadsBackAsItWasRead) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<std::string> north;
+  };
+  const std::vector<Case> cases = {
+      {"one mark", "\xEF\xBB\xBF[Common]\r\nmakita=89.0\r\n", "89.0"},
+      {"two marks", "\xEF\xBB\xBF\xEF\xBB\xBF[Common]\r\nmakita=89.0\r\n", "89.0"},
+      {"mark after a line", "x\r\n\xEF\xBB\xBF[Common]\r\nmakita=89.0\r\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IniFile ini = IniFile::Parse(c.text);
+    EXPECT_EQ(ini.Read("Common", "makita"), c.north);
+    EXPECT_EQ(IniFile::Parse(ini.Text()).Read("Common", "makita"), c.north);
+  }
 }
 
 TEST(IniFile, SavedFileReadsBackAndReplacesTheOldOneWhole) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace zole {
 namespace {
@@ -68,6 +72,71 @@ TEST(ReadBuildingFile, AMissingFileSaysSo) {
   EXPECT_FALSE(f.ok());
   EXPECT_NE(f.message.find("/no/such/site.dxf"), std::string::npos);
   EXPECT_TRUE(f.build.empty());
+}
+
+// A drawing of one LINE on layer A (2 m thick, inside the range) and the entity of the case on
+// layer B: what the computation cannot carry is listed and left out, the rest is converted.
+std::string TwoEntities(const std::string& entity) {
+  return "0\nSECTION\n2\nENTITIES\n"
+         "0\nLINE\n8\nA\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n39\n2000\n" +
+         entity + "0\nENDSEC\n0\nEOF\n";
+}
+
+TEST(BuildingsOf, EntitiesBeyondTheDrawingRangeAreListedAndLeftOut) {
+  struct Case {
+    const char* name;
+    std::string entity;
+    std::vector<OutOfRangeEntities> outOfRange;
+  };
+  const std::vector<Case> cases = {
+      {"a line within the range", "0\nLINE\n8\nB\n10\n-1e9\n20\n0\n30\n0\n11\n1e9\n21\n0\n31\n0\n", {}},
+      {"a coordinate of 1e300", "0\nLINE\n8\nB\n10\n1e300\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n",
+       {{"LINE", "B", 1}}},
+      {"just beyond the range", "0\nLINE\n8\nB\n10\n0\n20\n-1000000001\n30\n0\n11\n0\n21\n0\n31\n0\n",
+       {{"LINE", "B", 1}}},
+      {"a thickness of 1e300", "0\nLINE\n8\nB\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n39\n1e300\n",
+       {{"LINE", "B", 1}}},
+      {"an elevation of -1e12", "0\nLINE\n8\nB\n10\n0\n20\n0\n30\n-1e12\n11\n1\n21\n0\n31\n0\n",
+       {{"LINE", "B", 1}}},
+      {"a circle reaching beyond", "0\nCIRCLE\n8\nB\n10\n9e8\n20\n0\n30\n0\n40\n2e8\n39\n100\n",
+       {{"CIRCLE", "B", 1}}},
+      {"an arc of radius 1e300", "0\nARC\n8\nB\n10\n0\n20\n0\n40\n1e300\n50\n0\n51\n90\n",
+       {{"ARC", "B", 1}}},
+      {"a polyline vertex of 1e300",
+       "0\nLWPOLYLINE\n8\nB\n90\n2\n70\n0\n39\n100\n10\n0\n20\n0\n10\n1e300\n20\n0\n",
+       {{"POLYLINE", "B", 1}}},
+      {"a polyline elevation of 1e300",
+       "0\nLWPOLYLINE\n8\nB\n90\n2\n70\n0\n38\n1e300\n10\n0\n20\n0\n10\n1\n20\n0\n",
+       {{"POLYLINE", "B", 1}}},
+      {"an ellipse with a far axis end",
+       "0\nELLIPSE\n8\nB\n10\n0\n20\n0\n30\n0\n11\n2e9\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n6.28\n",
+       {{"ELLIPSE", "B", 1}}},
+      {"two alike count together",
+       "0\nLINE\n8\nB\n10\n1e300\n20\n0\n11\n0\n21\n0\n0\nLINE\n8\nB\n10\n0\n20\n1e300\n11\n0\n21\n0\n",
+       {{"LINE", "B", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(TwoEntities(c.entity));
+    DxfReadResult read = ReadDxf(in);
+    ASSERT_EQ(read.status, DxfReadStatus::Ok) << read.message;
+    const BuildingFile f = BuildingsOf(std::move(read.drawing), {});
+    EXPECT_EQ(f.outOfRange, c.outOfRange);
+    ASSERT_FALSE(f.build.empty());
+    for (const TLineEnt& e : f.build) {
+      for (const TAcadPoint& p : {e.st, e.ed}) {
+        EXPECT_LE(std::fabs(p.x), kDrawingRange);
+        EXPECT_LE(std::fabs(p.y), kDrawingRange);
+        EXPECT_LE(std::fabs(p.z), kDrawingRange);
+      }
+    }
+    // The LINE on layer A is always computed: its top edge at 2 m.
+    EXPECT_TRUE(std::any_of(f.build.begin(), f.build.end(), [](const TLineEnt& e) {
+      return e.st.z == 2000 && e.ed.z == 2000 && e.ed.x - e.st.x == 1000;
+    }));
+  }
+  EXPECT_EQ(OutOfRangeText({"LINE", "計画建物", 2}),
+            "LINE on layer 計画建物 (2): beyond ±1000000000 drawing units or not finite; not computed");
 }
 
 }  // namespace

@@ -107,6 +107,10 @@ TEST(StudyChecks, RefuseWhatNoStudyCanRunOn) {
   pole90.site = {89, 60, 0, 90};  // 90 by its minutes
   ShadowSite highPlane;
   highPlane.planeHeight = 2e9;
+  ShadowSite groundPlane;
+  groundPlane.planeHeight = 0;
+  ShadowSite belowGround;
+  belowGround.planeHeight = -1000;
   const std::string latitude = "緯度には -90 より大きく 90 より小さい値を指定してください．";
   const std::string north = "真北の角度には -360 から 360 の間の値を指定してください．";
   const std::vector<Case> cases = {
@@ -122,6 +126,8 @@ TEST(StudyChecks, RefuseWhatNoStudyCanRunOn) {
       {"to 1e9", hours(8, 1e9), 1, kHoursOfADay},
       {"from -100 to 100", hours(-100, 100), 1, kHoursOfADay},
       {"plane beyond the drawing range", highPlane, 1, kPlaneTooHigh},
+      {"plane on the ground", groundPlane, 1, ""},
+      {"plane below the ground", belowGround, 1, "測定面の高さには 0 以上の値を指定してください．"},
       {"step 1e-6", hours(8, 16), 1e-6, "時刻の数が多すぎます（1441 までです）．時間間隔を大きくしてください．"},
       {"a step every 20 seconds, 8 to 16", hours(8, 16), 1.0 / 180, ""},
   };
