@@ -1,0 +1,233 @@
+// The exact sky factor against an independent route: a fine sweep of azimuths in which every
+// ray is cut with the plan of every edge and the highest point met is kept, then integrated
+// as the covered share of the map. No great circles, no switch azimuths: only plan geometry.
+
+#include "sky/exact_sky_factor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "geometry/primitives.h"
+#include "geometry/run_context.h"
+#include "geometry/workspace.h"
+#include "sky/sky_point.h"
+#include "study/buildings.h"
+#include "tests/sky/sky_fixtures.h"
+
+namespace zole {
+namespace {
+
+using testing::BoxTop;
+using testing::Edge;
+using testing::Joined;
+
+constexpr double kAgreement = 1e-3;          // percentage points
+
+// Sky factor in percent at (0, 0) over the plane, by a midpoint sweep of `steps` azimuths.
+double SweptSkyFactor(const std::vector<TLineEnt>& build, double plane, int steps = 1 << 20) {
+  std::vector<TLineEnt> above;
+  for (const TLineEnt& e : build) {
+    if (e.st.z > plane && e.ed.z > plane && e.st.z > 1e-5 && e.ed.z > 1e-5) above.push_back(e);
+  }
+  double covered = 0;
+  for (int i = 0; i < steps; ++i) {
+    const double phi = (i + 0.5) * 2 * kPi / steps;
+    const double dx = std::cos(phi), dy = std::sin(phi);
+    double best = 0;  // sin^2 of the elevation
+    for (const TLineEnt& e : above) {
+      const double ax = static_cast<double>(e.st.x), ay = static_cast<double>(e.st.y);
+      const double ux = static_cast<double>(e.ed.x) - ax, uy = static_cast<double>(e.ed.y) - ay;
+      // Ray t (dx, dy) against a + s u: t d - s u = a.
+      const double det = -dx * uy + dy * ux;
+      if (det == 0) continue;
+      const double t = (-ax * uy + ay * ux) / det;
+      const double s = (dx * ay - dy * ax) / det;
+      if (t <= 0 || s < 0 || s > 1) continue;
+      const double h = static_cast<double>(e.st.z + s * (e.ed.z - e.st.z)) - plane;
+      best = std::max(best, h * h / (h * h + t * t));
+    }
+    covered += best;
+  }
+  return 100 * (1 - covered / steps);
+}
+
+double Exact(const std::vector<TLineEnt>& build, double plane = 0) {
+  SkyMapParams p;
+  p.plane = plane;
+  QuietRunContext ctx;
+  const ExactSkyFactor e = MeasureExactSkyFactor(p, build, ctx);
+  EXPECT_FALSE(e.stopped);
+  return e.percent;
+}
+
+// A closed ring of top edges through the given plan corners, all `height` high.
+std::vector<TLineEnt> Ring(const std::vector<std::pair<double, double>>& corners, double height) {
+  std::vector<TLineEnt> out;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const auto& [x1, y1] = corners[i];
+    const auto& [x2, y2] = corners[(i + 1) % corners.size()];
+    out.push_back(Edge(x1, y1, height, x2, y2, height));
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::vector<TLineEnt> build;
+  double plane = 0;
+};
+
+std::vector<Case> Cases() {
+  // A U open to the south around the point: it spans about 270 degrees.
+  const auto u = Ring({{-9000, -6000}, {-6000, -6000}, {-6000, 7000}, {6000, 7000}, {6000, -6000},
+                       {9000, -6000}, {9000, 10000}, {-9000, 10000}},
+                      15000);
+  // A courtyard building all round the point: outer and inner rings.
+  const auto court = Joined(Ring({{-20000, -18000}, {22000, -18000}, {22000, 25000}, {-20000, 25000}}, 18000),
+                            Ring({{-7000, -5000}, {8000, -5000}, {8000, 9000}, {-7000, 9000}}, 18000));
+  // A shed roof rising from 8 m on the south to 17 m on the north.
+  const std::vector<TLineEnt> shed = {
+      Edge(-4000, 6000, 8000, 9000, 6000, 8000), Edge(9000, 6000, 8000, 9000, 14000, 17000),
+      Edge(9000, 14000, 17000, -4000, 14000, 17000), Edge(-4000, 14000, 17000, -4000, 6000, 8000)};
+  const auto lowBox = BoxTop(4000, -2000, 7000, 3000, 6000);
+  return {
+      {"box seen from outside", BoxTop(5000, 3000, 15000, 12000, 20000)},
+      {"box over the point", BoxTop(-4000, -3000, 6000, 5000, 10000)},
+      {"edge passing 1 mm from the zenith", BoxTop(-5000, 1, 5000, 8000, 10000)},
+      {"two boxes with sky between",
+       Joined(BoxTop(6000, -3000, 10000, 3000, 15000), BoxTop(-14000, -2000, -9000, 5000, 20000))},
+      {"box behind a lower box", Joined(lowBox, BoxTop(10000, -6000, 16000, 6000, 25000))},
+      {"U around the point", u},
+      {"courtyard all round", court},
+      {"shed roof", shed},
+      {"plane over the lower box", Joined(lowBox, BoxTop(-9000, 5000, -3000, 12000, 25000)), 7000},
+  };
+}
+
+TEST(ExactSkyFactor, AgreesWithAFineSweepOfThePlanRays) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(Exact(c.build, c.plane), SweptSkyFactor(c.build, c.plane), kAgreement);
+  }
+}
+
+
+// An edge whose plan runs through the point covers the half turn the sky map's horizon arc
+// takes for it (counter-clockwise from its `st`), up to the zenith: the value of the point
+// moved a hair to that side.
+TEST(ExactSkyFactor, AnEdgeStraightOverThePointCoversTheHorizonArcsHalf) {
+  constexpr double kHair = 0.01;
+  struct Zenith {
+    const char* name;
+    std::function<std::vector<TLineEnt>(double dy)> building;  // moved north by dy
+    double side;  // the shift that puts the point on the covered side
+  };
+  const Zenith cases[] = {
+      {"west to east: the south half, the point as if inside",
+       [](double dy) { return BoxTop(-5000, dy, 5000, 8000 + dy, 10000); }, -kHair},
+      {"east to west: the north half, the point as if outside",
+       [](double dy) { return Ring({{-5000, dy}, {-5000, 8000 + dy}, {5000, 8000 + dy}, {5000, dy}}, 10000); }, kHair},
+  };
+  for (const Zenith& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double exact = Exact(c.building(0));
+    EXPECT_TRUE(std::isfinite(exact));
+    EXPECT_NEAR(exact, SweptSkyFactor(c.building(c.side), 0), kAgreement);
+  }
+}
+
+// The planned building of the sample site (L-shaped body, lower wing, round stair tower) at its
+// six measuring points: the traced outline's own area (chords of 250 mm samples and of the
+// horizon arc) lands next to the exact value, and the triangle method keeps to it as on boxes.
+TEST(ExactSkyFactor, AgreesWithTheTracedOutlineOnTheSampleSite) {
+  constexpr double kChords = 2e-3;  // percentage points
+  const BuildingFile site =
+      ReadBuildingFile(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf",
+                       {"計画建物", "計画建物_低層棟", "計画建物_階段室"});
+  ASSERT_TRUE(site.ok());
+  for (const TAcadPoint& point : {MakePoint(8000, 35000), MakePoint(20000, 35000), MakePoint(32000, 35000),
+                                  MakePoint(8000, 40000), MakePoint(20000, 40000), MakePoint(32000, 40000)}) {
+    SkyPointParams sp;
+    sp.map.point = point;
+    sp.map.scale = 200;
+    sp.map.type.radius = 100;
+    QuietRunContext ctx;
+    const double exact = MeasureExactSkyFactor(sp.map, site.build, ctx).percent;
+    SCOPED_TRACE(::testing::Message() << "point " << static_cast<double>(point.x) << ", "
+                                      << static_cast<double>(point.y) << ": exact " << exact);
+    double measured[3] = {};
+    const SkyAreaMode modes[] = {SkyAreaMode::Area, SkyAreaMode::Planned, SkyAreaMode::Conforming};
+    for (int m = 0; m < 3; ++m) {
+      sp.mode = modes[m];
+      Workspace ws;
+      const SkyPointResult r = MeasureSkyPoint(sp, site.build, ws, ctx);
+      ASSERT_TRUE(m == 0 ? r.area.has_value() : r.triangles.measured());
+      measured[m] = m == 0 ? r.area->skyFactor : r.triangles.skyFactor;
+    }
+    EXPECT_NEAR(measured[0], exact, kChords);
+    EXPECT_LE(measured[1], exact);
+    EXPECT_LT(std::fabs(measured[2] - exact), exact - measured[1]);
+  }
+}
+
+TEST(ExactSkyFactor, NothingAboveThePlaneLeavesTheWholeSky) {
+  EXPECT_EQ(Exact({}), 100);
+  EXPECT_EQ(Exact(BoxTop(4000, -2000, 7000, 3000, 6000), 6000), 100);
+  // An edge with one end on the plane is dropped whole, as the sky map drops it.
+  EXPECT_EQ(Exact({Edge(3000, -5000, 0, 3000, 5000, 9000)}), 100);
+}
+
+TEST(ExactSkyFactor, AStopIsReported) {
+  SkyMapParams p;
+  QuietRunContext ctx;
+  ctx.stop();
+  EXPECT_TRUE(MeasureExactSkyFactor(p, BoxTop(5000, 3000, 15000, 12000, 20000), ctx).stopped);
+}
+
+// The triangle method on the traced outline: inscribed triangles lie inside the sky, so the
+// planned value never exceeds the exact one; the circumscribed value lies closer to it.
+TEST(ExactSkyFactor, BoundsTheTriangleMethod) {
+  struct Box {
+    double x0, y0, x1, y1, height;
+  };
+  const std::vector<Box> boxes[] = {
+      {{5000, 8000, 20000, 15000, 20000}},
+      {{-15000, -9000, 12000, -6000, 31000}},
+      {{6000, -4000, 9000, 4000, 12000}},
+      {{2000, 2000, 4000, 30000, 45000}},
+      {{-40000, -3000, -30000, 3000, 8000}},
+      {{6000, -3000, 10000, 3000, 15000}, {-14000, -2000, -9000, 5000, 20000}},
+      {{-3000, 9000, 4000, 13000, 25000}, {7000, -12000, 11000, -8000, 10000}},
+  };
+  for (const auto& set : boxes) {
+    std::vector<TLineEnt> build;
+    for (const Box& b : set) build = Joined(build, BoxTop(b.x0, b.y0, b.x1, b.y1, b.height));
+    const double exact = Exact(build);
+    SkyPointParams sp;
+    sp.map.scale = 200;
+    sp.map.type.radius = 100;
+    double measured[2] = {};
+    for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
+      sp.mode = mode;
+      Workspace ws;
+      QuietRunContext ctx;
+      const SkyPointResult r = MeasureSkyPoint(sp, build, ws, ctx);
+      ASSERT_TRUE(r.triangles.measured());
+      measured[mode == SkyAreaMode::Planned ? 0 : 1] = r.triangles.skyFactor;
+    }
+    SCOPED_TRACE(::testing::Message() << "first box at " << set.front().x0 << ", " << set.front().y0 << ": exact "
+                                      << exact << ", planned " << measured[0] << ", conforming " << measured[1]);
+    EXPECT_LE(measured[0], exact);
+    // Pushed out to the outline point above the chord's middle, a circumscribed triangle can
+    // still leave a sliver of an uneven arc outside: not a strict bound, but about half as far
+    // off as the inscribed one (a tangent misses 1/3 of an arc's segment, a chord 2/3).
+    EXPECT_LT(std::fabs(measured[1] - exact), exact - measured[0]);
+  }
+}
+
+}  // namespace
+}  // namespace zole
