@@ -9,6 +9,7 @@
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
+#include "sky/exact_sky_factor.h"
 #include "sky/sky_outline.h"
 #include "sky/sky_recalc.h"
 #include "sky/triangle.h"
@@ -111,8 +112,14 @@ SkyList RecalculateSkyList(const SkyMapParams& base, const std::vector<SkyListPo
       list.stopped = true;
       return list;
     }
+    const ExactSkyFactor exact = MeasureExactSkyFactor(map, build, rowCtx);
+    if (exact.stopped || !ctx.running()) {
+      list.stopped = true;
+      return list;
+    }
     row.inscribed = f.inscribed;
     row.circumscribed = f.circumscribed;
+    row.exact = exact.percent;
     if (!f.complete()) row.reason = MissingReason(map, build, rowCtx);
     list.rows.push_back(std::move(row));
     ctx.step();

@@ -40,7 +40,9 @@ endforeach()
 # line without a plane (the --plane default), a byte-order mark and CR LF line ends. A plane
 # above every building leaves both triangle values empty (null, the reason on stderr, exit 3),
 # while the exact value is the whole map.
-file(WRITE ${WORK}/points.csv "\xEF\xBB\xBF20000,35000,high,40\r\n32000,35000,time,10:30\r\n32000,40000,,\r\n20000,40000\r\n")
+string(ASCII 239 187 191 bom)
+string(ASCII 13 cr)
+file(WRITE ${WORK}/points.csv "${bom}20000,35000,high,40${cr}\n32000,35000,time,10:30${cr}\n32000,40000,,${cr}\n20000,40000${cr}\n")
 run(3 ${CLI} sky ${site} ${buildings} --points ${WORK}/points.csv --plane 1.5 --json)
 expect_match("${out}" "^\\{\"points\": \\[\\{\"name\": \"high\", \"x\": 20000, \"y\": 35000, \"plane\": 40, \"inscribed\": null, \"circumscribed\": null, \"exact\": 100\\}, \\{\"name\": \"time\", \"x\": 32000, \"y\": 35000, \"plane\": 0, \"inscribed\": [0-9.]+, " "planes of their own")
 expect_match("${out}" "\\{\"name\": \"3\", \"x\": 32000, \"y\": 40000, \"plane\": 1.5, \"inscribed\": [0-9.]+, " "an empty plane")
