@@ -28,10 +28,10 @@ struct Band {
   int colour;
   const char* legend;
 };
-constexpr Band kBands[] = {{90, 3, "90% 以上  90% or more"},
-                           {80, 4, "80% 以上  80% to 90%"},
-                           {70, 30, "70% 以上  70% to 80%"},
-                           {-1, 1, "70% 未満  below 70%"}};
+constexpr Band kBands[] = {{95, 3, "95% 以上  95% or more"},
+                           {90, 4, "90% 以上  90% to 95%"},
+                           {80, 30, "80% 以上  80% to 90%"},
+                           {-1, 1, "80% 未満  below 80%"}};
 
 const Band& BandOf(double percent) {
   for (const Band& b : kBands) {
