@@ -132,7 +132,8 @@ Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent box) {
   return box;
 }
 
-Extent GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store, RunContext& ctx) {
+std::optional<Extent> GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+                                       RunContext& ctx) {
   MeshCounts& mesh = store.counts();
   const ShadowSite& where = params.wall.where;
   SetupShadowSun(ws.sun, where);
@@ -155,22 +156,7 @@ Extent GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, Evalua
   CountShadowPass([&](double hour, ShadowQuads& out) { return PaintKabeShadow(wall, build, sun, frame, hour, out); },
                   frame, samples, mesh, ctx, CountPassOptions{false, false, params.threads});
 
-  int colLo = kCoarseSide - 1, colHi = 0, rowLo = kCoarseSide - 1, rowHi = 0;
-  for (int row = 0; row < kCoarseSide; ++row) {
-    for (int col = 0; col < kCoarseSide; ++col) {
-      if (mesh.at(col, row) < kCoarseHourSamples - kThresholdTolerance) continue;
-      colLo = std::min(colLo, col);
-      colHi = std::max(colHi, col);
-      rowLo = std::min(rowLo, row);
-      rowHi = std::max(rowHi, row);
-    }
-  }
-  const double cc = frame.cell;
-  Extent t;
-  t.xmin = (colLo - kMargin) * cc + x.xmin;
-  t.xmax = (colHi + kMargin) * cc + x.xmin;
-  t.ymin = (kCoarseSide - rowHi - kMargin - 1) * cc + x.ymin;
-  t.ymax = (kCoarseSide - rowLo + kMargin - 1) * cc + x.ymin;
+  const std::optional<Extent> t = CoarseArea(mesh, frame, kCoarseHourSamples - kThresholdTolerance, kMargin);
   ctx.setPosition(0);
   return t;
 }
@@ -183,12 +169,14 @@ WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& 
   if (ws.AryBuild.empty()) return result;
   const auto started = std::chrono::steady_clock::now();
   const ShadowSite& where = params.wall.where;
-  const Extent area = GetKabeToujiHani(params, ws, store, ctx);
+  const std::optional<Extent> area = GetKabeToujiHani(params, ws, store, ctx);
   const double delta = StepMinutes(params);
   const int n = MeshDivTbl[static_cast<std::size_t>(params.evaluation)];
-  result.area = area;
   result.stepMinutes = delta;
-  result.frame = MeshFrame{n, area.xmin, area.ymin, std::max(area.ymax - area.ymin, area.xmax - area.xmin) / n};
+  if (area) {
+    result.area = *area;
+    result.frame = MeshFrame{n, area->xmin, area->ymin, std::max(area->ymax - area->ymin, area->xmax - area->xmin) / n};
+  }
   if (!(result.frame.cell > 0)) {
     ctx.message(kNoArea, kCaption);
     return result;

@@ -6,6 +6,7 @@
 // the plane's; a coarse pass first bounds the area worth evaluating.
 
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,9 +73,10 @@ bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, cons
 Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent start);
 
 // GetKabeToujiHani: the coarse pass. The rectangle ten cells wider than where
-// the wall is in shadow for an hour, inverted when nowhere is. Zeroes and uses
+// the wall is in shadow for an hour; nothing when nowhere is. Zeroes and uses
 // the mesh.
-Extent GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh, RunContext& ctx);
+std::optional<Extent> GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+                                       RunContext& ctx);
 
 // DrawKabeTouji: both passes and the contours. No hour of shadow anywhere on
 // the wall is said as "壁面等時間は作成できません．" with the caption "Zole",

@@ -86,22 +86,7 @@ std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws,
   coarse.toHour = params.where.toHour;
   coarse.stepMinutes = kCoarseStepMinutes;
   const double threshold = HourThreshold(shortest, coarse) - kThresholdTolerance;
-  int colLo = kCoarseSide, colHi = -1, rowLo = kCoarseSide, rowHi = -1;
-  for (int row = 0; row < kCoarseSide; ++row) {
-    for (int col = 0; col < kCoarseSide; ++col) {
-      if (mesh.at(col, row) < threshold) continue;
-      colLo = std::min(colLo, col);
-      colHi = std::max(colHi, col);
-      rowLo = std::min(rowLo, row);
-      rowHi = std::max(rowHi, row);
-    }
-  }
-  const double c0 = frame.cell;
-  Extent t;
-  t.xmin = (colLo - kMargin) * c0 + x.xmin;
-  t.xmax = (colHi + kMargin) * c0 + x.xmin;
-  t.ymin = (kCoarseSide - rowHi - kMargin - 1) * c0 + x.ymin;
-  t.ymax = (kCoarseSide - rowLo + kMargin - 1) * c0 + x.ymin;
+  const std::optional<Extent> t = CoarseArea(mesh, frame, threshold, kMargin);
   ctx.setPosition(0);
   return t;
 }

@@ -64,7 +64,8 @@ Outcome CheckEqualTimeParams(const EqualTimeParams& params);
 EqualTimeSampling SamplingOf(const EqualTimeParams& params);
 
 // The coarse pass: the rectangle, ten cells wider than the area where the shortest checked
-// hour's shadow lasts, or an inverted rectangle when none does. Zeroes and uses the mesh.
+// hour's shadow lasts; nothing without buildings or when no cell's shadow lasts that long.
+// Zeroes and uses the mesh.
 std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                    RunContext& ctx);
 

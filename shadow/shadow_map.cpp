@@ -226,4 +226,26 @@ bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, cons
   return true;
 }
 
+std::optional<Extent> CoarseArea(const MeshCounts& mesh, const MeshFrame& frame, double threshold, int margin) {
+  const int side = frame.side;
+  int colLo = side, colHi = -1, rowLo = side, rowHi = -1;
+  for (int row = 0; row < side; ++row) {
+    for (int col = 0; col < side; ++col) {
+      if (mesh.at(col, row) < threshold) continue;
+      colLo = std::min(colLo, col);
+      colHi = std::max(colHi, col);
+      rowLo = std::min(rowLo, row);
+      rowHi = std::max(rowHi, row);
+    }
+  }
+  if (colHi < 0) return std::nullopt;
+  const double c = frame.cell;
+  Extent t;
+  t.xmin = (colLo - margin) * c + frame.x0;
+  t.xmax = (colHi + margin) * c + frame.x0;
+  t.ymin = (side - rowHi - margin - 1) * c + frame.y0;
+  t.ymax = (side - rowLo + margin - 1) * c + frame.y0;
+  return t;
+}
+
 }  // namespace zole

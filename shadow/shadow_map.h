@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "geometry/workspace.h"
 #include "shadow/evaluation_mesh.h"
 #include "shadow/raster.h"
+#include "study/params.h"
 
 namespace zole {
 
@@ -117,5 +119,11 @@ bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, cons
 bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double plane, const SampleTimes& samples, MeshCounts& mesh, RunContext& ctx,
                      const CountPassOptions& options);
+
+// The area a coarse pass found: the least and greatest column and row of the cells whose count
+// reaches `threshold`, widened by `margin` cells, in drawing units. Nothing when no cell reaches
+// it (the fine pass would have no area to evaluate; an inverted rectangle here once showed a
+// negative mesh size).
+std::optional<Extent> CoarseArea(const MeshCounts& mesh, const MeshFrame& frame, double threshold, int margin);
 
 }  // namespace zole

@@ -28,10 +28,7 @@ struct Wall {
   double width = 0;
 };
 
-double WrapPi(double a) {
-  a = std::remainder(a, kTwoPi);  // (-pi, pi]
-  return a;
-}
+double WrapPi(double a) { return std::remainder(a, kTwoPi); }  // [-pi, pi]
 
 double Wrap2Pi(double a) {
   a = std::fmod(a, kTwoPi);

@@ -22,8 +22,8 @@
 // tan h = k cos(phi - phi0); the switch azimuths between two edges are where two such sinusoids
 // meet (closed form), and over each stretch with one edge on top sin^2 h has the closed integral
 // theta - n_z atan2(n_z sin theta, cos theta) (n the plane's unit normal). No sampling and no
-// iteration: the result carries floating-point rounding only (about 1e-13 of the share; a sweep
-// of 2^20 plan rays agrees to 1e-10 percentage points where the sweep is smooth).
+// iteration: the result carries floating-point rounding only (a sweep of 2^20 plan rays agrees
+// to 1e-10 percentage points wherever the sweep itself meets no jump).
 // Cost: O(n log n + n k) for n edges with at most k of them seen in one direction.
 //
 //   ExactSkyFactor e = MeasureExactSkyFactor(params, ws.AryBuild, ctx);

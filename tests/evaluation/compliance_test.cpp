@@ -16,6 +16,7 @@ namespace {
 using testing_buildings::Box;
 using testing_buildings::InsideConvex;
 using testing_buildings::Quad;
+using testing_buildings::SunQuads;
 using testing_buildings::SegmentDistance;
 
 constexpr double kX0 = 0, kY0 = 0, kX1 = 40000, kY1 = 30000;  // the site, 40 m x 30 m
@@ -57,19 +58,6 @@ struct Count {
   int possible = 0;
 };
 
-std::vector<Quad> Quads(const std::vector<TLineEnt>& build, const SunState& sun, double plane, double hour) {
-  const SunAt at = TrueSunPosition(sun, hour);
-  const double dir = ShadowDirection(sun, at.azimuth);
-  const auto tip = [&](const TAcadPoint& p) {
-    return p.z <= plane ? TAcadPoint{p.x, p.y, 0} : ShadowTip(p, p.z - plane, at.ratio, dir);
-  };
-  std::vector<Quad> quads;
-  for (const TLineEnt& e : build) {
-    if ((e.st.z <= plane && e.ed.z <= plane) || SamePoint2D(e.st, e.ed, 1)) continue;
-    quads.push_back({TAcadPoint{e.st.x, e.st.y, 0}, TAcadPoint{e.ed.x, e.ed.y, 0}, tip(e.ed), tip(e.st)});
-  }
-  return quads;
-}
 
 struct Oracle {
   std::vector<std::vector<Quad>> samples;
@@ -80,7 +68,7 @@ struct Oracle {
     SetupShadowSun(sun, p.where);
     stepMinutes = step;
     for (int k = first; k < first + count; ++k) {
-      samples.push_back(Quads(build, sun, p.where.planeHeight, p.where.fromHour + k * step / 60));
+      samples.push_back(SunQuads(build, sun, p.where.planeHeight, p.where.fromHour + k * step / 60));
     }
   }
 

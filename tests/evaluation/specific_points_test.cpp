@@ -18,6 +18,7 @@ namespace {
 using testing_buildings::Append;
 using testing_buildings::InsideConvex;
 using testing_buildings::Quad;
+using testing_buildings::SunQuads;
 using testing_buildings::SegmentDistance;
 using testing_buildings::Box;
 using testing_buildings::Prism;
@@ -262,20 +263,6 @@ TEST(GetTokuteiJikan, WithoutBuildingsNothingRuns) {
 // quadrilateral of some building edge (the edge, its shadow on the plane, and the lines from
 // its ends to their shadows), and lit when it lies outside all of them; points within a
 // margin of a quadrilateral's side are not judged.
-std::vector<Quad> ShadowQuads(const std::vector<TLineEnt>& build, const SunState& sun, double plane, double hour) {
-  const SunAt at = TrueSunPosition(sun, hour);
-  const double dir = ShadowDirection(sun, at.azimuth);
-  const auto tip = [&](const TAcadPoint& p) {
-    return p.z <= plane ? TAcadPoint{p.x, p.y, 0} : ShadowTip(p, p.z - plane, at.ratio, dir);
-  };
-  std::vector<Quad> quads;
-  for (const TLineEnt& e : build) {
-    // Base edges under the plane and vertical edges sweep no area.
-    if ((e.st.z <= plane && e.ed.z <= plane) || SamePoint2D(e.st, e.ed, 1)) continue;
-    quads.push_back({TAcadPoint{e.st.x, e.st.y, 0}, TAcadPoint{e.ed.x, e.ed.y, 0}, tip(e.ed), tip(e.st)});
-  }
-  return quads;
-}
 
 enum class Judged { Shadow, Lit, Unsure };
 
@@ -309,7 +296,7 @@ TEST(GetTokuteiJikan, AgreesWithTheUnionOfShadowQuadrilaterals) {
   std::vector<std::vector<bool>> states;
   for (const PointTimes& t : r.points) states.push_back(Shadowed(params, r, t));
   for (int s = 0; s < r.steps; ++s) {
-    const std::vector<Quad> quads = ShadowQuads(site, sun, params.where.planeHeight, SampleHour(params, r, s));
+    const std::vector<Quad> quads = SunQuads(site, sun, params.where.planeHeight, SampleHour(params, r, s));
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const Judged judged = Judge(*rows[i].at, quads, 1.0);
       if (judged == Judged::Unsure) continue;

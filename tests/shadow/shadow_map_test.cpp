@@ -249,5 +249,23 @@ TEST(CountShadowPass, AStopEndsThePassWhenStoppable) {
   EXPECT_EQ(mesh.counts().at(14, 16), 500u);
 }
 
+TEST(CoarseArea, SpansTheCellsThatReachTheThresholdWithTheMargin) {
+  EvaluationMesh store;
+  MeshCounts& mesh = store.counts();
+  const MeshFrame frame{40, 1000, 2000, 50};
+  EXPECT_FALSE(CoarseArea(mesh, frame, 1, 2)) << "no cell reaches it: no area, not an inverted one";
+  mesh.at(5, 30) = 3;
+  mesh.at(12, 7) = 3;
+  mesh.at(20, 20) = 2;  // below the threshold
+  mesh.at(39, 39) = 9;  // the last cell of the block
+  const auto area = CoarseArea(mesh, frame, 3, 2);
+  ASSERT_TRUE(area);
+  // Columns 5..39 and rows 7..39 widened by 2 cells; rows count down from the top.
+  EXPECT_DOUBLE_EQ(area->xmin, 1000 + (5 - 2) * 50.0);
+  EXPECT_DOUBLE_EQ(area->xmax, 1000 + (39 + 2) * 50.0);
+  EXPECT_DOUBLE_EQ(area->ymin, 2000 + (40 - 39 - 2 - 1) * 50.0);
+  EXPECT_DOUBLE_EQ(area->ymax, 2000 + (40 - 7 + 2 - 1) * 50.0);
+}
+
 }  // namespace
 }  // namespace zole

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "geometry/primitives.h"
 #include "geometry/run_context.h"
@@ -29,25 +30,30 @@ constexpr double kAgreement = 1e-3;          // percentage points
 
 // Sky factor in percent at (0, 0) over the plane, by a midpoint sweep of `steps` azimuths.
 double SweptSkyFactor(const std::vector<TLineEnt>& build, double plane, int steps = 1 << 20) {
-  std::vector<TLineEnt> above;
+  struct Plan {
+    double ax, ay, ux, uy, h0, dh;  // a + s u, height above the plane h0 + s dh
+  };
+  std::vector<Plan> above;
   for (const TLineEnt& e : build) {
-    if (e.st.z > plane && e.ed.z > plane && e.st.z > 1e-5 && e.ed.z > 1e-5) above.push_back(e);
+    if (e.st.z > plane && e.ed.z > plane && e.st.z > 1e-5 && e.ed.z > 1e-5) {
+      const double ax = static_cast<double>(e.st.x), ay = static_cast<double>(e.st.y);
+      above.push_back({ax, ay, static_cast<double>(e.ed.x) - ax, static_cast<double>(e.ed.y) - ay,
+                       static_cast<double>(e.st.z) - plane, static_cast<double>(e.ed.z - e.st.z)});
+    }
   }
   double covered = 0;
   for (int i = 0; i < steps; ++i) {
     const double phi = (i + 0.5) * 2 * kPi / steps;
     const double dx = std::cos(phi), dy = std::sin(phi);
     double best = 0;  // sin^2 of the elevation
-    for (const TLineEnt& e : above) {
-      const double ax = static_cast<double>(e.st.x), ay = static_cast<double>(e.st.y);
-      const double ux = static_cast<double>(e.ed.x) - ax, uy = static_cast<double>(e.ed.y) - ay;
+    for (const Plan& e : above) {
       // Ray t (dx, dy) against a + s u: t d - s u = a.
-      const double det = -dx * uy + dy * ux;
+      const double det = -dx * e.uy + dy * e.ux;
       if (det == 0) continue;
-      const double t = (-ax * uy + ay * ux) / det;
-      const double s = (dx * ay - dy * ax) / det;
+      const double t = (-e.ax * e.uy + e.ay * e.ux) / det;
+      const double s = (dx * e.ay - dy * e.ax) / det;
       if (t <= 0 || s < 0 || s > 1) continue;
-      const double h = static_cast<double>(e.st.z + s * (e.ed.z - e.st.z)) - plane;
+      const double h = e.h0 + s * e.dh;
       best = std::max(best, h * h / (h * h + t * t));
     }
     covered += best;
@@ -115,6 +121,62 @@ TEST(ExactSkyFactor, AgreesWithAFineSweepOfThePlanRays) {
   }
 }
 
+
+// Scenes drawn at random (fixed seed): boxes with a roof sloping north, free edges at random
+// heights that cross the others' curves in the map, planes at and above the ground. The
+// envelope switches between edges at azimuths no hand-made case pins down.
+TEST(ExactSkyFactor, RandomScenesAgreeWithTheSweep) {
+  std::mt19937 rng(20261213);
+  const auto uniform = [&](int lo, int hi) {
+    return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+  };
+  for (int scene = 0; scene < 8; ++scene) {
+    std::vector<TLineEnt> build;
+    for (int k = uniform(1, 3); k > 0; --k) {
+      const double x0 = uniform(-30000, 30000), y0 = uniform(-30000, 30000);
+      const double x1 = x0 + uniform(2000, 20000), y1 = y0 + uniform(2000, 20000);
+      std::vector<TLineEnt> box = BoxTop(x0, y0, x1, y1, uniform(3000, 30000));
+      const double ridge = uniform(3000, 30000);
+      box[1].ed.z = box[2].st.z = box[2].ed.z = box[3].st.z = ridge;
+      build = Joined(build, box);
+    }
+    for (int k = 0; k < 3; ++k) {
+      build.push_back(Edge(uniform(-20000, 20000), uniform(-20000, 20000), uniform(1000, 40000), uniform(-20000, 20000),
+                           uniform(-20000, 20000), uniform(1000, 40000)));
+    }
+    const double plane = scene % 2 == 0 ? 0 : uniform(1000, 8000);
+    SCOPED_TRACE(::testing::Message() << "scene " << scene);
+    EXPECT_NEAR(Exact(build, plane), SweptSkyFactor(build, plane), kAgreement);
+  }
+}
+
+// Far, narrow slivers: there the chord gap is smaller than what the tables' rounding moves (the
+// sector angle to 0.001 degrees, base and half height to 5 decimals, areas to 3), so the
+// planned value can pass the exact one (and even 100), by no more than that rounding.
+TEST(ExactSkyFactor, ThePlannedValuePassesTheExactOneOnlyByTheTablesRounding) {
+  struct Sliver {
+    double x, width, height;
+  };
+  for (const Sliver& c : {Sliver{20000, 300, 500}, Sliver{20000, 500, 1000}, Sliver{100000, 500, 1000}}) {
+    const std::vector<TLineEnt> build = BoxTop(c.x, 37 - c.width / 2, c.x + c.width, 37 + c.width / 2, c.height);
+    SkyPointParams sp;
+    sp.map.scale = 200;
+    sp.map.type.radius = 100;
+    Workspace ws;
+    QuietRunContext ctx;
+    const SkyPointResult r = MeasureSkyPoint(sp, build, ws, ctx);
+    ASSERT_TRUE(r.triangles.measured());
+    const double sectorRounding = 0.0005 / 360;
+    const double perTriangle = 0.0005 + 5e-6 * (sp.map.type.radius + sp.map.type.radius / 2);  // mm^2
+    const double rounding =
+        100 * (sectorRounding + (static_cast<double>(r.triangles.triangles.size()) + 2) * perTriangle /
+                                    r.triangles.circleArea);
+    const double exact = Exact(build);
+    SCOPED_TRACE(::testing::Message() << "sliver at " << c.x << ", " << c.width << " wide: exact " << exact
+                                      << ", planned " << r.triangles.skyFactor << ", allowed " << rounding);
+    EXPECT_LE(r.triangles.skyFactor, exact + rounding);
+  }
+}
 
 // An edge whose plan runs through the point covers the half turn the sky map's horizon arc
 // takes for it (counter-clockwise from its `st`), up to the zenith: the value of the point

@@ -1,6 +1,5 @@
-// The recalculation of a point list gives the drawing path's numbers for the
-// same point, both triangle kinds at once, and nothing where the drawing path
-// would fail.
+// The recalculation of a point list gives the drawing path's numbers for the same point, both
+// triangle kinds at once, and nothing where the drawing path would fail.
 
 #include "sky/sky_recalc.h"
 
@@ -24,8 +23,7 @@ SkyMapParams MapAt(double x, double y, double plane) {
   return map;
 }
 
-double DrawingPath(const SkyMapParams &map, const std::vector<TLineEnt> &build,
-                   SkyAreaMode mode) {
+double DrawingPath(const SkyMapParams& map, const std::vector<TLineEnt>& build, SkyAreaMode mode) {
   SkyPointParams p;
   p.map = map;
   p.mode = mode;
@@ -38,38 +36,32 @@ double DrawingPath(const SkyMapParams &map, const std::vector<TLineEnt> &build,
 
 TEST(SkyRecalc, GivesTheDrawingPathsValuesOfEachKind) {
   const std::vector<TLineEnt> twoMasses =
-      Joined(BoxTop(6000, -3000, 10000, 3000, 15000),
-             BoxTop(-14000, -2000, -9000, 5000, 20000));
+      Joined(BoxTop(6000, -3000, 10000, 3000, 15000), BoxTop(-14000, -2000, -9000, 5000, 20000));
   const struct {
-    const char *name;
+    const char* name;
     SkyMapParams map;
     std::vector<TLineEnt> build;
   } cases[] = {
-      {"box to the north-east", MapAt(0, 0, 0),
-       BoxTop(5000, 8000, 20000, 15000, 20000)},
-      {"raised plane, point off the origin", MapAt(-2000, 1500, 4000),
-       BoxTop(5000, 8000, 20000, 15000, 20000)},
+      {"box to the north-east", MapAt(0, 0, 0), BoxTop(5000, 8000, 20000, 15000, 20000)},
+      {"raised plane, point off the origin", MapAt(-2000, 1500, 4000), BoxTop(5000, 8000, 20000, 15000, 20000)},
       {"two masses", MapAt(0, 0, 0), twoMasses},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Workspace ws;
     QuietRunContext ctx;
     const SkyFactors f = RecalculateSkyPoint(c.map, c.build, ws, ctx);
     ASSERT_TRUE(f.complete());
     EXPECT_EQ(*f.inscribed, DrawingPath(c.map, c.build, SkyAreaMode::Planned));
-    EXPECT_EQ(*f.circumscribed,
-              DrawingPath(c.map, c.build, SkyAreaMode::Conforming));
-    EXPECT_GT(*f.circumscribed,
-              *f.inscribed); // the chords pushed outward leave more sky
+    EXPECT_EQ(*f.circumscribed, DrawingPath(c.map, c.build, SkyAreaMode::Conforming));
+    EXPECT_GT(*f.circumscribed, *f.inscribed);  // the chords pushed outward leave more sky
   }
 }
 
 TEST(SkyRecalc, BuildingsBelowThePlaneLeaveBothValuesEmpty) {
   Workspace ws;
   QuietRunContext ctx;
-  const SkyFactors f = RecalculateSkyPoint(
-      MapAt(0, 0, 30000), BoxTop(5000, 8000, 20000, 15000, 20000), ws, ctx);
+  const SkyFactors f = RecalculateSkyPoint(MapAt(0, 0, 30000), BoxTop(5000, 8000, 20000, 15000, 20000), ws, ctx);
   EXPECT_FALSE(f.inscribed);
   EXPECT_FALSE(f.circumscribed);
   EXPECT_FALSE(f.stopped);
@@ -81,5 +73,5 @@ TEST(SkyRecalc, TheListUsesTheLargerMapTypeBOnATie) {
   EXPECT_EQ(ListSkyMapType(100, 90), 0);
 }
 
-} // namespace
-} // namespace zole
+}  // namespace
+}  // namespace zole
