@@ -16,7 +16,8 @@ expect_match("${out}" "\n1\t20000\t35000\tP2\t0\t${value}\t${value}\t${value}\n"
 expect_match("${out}" "\n2\t32000\t40000\t2\t0\t${value}\t${value}\t${value}\n$" "row 2")
 
 # JSON, point by point: the inscribed value (planned building) below the circumscribed one
-# (conforming building), and never above the exact share of the map.
+# (conforming building) and, at these points well clear of the tables' rounding, not above the
+# exact share of the map.
 set(number "(-?[0-9.e+-]+)")
 run(0 ${CLI} sky ${site} ${buildings} --point 20000,35000,P2 --point 32000,40000,P6 --point 20000,40000,P5 --json)
 string(REGEX MATCHALL "\\{\"name\": \"[^\"]*\", \"x\": [^}]*\\}" rows "${out}")
