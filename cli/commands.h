@@ -19,6 +19,7 @@ Runner AddBoundaryCommand(CLI::App& app);
 Runner AddOutlineCommand(CLI::App& app);
 Runner AddWallCommand(CLI::App& app);
 Runner AddSkyMapCommand(CLI::App& app);
+Runner AddSkyCommand(CLI::App& app);
 Runner AddCheckCommand(CLI::App& app);
 
 }  // namespace zole::cli

@@ -8,6 +8,7 @@
 #include "cli/outputs.h"
 #include "cli/evaluation_pictures.h"
 #include "cli/run_context.h"
+#include "cli/sky_list.h"
 #include "cli/sky_sheet.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
@@ -21,6 +22,7 @@
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
 #include "shadow/ratio_table.h"
+#include "sky/sky_recalc.h"
 
 namespace zole::cli {
 
@@ -87,6 +89,17 @@ SkyPointParams DemoSkyPoint() {
   return p;
 }
 
+// The list of the six measuring points on the ground as 再計算 makes it: the larger map, type B.
+SkyMapParams DemoSkyList() {
+  using settings::kSky;
+  SkyMapParams map;
+  map.scale = settings::DefaultNumber(kSky.scale);
+  constexpr double radiusA = settings::DefaultNumber(kSky.typeA.radius);
+  constexpr double radiusB = settings::DefaultNumber(kSky.typeB.radius);
+  map.type.radius = ListSkyMapType(radiusA, radiusB) == 1 ? radiusB : radiusA;
+  return map;
+}
+
 }  // namespace
 
 Runner AddDemoCommand(CLI::App& app) {
@@ -131,6 +144,8 @@ Runner AddDemoCommand(CLI::App& app) {
     WallEqualTimeResult wallEqualResult;
     const SkyPointParams sky = DemoSkyPoint();
     SkyPointResult skyResult;
+    const std::vector<SkyListPoint> skyPoints = SkyMarkPoints(site.drawing, kMarksLayer);
+    SkyList skyList;
     {
       TerminalRunContext ctx("demo");
       Workspace ws;
@@ -143,9 +158,11 @@ Runner AddDemoCommand(CLI::App& app) {
       if (!pointsResult.outcome.stopped()) wallLines = MakeWallLines(wall, ws, ctx);
       if (!wallLines.outcome.stopped()) wallEqualResult = DrawKabeTouji(wallEqual, ws, mesh, ctx);
       if (!wallEqualResult.outcome.stopped()) skyResult = MeasureSkyPoint(sky, site.build, ws, ctx);
+      if (!skyResult.stopped) skyList = RecalculateSkyList(DemoSkyList(), skyPoints, site.build, ctx);
     }
     if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || pointsResult.outcome.stopped() ||
-        wallLines.outcome.stopped() || wallEqualResult.outcome.stopped() || skyResult.stopped || Interrupted()) {
+        wallLines.outcome.stopped() || wallEqualResult.outcome.stopped() || skyResult.stopped || skyList.stopped ||
+        Interrupted()) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
@@ -196,6 +213,13 @@ Runner AddDemoCommand(CLI::App& app) {
     files.Text(SkySheetPicture(skySheet, "天空図 測定点 2 (計画建物)",
                                "sample-site.dxf, type B, 1:200, inscribed triangles, measuring plane 0 m"),
                dir / "sky-map.svg");
+    if (skyList.failed() > 0) throw WriteFailure{"the sample site's sky factors could not be computed"};
+    files.Text(SkyListText(skyList), dir / "sky-list.txt");
+    files.Text(RenderSvg(SkyListPicture(
+                   site, skyList, "天空率  sky factors of the measuring points (内接, inscribed)",
+                   "sample-site.dxf   planned building   type B   1:200   measuring plane 0 m   真北 90°", 90,
+                   settings::DefaultNumber(settings::kSite.textHeight))),
+               dir / "sky-list.svg");
 
     // The folder is made only now, and removed again (when this run made it) if the files fail.
     std::error_code ec;
@@ -232,7 +256,10 @@ Runner AddDemoCommand(CLI::App& app) {
 << "  " << (dir / "sky-map.dxf").string() << "       type B sky map of measuring point 2 with its triangles, "
               << "sky factor " << FormatFixed(skyResult.triangles.skyFactor, 3) << "% (inscribed, "
               << skyResult.triangles.triangles.size() << " triangles), result block and tables\n"
-              << "  " << (dir / "sky-map.svg").string() << "       its picture\n";
+              << "  " << (dir / "sky-map.svg").string() << "       its picture\n"
+              << "  " << (dir / "sky-list.txt").string() << "      sky factors of the " << skyList.rows.size()
+              << " measuring points on the ground (the grid of page 天空２): inscribed, circumscribed and exact\n"
+              << "  " << (dir / "sky-list.svg").string() << "      the points coloured by their sky factor\n";
 
     return kExitOk;
   };

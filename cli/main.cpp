@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
       AddOutlineCommand(app),
       AddWallCommand(app),
       AddSkyMapCommand(app),
+      AddSkyCommand(app),
       AddCheckCommand(app),
   };
   try {

@@ -1,0 +1,88 @@
+# zole-cli sky on the sample site, as a user runs it: the grid of page 天空２, its JSON, the
+# batch drawing and the picture.
+include(${CMAKE_CURRENT_LIST_DIR}/cli_helpers.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(site ${SOURCE}/examples/sample-site.dxf)
+set(buildings --layer 計画建物 --layer 計画建物_低層棟 --layer 計画建物_階段室 --layer 隣地建物)
+set(value "([0-9]+\\.[0-9][0-9][0-9])")
+
+# The grid: the headers as the window shows them, a point without a name numbered by its row,
+# the default plane, both triangle values and the exact one.
+run(0 ${CLI} sky ${site} ${buildings} --point 20000,35000,P2 --point 32000,40000)
+expect_match("${out}" "^sky factors: 2 points, type B, 1:200, [0-9]+ building edges\n" "summary")
+expect_match("${out}" "\n番号\t X座標\t Y座標\t 測定点\t 測定面\t 内接\t 外接\t 厳密\n" "headers")
+expect_match("${out}" "\n1\t20000\t35000\tP2\t0\t${value}\t${value}\t${value}\n" "row 1")
+expect_match("${out}" "\n2\t32000\t40000\t2\t0\t${value}\t${value}\t${value}\n$" "row 2")
+
+# JSON, point by point: the inscribed value (planned building) below the circumscribed one
+# (conforming building) and, at these points well clear of the tables' rounding, not above the
+# exact share of the map.
+set(number "(-?[0-9.e+-]+)")
+run(0 ${CLI} sky ${site} ${buildings} --point 20000,35000,P2 --point 32000,40000,P6 --point 20000,40000,P5 --json)
+string(REGEX MATCHALL "\\{\"name\": \"[^\"]*\", \"x\": [^}]*\\}" rows "${out}")
+list(LENGTH rows n)
+if(NOT n EQUAL 3 OR NOT out MATCHES "^\\{\"points\": \\[\\{\"name\": \"P2\", \"x\": 20000, \"y\": 35000, \"plane\": 0, ")
+  message(FATAL_ERROR "sky --json:\n${out}")
+endif()
+foreach(row IN LISTS rows)
+  if(NOT row MATCHES "\"inscribed\": ${number}, \"circumscribed\": ${number}, \"exact\": ${number}\\}$")
+    message(FATAL_ERROR "sky --json row: ${row}")
+  endif()
+  set(in ${CMAKE_MATCH_1})
+  set(circ ${CMAKE_MATCH_2})
+  set(exact ${CMAKE_MATCH_3})
+  if(NOT in LESS circ OR in GREATER exact OR exact GREATER 100)
+    message(FATAL_ERROR "values out of order: ${row}")
+  endif()
+endforeach()
+
+# A file of points: a plane of its own, a time text left in the plane column (read as 0), a
+# line without a plane (the --plane default), a byte-order mark and CR LF line ends. A plane
+# above every building leaves both triangle values empty (null, the reason on stderr, exit 3),
+# while the exact value is the whole map.
+string(ASCII 239 187 191 bom)
+string(ASCII 13 cr)
+file(WRITE ${WORK}/points.csv "${bom}20000,35000,high,40${cr}\n32000,35000,time,10:30${cr}\n32000,40000,,${cr}\n20000,40000${cr}\n")
+run(3 ${CLI} sky ${site} ${buildings} --points ${WORK}/points.csv --plane 1.5 --json)
+expect_match("${out}" "^\\{\"points\": \\[\\{\"name\": \"high\", \"x\": 20000, \"y\": 35000, \"plane\": 40, \"inscribed\": null, \"circumscribed\": null, \"exact\": 100\\}, \\{\"name\": \"time\", \"x\": 32000, \"y\": 35000, \"plane\": 0, \"inscribed\": [0-9.]+, " "planes of their own")
+expect_match("${out}" "\\{\"name\": \"3\", \"x\": 32000, \"y\": 40000, \"plane\": 1.5, \"inscribed\": [0-9.]+, " "an empty plane")
+expect_match("${out}" "\\{\"name\": \"4\", \"x\": 20000, \"y\": 40000, \"plane\": 1.5, \"inscribed\": [0-9.]+, " "no plane")
+expect_match("${err}" "^zole-cli: point high: no building above the measuring plane\nzole-cli: done, but 1 point has no sky factor\n$" "the reason")
+
+# The marks of the sample site as 測定点一括取得 takes them: sorted along x, named by their
+# texts. Marks 1 and 4 stand inside the neighbour to the north-west: with every other layer as
+# buildings their map is all building and they get no triangle values (exit 3).
+run(3 ${CLI} sky ${site} --marks-layer 測定点)
+string(REGEX MATCHALL "\n[1-6]\t[0-9]+\t[0-9]+\t[1-6]\t0\t" marks "${out}")
+string(REPLACE "\t" " " marks "${marks}")
+string(REPLACE "\n" "" marks "${marks}")
+if(NOT marks STREQUAL "1 8000 35000 1 0 ;2 8000 40000 4 0 ;3 20000 35000 2 0 ;4 20000 40000 5 0 ;5 32000 35000 3 0 ;6 32000 40000 6 0 ")
+  message(FATAL_ERROR "marks: ${marks}\n${out}")
+endif()
+
+# The map type: the larger one, B unless its radius is smaller; equal radii give B.
+file(WRITE ${WORK}/a-larger.ini "[Tenku]\nHankei=120\nHankeiB=100\n")
+file(WRITE ${WORK}/equal.ini "[Tenku]\nHankei=100\nHankeiB=100\n")
+run(0 ${CLI} sky ${site} ${buildings} --point 20000,35000 --settings ${WORK}/a-larger.ini)
+expect_match("${out}" "^sky factors: 1 points, type A," "type A when its map is larger")
+run(0 ${CLI} sky ${site} ${buildings} --point 20000,35000 --settings ${WORK}/equal.ini)
+expect_match("${out}" "^sky factors: 1 points, type B," "type B on equal radii")
+
+# The batch drawing of type A at its pitch of 75 mm at 1:200: the maps 15000 apart from the
+# origin, each framed by its circle of R = 25 mm x 200, with its result block; and the picture.
+set(planned --layer 計画建物 --layer 計画建物_低層棟 --layer 計画建物_階段室)
+run(0 ${CLI} sky ${site} ${planned} --marks-layer 測定点 --type A --mode planned -o ${WORK}/batch.dxf
+    --svg ${WORK}/batch.svg)
+run(0 /usr/bin/python3 -c "
+import ezdxf, sys
+doc = ezdxf.readfile(sys.argv[1], encoding='cp932')
+assert not doc.audit().has_errors
+msp = doc.modelspace()
+print(' '.join('%g,%g' % (c.dxf.center.x, c.dxf.center.y) for c in msp.query('CIRCLE') if abs(c.dxf.radius - 5000) < 1e-6))
+print(sum(1 for t in msp.query('TEXT') if t.dxf.text.startswith('天空率 = ')))
+" ${WORK}/batch.dxf)
+if(NOT out STREQUAL "0,0 15000,0 30000,0 45000,0 60000,0 75000,0\n6\n")
+  message(FATAL_ERROR "batch drawing: map frames and result blocks:\n${out}")
+endif()
+render(${WORK}/batch.svg)
