@@ -49,6 +49,21 @@ TAcadPoint PolarPoint(const TAcadPoint& p, double angle, double distance) {
   return {p.x + d * std::cos(a), p.y + d * std::sin(a), p.z};
 }
 
+PolarRay::PolarRay(const TAcadPoint& p, double angle) : p_(p), angle_(angle) {
+  const long double a = angle;
+  cos_ = std::cos(a);
+  sin_ = std::sin(a);
+}
+
+TAcadPoint PolarRay::At(double distance) const {
+  // The directions PolarPoint treats apart go its way, so that the results stay the same.
+  if (angle_ == 0.0 || angle_ == kPi / 2 || angle_ == kPi || angle_ == 3 * kPi / 2) {
+    return PolarPoint(p_, angle_, distance);
+  }
+  const long double d = distance;
+  return {p_.x + d * cos_, p_.y + d * sin_, p_.z};
+}
+
 std::optional<TAcadPoint> IntersectSegments(const TAcadPoint& a1, const TAcadPoint& a2,
                                             const TAcadPoint& b1, const TAcadPoint& b2,
                                             bool withinSegments) {

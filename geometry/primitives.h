@@ -41,6 +41,20 @@ long double AngleOf(const TAcadPoint& a, const TAcadPoint& b);
 // stay exactly orthogonal.
 TAcadPoint PolarPoint(const TAcadPoint& p, double angle, double distance);
 
+// PolarPoint from one point in one direction at many distances, with the direction's cosine
+// and sine taken once: At(d) equals PolarPoint(p, angle, d) to the last bit.
+class PolarRay {
+ public:
+  PolarRay(const TAcadPoint& p, double angle);
+  TAcadPoint At(double distance) const;
+
+ private:
+  TAcadPoint p_;
+  double angle_;
+  long double cos_ = 1;
+  long double sin_ = 0;
+};
+
 // Crossing of a1-a2 with b1-b2. With withinSegments the crossing must satisfy
 // 1e-12 <= t, u <= 1: a crossing at a start point is rejected, one at an end point accepted.
 // Parallel (and collinear) segments give no crossing.

@@ -170,12 +170,13 @@ SkyProjection ProjectSky(const SkyMapParams& params, const std::vector<TLineEnt>
     }
     SkyPolyline line;
     TAcadPoint previous{};
+    const PolarRay along(e.st, dir);
     for (int k = 0; k <= X; ++k) {
       TAcadPoint s;
       if (k == X) {
         s = e.ed;
       } else {
-        s = PolarPoint(e.st, dir, k * sigma * std::cos(theta));
+        s = along.At(k * sigma * std::cos(theta));
         const double drop = std::fabs(std::sin(theta) * k * sigma);
         s.z = dz >= 0 ? e.st.z - drop : e.st.z + drop;
       }
@@ -221,13 +222,28 @@ SkyProjection ProjectSky(const SkyMapParams& params, const std::vector<TLineEnt>
   }
   ctx.setPosition(0);
 
+  // Every point is turned once: a piece starts where the one before it ends, and the polylines
+  // run through the same points in the same order (one piece fewer than points each).
   const double rho = NorthUpTurn(params.north);
+  TAcadPoint lastIn{}, lastOut{};
+  bool any = false;
+  const auto turn = [&](const TAcadPoint& p) {
+    if (!any || p.x != lastIn.x || p.y != lastIn.y || p.z != lastIn.z) {
+      lastIn = p;
+      lastOut = TurnAbout(p, rho);
+      any = true;
+    }
+    return lastOut;
+  };
   for (TLineEnt& piece : out.pieces) {
-    piece.st = TurnAbout(piece.st, rho);
-    piece.ed = TurnAbout(piece.ed, rho);
+    piece.st = turn(piece.st);
+    piece.ed = turn(piece.ed);
   }
+  std::size_t k = 0;
   for (SkyPolyline& line : out.polylines) {
-    for (TAcadPoint& p : line.points) p = TurnAbout(p, rho);
+    if (line.points.empty()) continue;
+    line.points[0] = out.pieces[k].st;
+    for (std::size_t i = 1; i < line.points.size(); ++i) line.points[i] = out.pieces[k++].ed;
   }
   return out;
 }

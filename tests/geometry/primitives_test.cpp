@@ -55,6 +55,17 @@ TEST(PolarPoint, AxisDirectionsMoveAlongOneAxisExactly) {
   EXPECT_EQ(q.z, 7.0L);
 }
 
+TEST(PolarRay, GivesPolarPointsResultsToTheLastBit) {
+  const TAcadPoint base = P(-1234.5678, 9876.54321, 7);
+  for (const double angle : {0.0, kPi / 2, kPi, 3 * kPi / 2, 1.0, -2.5, 4.0, 1e-9, 6.283185307179586}) {
+    const PolarRay ray(base, angle);
+    for (const double d : {0.0, 250.0, 1e-7, 123456.789, -3.5}) {
+      SCOPED_TRACE(::testing::Message() << "angle " << angle << ", distance " << d);
+      EXPECT_EQ(ray.At(d), PolarPoint(base, angle, d));
+    }
+  }
+}
+
 TEST(IntersectSegments, BoundsAreAsymmetricAndParallelMeansNone) {
   struct Case {
     const char* name;
