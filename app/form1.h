@@ -193,11 +193,19 @@ class TForm1 : public QWidget {
   void SkyRowCommand(int typ);
   // The settings of map type `typ` (0: A, 1: B) as page 天空１ holds them.
   SkyPointParams ReadSkyPointParams(int typ, NumberBoxes& read);
-  // The map of one point, its outline, hatch and result texts: placed by the user with the
-  // tables after it, or (the batch, `at` given) inserted at `at` turned by `batchDegrees`
-  // without tables. False when stopped or when the map did not arrive.
-  bool DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<TAcadPoint> at,
-                    double batchDegrees = 0);
+  // The map of one point, its outline, hatch and result texts (form1_sky.cpp): placed by the
+  // user with the tables after it, or (the batch, `at` given) inserted at its point turned by
+  // its angle, without tables. False when stopped or when the map did not arrive; what is to
+  // be said afterwards goes to `said`.
+  struct SkyBatchPlace {
+    TAcadPoint point;
+    double degrees = 0;
+  };
+  bool DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<SkyBatchPlace> at,
+                    std::vector<WindowMessage>& said);
+  // The first text the CAD finds within a picked point's reach (1000 each way), by a crossing
+  // selection; nothing when there is none.
+  std::optional<std::string> NameNear(const TAcadPoint& at);
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "app/form1.h"
+#include "host/selection_export.h"
 #include "ui_form1.h"
 
 namespace zole {
@@ -22,6 +23,7 @@ class FormWindow : public OwnWindow {
 };
 
 constexpr int kMinimizeSettleMs = 100;  // before the CAD gets the focus
+constexpr double kNameReach = 1000;     // the crossing window round a picked point, each way
 
 }  // namespace
 
@@ -39,6 +41,14 @@ bool TForm1::ActivateHostOrSay() {
   if (link_.ActivateHost()) return true;
   ShowMessage(kNoCadMessage);
   return false;
+}
+
+std::optional<std::string> TForm1::NameNear(const TAcadPoint& at) {
+  const SelectionExport near = ExportCrossingSelection(
+      link_, places_.Exchange(), TAcadPoint{at.x - kNameReach, at.y - kNameReach, at.z},
+      TAcadPoint{at.x + kNameReach, at.y + kNameReach, at.z}, kExportWaitMs);
+  if (near.count <= 0 || near.drawing.DxfTexts.empty()) return std::nullopt;
+  return near.drawing.DxfTexts.front().str;
 }
 
 WindowRunContext TForm1::RunContextFor(std::initializer_list<QWidget*> stopButtons) {

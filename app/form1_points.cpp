@@ -20,7 +20,6 @@ namespace zole {
 namespace {
 
 constexpr double kMetre = 1000;        // the plane box is in metres, the drawing in millimetres
-constexpr double kNameReach = 1000;    // the crossing window round a picked point, each way
 constexpr int kFirstTimeColumn = 4;    // duration, then three entries and exits
 constexpr int kClearedColumns = 8;     // columns 4 to 11; 11 is not shown
 const QString kRecalculate = QStringLiteral("再計算");
@@ -173,13 +172,9 @@ void TForm1::Button21Click() {
       const PickResult pick = link_.PickPoint();
       if (pick.status != PromptResult::Finished) break;
       const TAcadPoint& at = pick.point;
-      SelectionExport near = ExportCrossingSelection(
-          link_, places_.Exchange(), TAcadPoint{at.x - kNameReach, at.y - kNameReach, at.z},
-          TAcadPoint{at.x + kNameReach, at.y + kNameReach, at.z}, kExportWaitMs);
       picked.push_back(at);
       // Without a text nearby the point takes its row number, not a name an earlier list left.
-      names.push_back(near.count > 0 && !near.drawing.DxfTexts.empty() ? near.drawing.DxfTexts.front().str
-                                                                         : std::to_string(picked.size()));
+      names.push_back(NameNear(at).value_or(std::to_string(picked.size())));
     }
   }
   if (picked.empty()) return;

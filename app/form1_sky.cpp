@@ -1,5 +1,6 @@
 // Page 天空１: the sky map of one picked measuring point (type A: Button8, type B: Button11),
-// measured by the triangle method or, in the AREA mode, by the CAD's AREA of the outline.
+// measured by the triangle method or, in the AREA mode, by the CAD's AREA of the outline. The
+// drawing path here serves the list of page 天空２ too (the selected row's map and the batch).
 
 #include <QTableWidget>
 
@@ -7,7 +8,6 @@
 #include "dxf/reader.h"
 #include "geometry/number_text.h"
 #include "host/prompt_text.h"
-#include "host/selection_export.h"
 #include "sky/break_lines.h"
 #include "sky/sky_point.h"
 #include "sky/sky_texts.h"
@@ -18,8 +18,8 @@ namespace zole {
 namespace {
 
 constexpr double kMetre = 1000;
-constexpr double kNameReach = 1000;  // the crossing window round a picked point, each way
 constexpr int kAreaAnswerMs = 100;
+constexpr int kBatchDecimals = 12;  // the batch's typed position and angle
 const QString kNoBuildingData = QStringLiteral("建物データがありません．");
 
 // The area text of the CAD's answer to "aREa O LAST " in its history; empty when it gave none.
@@ -48,11 +48,35 @@ void TForm1::SkyPointCommand(int typ) {
   const bool typeB = typ == 1;
   QLineEdit& numberBox = typeB ? *ui->Edit14 : *ui->Edit16;
   if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
-
   NumberBoxes read;
+  SkyPointParams p = ReadSkyPointParams(typ, read);
+  if (read.failed()) return ShowMessage(read.message());
+  std::string name = numberBox.text().toStdString();
+  if (!link_.ActivateHost()) return;
+
+  std::vector<WindowMessage> said;
+  {
+    AwayInCad away(*this);
+    const PickResult pick = link_.PickPoint();
+    if (pick.status != PromptResult::Finished) return;
+    p.map.point = pick.point;
+    p.map.point.z = 0;
+    if (const auto found = NameNear(pick.point)) {
+      numberBox.setText(QString::fromStdString(*found));
+      name = *found;
+    }
+    DrawSkyPoint(p, name, std::nullopt, said);
+    TUpDown& counter = typeB ? *ui->UpDown6 : *ui->UpDown2;
+    counter.setPosition(counter.position() + 1);
+  }
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+}
+
+SkyPointParams TForm1::ReadSkyPointParams(int typ, NumberBoxes& read) {
+  const bool typeB = typ == 1;
   SkyPointParams p;
   SkyMapParams& map = p.map;
-  map.plane = read(*ui->Edit17, "測定面高さ") * kMetre;  // MENTAKA := Edit17
+  map.plane = read(*ui->Edit17, "測定面高さ") * kMetre;
   map.elevation = map.plane;
   map.scale = read(*ui->Edit19, "図面の尺度");
   map.north = read(*ui->Edit12, "真北");
@@ -65,101 +89,106 @@ void TForm1::SkyPointCommand(int typ) {
   read(typeB ? *ui->Edit22 : *ui->Edit20, typeB ? "B 文字" : "A 文字");
   const double radiusA = read(*ui->Edit15, "A 半径");
   const double textB = read(*ui->Edit22, "B 文字");
-  if (read.failed()) return ShowMessage(read.message());
   map.layers = {ui->Edit33->text().toStdString(), ui->Edit34->text().toStdString(), ui->Edit35->text().toStdString(),
                 ui->Edit36->text().toStdString(), ui->Edit37->text().toStdString()};
   const int mode = ui->RadioGroup2->itemIndex();
   p.mode = static_cast<SkyAreaMode>(mode >= 0 && mode <= 2 ? mode : 0);
   p.b = OutlineScale(typ, radiusA, textB);
   p.matchPositions = p.mode != SkyAreaMode::Area && map.type.positionTable;
-  const bool rotate = ui->CheckBox10->isChecked();
-  std::string name = numberBox.text().toStdString();
-  if (!link_.ActivateHost()) return;
+  return p;
+}
 
-  std::vector<WindowMessage> said;
-  {
-    AwayInCad away(*this);
-    const PickResult pick = link_.PickPoint();
-    if (pick.status != PromptResult::Finished) return;
-    map.point = pick.point;
-    map.point.z = 0;
-    SelectionExport near = ExportCrossingSelection(
-        link_, places_.Exchange(), TAcadPoint{pick.point.x - kNameReach, pick.point.y - kNameReach, pick.point.z},
-        TAcadPoint{pick.point.x + kNameReach, pick.point.y + kNameReach, pick.point.z}, kExportWaitMs);
-    if (near.count > 0 && !near.drawing.DxfTexts.empty()) {
-      numberBox.setText(QString::fromStdString(near.drawing.DxfTexts.front().str));
-      name = near.drawing.DxfTexts.front().str;
-    }
-    WindowRunContext ctx = RunContextFor({});
+bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<SkyBatchPlace> at,
+                          std::vector<WindowMessage>& said) {
+  const bool batch = at.has_value();
+  const SkyMapParams& map = p.map;
+  // The batch draws no tables, so its maps carry no position marks either.
+  if (batch) p.matchPositions = false;
+  return [&] {
+    WindowRunContext ctx = RunContextFor({ui->Button10, ui->Button7});
     const SkyPointResult r = zole::MeasureSkyPoint(p, ws.AryBuild, ws, ctx);
-    if (r.stopped) return;
-    // The map: placed by the user, turned as the sheet shows true north.
-    const double turnDegrees = SkyInsertAngle(map.north, rotate);
-    const PromptResult placed =
-        InsertDrawingPlaced(DrawSkyMap(map, r.projection), "-INSert", {}, FormatFixed(turnDegrees, 12));
-    (typeB ? ui->UpDown6 : ui->UpDown2)->setPosition((typeB ? ui->UpDown6 : ui->UpDown2)->position() + 1);
-    if (placed != PromptResult::Finished) return;
-    TAcadPoint centre;
-    if (!ParsePoint(link_.QueryVariable("LASTPOINT"), centre)) return;
-    IDPOINT2 = centre;
-    if (r.projection.pieces.size() < 3) return;
+    if (r.stopped) return false;
+    const double turnDegrees = batch ? at->degrees : SkyInsertAngle(map.north, ui->CheckBox10->isChecked());
+    if (batch) {
+      const Placement place{FormatFixed(static_cast<double>(at->point.x), kBatchDecimals) + "," +
+                                FormatFixed(static_cast<double>(at->point.y), kBatchDecimals),
+                            '\r', "1.0", FormatFixed(turnDegrees, kBatchDecimals), '\r'};
+      if (InsertDrawingExploded(DrawSkyMap(map, r.projection), "_-INSERT", place) != PromptResult::Finished) {
+        return false;
+      }
+      IDPOINT2 = at->point;
+    } else {
+      const PromptResult placed =
+          InsertDrawingPlaced(DrawSkyMap(map, r.projection), "-INSert", {}, FormatFixed(turnDegrees, 12));
+      if (placed != PromptResult::Finished) return false;
+      TAcadPoint centre;
+      if (!ParsePoint(link_.QueryVariable("LASTPOINT"), centre)) return false;
+      IDPOINT2 = centre;
+    }
+    if (r.projection.pieces.size() < 3) return true;
     if (!r.outline.ok) {
       said.push_back({QString::fromUtf8(kSkyFailedMessage), {}});
-    } else {
-      SkyTextParams text;
-      text.scale = map.scale;
-      text.radius = map.type.radius;
-      text.textSize = map.type.textSize;
-      text.ticks = map.type.ticks;
-      text.latDegrees = ui->Edit3->text().toStdString();
-      text.latMinutes = ui->Edit5->text().toStdString();
-      text.latSeconds = ui->Edit23->text().toStdString();
-      text.plane = map.plane / kMetre;
-      text.pointName = name;
-      text.north = map.north;
-      text.mapLayer = map.layers.map;
-      text.triangleLayer = map.layers.triangles;
-      text.positionLayer = map.layers.positions;
-      ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, OverlayParamsOf(p, turnDegrees), ExportLines);
-      const std::string x = FormatGeneral(static_cast<double>(IDPOINT2.x));
-      const std::string y = FormatGeneral(static_cast<double>(IDPOINT2.y));
-      if (p.mode == SkyAreaMode::Area) {
-        overlay.End();
-        InsertDrawingExploded(overlay, "-iNSERt", AtPoint(x, y));
-        link_.SendCommand("\x03" "aREa O LAST ");
-        clock_.Sleep(kAreaAnswerMs);
-        const std::string area = AreaAnswer(link_.ReadCommandHistory());
-        if (!area.empty()) {
-          const auto measured = ParseNumber(area);
-          if (!measured) {
-            said.push_back({QString::fromStdString(NotANumberMessage(area)), {}});
-          } else {
-            const AreaMeasure m = MeasureByArea(*measured, map.scale, map.type.radius);
-            ResultDrawing block = ResultDrawing::WithExportLtypes(ExportLines);
-            AppendResultBlock(block, text, m.circleArea, m.projected, m.skyFactor);
-            block.End();
-            InsertDrawingExploded(block, "-InSeRT", AtPoint(x, y));
-          }
-        }
-      } else if (r.triangles.measured()) {
-        AppendResultBlock(overlay, text, r.triangles.circle3, r.triangles.projected, r.triangles.skyFactor);
-        overlay.End();
-        InsertDrawingExploded(overlay, "-InSERt", AtPointEndedByBlank(x, y));
-        bool positions = map.type.positionTable;
-        if (map.type.triangleTable) {
-          const PromptResult table = InsertDrawingPlaced(DrawTriangleTable(text, r.triangles, ExportLines), "-iNSERt");
-          positions = positions && table != PromptResult::Failed;
-        }
-        const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
-        if (positions && !numbered.empty()) InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
-      } else if (map.type.positionTable) {
-        const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
-        if (!numbered.empty()) InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
-      }
+      return true;
     }
-  }
-  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+    SkyTextParams text;
+    text.scale = map.scale;
+    text.radius = map.type.radius;
+    text.textSize = map.type.textSize;
+    text.ticks = map.type.ticks;
+    text.latDegrees = ui->Edit3->text().toStdString();
+    text.latMinutes = ui->Edit5->text().toStdString();
+    text.latSeconds = ui->Edit23->text().toStdString();
+    text.plane = map.plane / kMetre;
+    text.pointName = name;
+    text.north = map.north;
+    text.mapLayer = map.layers.map;
+    text.triangleLayer = map.layers.triangles;
+    text.positionLayer = map.layers.positions;
+    OverlayParams op = OverlayParamsOf(p, turnDegrees);
+    op.drawTriangles = op.drawTriangles && !batch;
+    ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, ExportLines);
+    const std::string x = FormatGeneral(static_cast<double>(IDPOINT2.x));
+    const std::string y = FormatGeneral(static_cast<double>(IDPOINT2.y));
+    if (p.mode == SkyAreaMode::Area) {
+      overlay.End();
+      InsertDrawingExploded(overlay, "-iNSERt", AtPoint(x, y));
+      link_.SendCommand("\x03" "aREa O LAST ");
+      clock_.Sleep(kAreaAnswerMs);
+      const std::string area = AreaAnswer(link_.ReadCommandHistory());
+      if (area.empty()) return true;
+      const auto measured = ParseNumber(area);
+      if (!measured) {
+        said.push_back({QString::fromStdString(NotANumberMessage(area)), {}});
+        return true;
+      }
+      const AreaMeasure m = MeasureByArea(*measured, map.scale, map.type.radius);
+      ResultDrawing block = ResultDrawing::WithExportLtypes(ExportLines);
+      AppendResultBlock(block, text, m.circleArea, m.projected, m.skyFactor);
+      block.End();
+      InsertDrawingExploded(block, "-InSeRT", AtPoint(x, y));
+      return true;
+    }
+    if (r.triangles.measured()) {
+      AppendResultBlock(overlay, text, r.triangles.circle3, r.triangles.projected, r.triangles.skyFactor);
+      overlay.End();
+      InsertDrawingExploded(overlay, "-InSERt", AtPointEndedByBlank(x, y));
+    }
+    if (batch) return true;
+    const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
+    if (r.triangles.measured()) {
+      bool positions = map.type.positionTable;
+      if (map.type.triangleTable) {
+        const PromptResult table = InsertDrawingPlaced(DrawTriangleTable(text, r.triangles, ExportLines), "-iNSERt");
+        positions = positions && table != PromptResult::Failed;
+      }
+      if (positions && !numbered.empty()) InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
+    } else if (map.type.positionTable && !numbered.empty()) {
+      InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
+    }
+    return true;
+  }();
 }
+
 
 void TForm1::InsertBreakLine() {
   if (const auto lines = DrawBreakLines(ws.AryLine2, ui->Edit33->text().toStdString(), ExportLines)) {

@@ -10,11 +10,9 @@
 #include "dxf/reader.h"
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"
-#include "host/prompt_text.h"
 #include "host/selection_export.h"
 #include "sky/sky_point.h"
 #include "sky/sky_recalc.h"
-#include "sky/sky_texts.h"
 #include "ui_form1.h"
 
 namespace zole {
@@ -22,10 +20,7 @@ namespace zole {
 namespace {
 
 constexpr double kMetre = 1000;       // plane heights are in metres, the drawing in millimetres
-constexpr double kNameReach = 1000;   // the crossing window round a picked point, each way
-constexpr int kAreaAnswerMs = 100;
 constexpr int kFactorDecimals = 3;    // columns 5 and 6
-constexpr int kBatchDecimals = 12;    // the batch's typed position and angle
 constexpr int kPlaneColumn = 4;
 constexpr int kInscribedColumn = 5;
 constexpr int kCircumscribedColumn = 6;
@@ -76,14 +71,6 @@ void ShowListed(QTableWidget& grid, const std::vector<ListedPoint>& listed) {
     SetCell(grid, kCircumscribedColumn, row, {});
   }
   if (!listed.empty()) SetCurrentRow(grid, 1);
-}
-
-// The area text of the CAD's answer to "aREa O LAST " in its history; empty when it gave none.
-std::string AreaAnswer(const std::string& history) {
-  const std::string answer = TextAfterLast("aREa", history);
-  if (answer.find("面積 =") != std::string::npos) return ExtractBetween("面積 =", ",", answer);
-  if (answer.find("領域 =") != std::string::npos) return ExtractBetween("領域 =", ",", answer);
-  return {};
 }
 
 }  // namespace
@@ -171,13 +158,9 @@ void TForm1::Button12Click() {
       const PickResult pick = link_.PickPoint();
       if (pick.status != PromptResult::Finished) break;
       const TAcadPoint& at = pick.point;
-      SelectionExport near = ExportCrossingSelection(
-          link_, places_.Exchange(), TAcadPoint{at.x - kNameReach, at.y - kNameReach, at.z},
-          TAcadPoint{at.x + kNameReach, at.y + kNameReach, at.z}, kExportWaitMs);
       const std::string number = std::to_string(listed.size() + 1);
       // Without a text nearby the point takes its number, not a name an earlier list left.
-      const std::string name =
-          near.count > 0 && !near.drawing.DxfTexts.empty() ? near.drawing.DxfTexts.front().str : number;
+      const std::string name = NameNear(at).value_or(number);
       // The picked point's z is its measuring plane.
       listed.push_back({at,
                         {number, FormatGeneral(static_cast<double>(at.x)), FormatGeneral(static_cast<double>(at.y)),
@@ -227,7 +210,9 @@ void TForm1::SkyRowCommand(int typ) {
   p.map.point = row.point;
   p.map.plane = row.plane * kMetre;
   if (!link_.ActivateHost()) return;
-  DrawSkyPoint(p, Cell(grid, 3, r).toStdString(), std::nullopt);
+  std::vector<WindowMessage> said;
+  DrawSkyPoint(p, Cell(grid, 3, r).toStdString(), std::nullopt, said);
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
   grid.setFocus(Qt::OtherFocusReason);
   if (ui->CheckBox9->isChecked()) SetCurrentRow(grid, r + 1 < RowCount(grid) ? r + 1 : 1);
 }
@@ -265,7 +250,10 @@ void TForm1::Button18Click(const QObject* sender) {
     plane = row.plane;
     p.map.point = row.point;
     p.map.plane = plane * kMetre;
-    if (!DrawSkyPoint(p, Cell(grid, 3, r).toStdString(), at, angle)) return;
+    std::vector<WindowMessage> said;
+    const bool drawn = DrawSkyPoint(p, Cell(grid, 3, r).toStdString(), SkyBatchPlace{at, angle}, said);
+    for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+    if (!drawn) return;
     at.x += pitch;
   }
 }
@@ -276,135 +264,6 @@ void TForm1::StringGrid1Click() {
   if (row <= 0 || Cell(grid, 1, row).isEmpty()) return;
   ui->Edit10->setText(Cell(grid, 3, row));
   ui->Edit26->setText(Cell(grid, kPlaneColumn, row));
-}
-
-SkyPointParams TForm1::ReadSkyPointParams(int typ, NumberBoxes& read) {
-  const bool typeB = typ == 1;
-  SkyPointParams p;
-  SkyMapParams& map = p.map;
-  map.plane = read(*ui->Edit17, "測定面高さ") * kMetre;
-  map.elevation = map.plane;
-  map.scale = read(*ui->Edit19, "図面の尺度");
-  map.north = read(*ui->Edit12, "真北");
-  map.type.radius = read(typeB ? *ui->Edit21 : *ui->Edit15, typeB ? "B 半径" : "A 半径");
-  map.type.textSize = (typeB ? ui->Edit22 : ui->Edit20)->text().toStdString();
-  map.type.ticks = (typeB ? ui->Edit24 : ui->Edit13)->text().toStdString();
-  map.type.hatch = read(typeB ? *ui->Edit25 : *ui->Edit18, typeB ? "B ﾊｯﾁ" : "A ﾊｯﾁ");
-  map.type.triangleTable = (typeB ? ui->CheckBox6 : ui->CheckBox3)->isChecked();
-  map.type.positionTable = (typeB ? ui->CheckBox7 : ui->CheckBox5)->isChecked();
-  read(typeB ? *ui->Edit22 : *ui->Edit20, typeB ? "B 文字" : "A 文字");
-  const double radiusA = read(*ui->Edit15, "A 半径");
-  const double textB = read(*ui->Edit22, "B 文字");
-  map.layers = {ui->Edit33->text().toStdString(), ui->Edit34->text().toStdString(), ui->Edit35->text().toStdString(),
-                ui->Edit36->text().toStdString(), ui->Edit37->text().toStdString()};
-  const int mode = ui->RadioGroup2->itemIndex();
-  p.mode = static_cast<SkyAreaMode>(mode >= 0 && mode <= 2 ? mode : 0);
-  p.b = OutlineScale(typ, radiusA, textB);
-  p.matchPositions = p.mode != SkyAreaMode::Area && map.type.positionTable;
-  return p;
-}
-
-bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<TAcadPoint> at,
-                          double batchDegrees) {
-  const bool batch = at.has_value();
-  const SkyMapParams& map = p.map;
-  // The batch draws no tables, so its maps carry no position marks either.
-  if (batch) p.matchPositions = false;
-  std::vector<WindowMessage> said;
-  const bool drawn = [&] {
-    WindowRunContext ctx = RunContextFor({ui->Button10, ui->Button7});
-    const SkyPointResult r = zole::MeasureSkyPoint(p, ws.AryBuild, ws, ctx);
-    if (r.stopped) return false;
-    const double turnDegrees = batch ? batchDegrees : SkyInsertAngle(map.north, ui->CheckBox10->isChecked());
-    if (batch) {
-      const Placement place{FormatFixed(static_cast<double>(at->x), kBatchDecimals) + "," +
-                                FormatFixed(static_cast<double>(at->y), kBatchDecimals),
-                            '\r', "1.0", FormatFixed(turnDegrees, kBatchDecimals), '\r'};
-      if (InsertDrawingExploded(DrawSkyMap(map, r.projection), "_-INSERT", place) != PromptResult::Finished) {
-        return false;
-      }
-      IDPOINT2 = *at;
-    } else {
-      const PromptResult placed =
-          InsertDrawingPlaced(DrawSkyMap(map, r.projection), "-INSert", {}, FormatFixed(turnDegrees, 12));
-      if (placed != PromptResult::Finished) return false;
-      TAcadPoint centre;
-      if (!ParsePoint(link_.QueryVariable("LASTPOINT"), centre)) return false;
-      IDPOINT2 = centre;
-    }
-    if (r.projection.pieces.size() < 3) return true;
-    if (!r.outline.ok) {
-      said.push_back({QString::fromUtf8(kSkyFailedMessage), {}});
-      return true;
-    }
-    SkyTextParams text;
-    text.scale = map.scale;
-    text.radius = map.type.radius;
-    text.textSize = map.type.textSize;
-    text.ticks = map.type.ticks;
-    text.latDegrees = ui->Edit3->text().toStdString();
-    text.latMinutes = ui->Edit5->text().toStdString();
-    text.latSeconds = ui->Edit23->text().toStdString();
-    text.plane = map.plane / kMetre;
-    text.pointName = name;
-    text.north = map.north;
-    text.mapLayer = map.layers.map;
-    text.triangleLayer = map.layers.triangles;
-    text.positionLayer = map.layers.positions;
-    OverlayParams op;
-    op.triangle = {map.scale, map.type.radius, map.north, p.mode, p.matchPositions, false};
-    op.hatch = map.type.hatch;
-    op.elevation = map.elevation;
-    op.turnDegrees = turnDegrees;
-    op.drawMarks = p.matchPositions;
-    op.drawTriangles = map.type.triangleTable && !batch;
-    op.mapLayer = map.layers.map;
-    op.hatchLayer = map.layers.hatch;
-    op.triangleLayer = map.layers.triangles;
-    op.positionLayer = map.layers.positions;
-    ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, ExportLines);
-    const std::string x = FormatGeneral(static_cast<double>(IDPOINT2.x));
-    const std::string y = FormatGeneral(static_cast<double>(IDPOINT2.y));
-    if (p.mode == SkyAreaMode::Area) {
-      overlay.End();
-      InsertDrawingExploded(overlay, "-iNSERt", AtPoint(x, y));
-      link_.SendCommand("\x03" "aREa O LAST ");
-      clock_.Sleep(kAreaAnswerMs);
-      const std::string area = AreaAnswer(link_.ReadCommandHistory());
-      if (area.empty()) return true;
-      const auto measured = ParseNumber(area);
-      if (!measured) {
-        said.push_back({Q(NotANumberMessage(area)), {}});
-        return true;
-      }
-      const AreaMeasure m = MeasureByArea(*measured, map.scale, map.type.radius);
-      ResultDrawing block = ResultDrawing::WithExportLtypes(ExportLines);
-      AppendResultBlock(block, text, m.circleArea, m.projected, m.skyFactor);
-      block.End();
-      InsertDrawingExploded(block, "-InSeRT", AtPoint(x, y));
-      return true;
-    }
-    if (r.triangles.measured()) {
-      AppendResultBlock(overlay, text, r.triangles.circle3, r.triangles.projected, r.triangles.skyFactor);
-      overlay.End();
-      InsertDrawingExploded(overlay, "-InSERt", AtPointEndedByBlank(x, y));
-    }
-    if (batch) return true;
-    const std::vector<TTateiti> numbered = NumberedRows(r.triangles.rows);
-    if (r.triangles.measured()) {
-      bool positions = map.type.positionTable;
-      if (map.type.triangleTable) {
-        const PromptResult table = InsertDrawingPlaced(DrawTriangleTable(text, r.triangles, ExportLines), "-iNSERt");
-        positions = positions && table != PromptResult::Failed;
-      }
-      if (positions && !numbered.empty()) InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
-    } else if (map.type.positionTable && !numbered.empty()) {
-      InsertDrawingPlaced(DrawTateiti(text, numbered, ExportLines), "-INserT");
-    }
-    return true;
-  }();
-  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
-  return drawn;
 }
 
 }  // namespace zole
