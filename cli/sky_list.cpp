@@ -211,18 +211,9 @@ SkyBatch DrawSkyBatch(const SkyBatchParams& params, const std::vector<SkyListPoi
     parts.push_back({&drawings.back(), x, 0, turn});
     // The overlay and its result block follow only a closed outline with a measured area.
     if (r.outline.ok && (r.area || r.triangles.measured())) {
-      OverlayParams op;
-      op.triangle.scale = one.map.scale;
-      op.triangle.radius = one.map.type.radius;
-      op.triangle.north = one.map.north;
-      op.triangle.mode = one.mode;
-      op.hatch = one.map.type.hatch;
-      op.elevation = one.map.elevation;
-      op.turnDegrees = turn;
-      op.mapLayer = one.map.layers.map;
-      op.hatchLayer = one.map.layers.hatch;
-      op.triangleLayer = one.map.layers.triangles;
-      op.positionLayer = one.map.layers.positions;
+      // A batch map carries no marks and no triangles: it has no tables to number them.
+      OverlayParams op = OverlayParamsOf(one, turn);
+      op.drawTriangles = false;
       ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, exportLines);
       SkyTextParams text = params.text;
       text.plane = p.plane;
