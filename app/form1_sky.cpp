@@ -130,20 +130,9 @@ bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::option
       said.push_back({QString::fromUtf8(kSkyFailedMessage), {}});
       return true;
     }
-    SkyTextParams text;
-    text.scale = map.scale;
-    text.radius = map.type.radius;
-    text.textSize = map.type.textSize;
-    text.ticks = map.type.ticks;
-    text.latDegrees = ui->Edit3->text().toStdString();
-    text.latMinutes = ui->Edit5->text().toStdString();
-    text.latSeconds = ui->Edit23->text().toStdString();
-    text.plane = map.plane / kMetre;
-    text.pointName = name;
-    text.north = map.north;
-    text.mapLayer = map.layers.map;
-    text.triangleLayer = map.layers.triangles;
-    text.positionLayer = map.layers.positions;
+    const SkyTextParams text =
+        SkyTextParamsOf(map, {ui->Edit3->text().toStdString(), ui->Edit5->text().toStdString(),
+                              ui->Edit23->text().toStdString(), map.plane / kMetre, name});
     OverlayParams op = OverlayParamsOf(p, turnDegrees);
     op.drawTriangles = op.drawTriangles && !batch;
     ResultDrawing overlay = DrawOverlay(r.outline, r.triangles, op, ExportLines);

@@ -177,22 +177,9 @@ Runner AddSkyCommand(CLI::App& app) {
         bp.point = p;
         bp.rotate = settings::Read(ini, kSky.rotate);
         bp.pitch = pitch;
-        SkyTextParams& text = bp.text;
-        text.scale = map.scale;
-        text.radius = map.type.radius;
-        text.textSize = map.type.textSize;
-        text.ticks = map.type.ticks;
-        const LatitudeText lat = o->study.lat ? ParseLatitude(*o->study.lat)
-                                              : LatitudeText{settings::Read(ini, settings::kSite.latDegrees),
-                                                             settings::Read(ini, settings::kSite.latMinutes),
-                                                             settings::Read(ini, settings::kSite.latSeconds)};
-        text.latDegrees = lat.degrees;
-        text.latMinutes = lat.minutes;
-        text.latSeconds = lat.seconds;
-        text.north = map.north;
-        text.mapLayer = map.layers.map;
-        text.triangleLayer = map.layers.triangles;
-        text.positionLayer = map.layers.positions;
+        // Each map's plane and name are its point's (DrawSkyBatch sets them).
+        const LatitudeText lat = LatitudeOf(o->study.lat, ini);
+        bp.text = SkyTextParamsOf(map, {lat.degrees, lat.minutes, lat.seconds, 0, ""});
         batch = DrawSkyBatch(bp, points, site.build, site.exportLines, ctx);
       }
     }

@@ -169,24 +169,8 @@ Runner AddSkyMapCommand(CLI::App& app) {
     if (r.projection.pieces.size() < 3) throw BadInput{"no building above the measuring plane: the sky factor is 100%"};
     if (!r.area && !r.triangles.measured()) throw BadInput{"no triangle could be formed (fewer than two corners)"};
 
-    SkyTextParams text;
-    text.scale = map.scale;
-    text.radius = map.type.radius;
-    text.textSize = map.type.textSize;
-    text.ticks = map.type.ticks;
-    const LatitudeText lat = o->study.lat ? ParseLatitude(*o->study.lat)
-                                          : LatitudeText{settings::Read(ini, settings::kSite.latDegrees),
-                                                         settings::Read(ini, settings::kSite.latMinutes),
-                                                         settings::Read(ini, settings::kSite.latSeconds)};
-    text.latDegrees = lat.degrees;
-    text.latMinutes = lat.minutes;
-    text.latSeconds = lat.seconds;
-    text.plane = planeMetres;
-    text.pointName = name;
-    text.north = map.north;
-    text.mapLayer = map.layers.map;
-    text.triangleLayer = map.layers.triangles;
-    text.positionLayer = map.layers.positions;
+    const LatitudeText lat = LatitudeOf(o->study.lat, ini);
+    const SkyTextParams text = SkyTextParamsOf(map, {lat.degrees, lat.minutes, lat.seconds, planeMetres, name});
 
     if (!o->study.output.empty() || !o->study.svg.empty()) {
       const ResultDrawing sheet = SkySheet(p, r, text, rotate, site.exportLines);

@@ -88,6 +88,13 @@ void AddStudyOptions(CLI::App& sub, StudyOptions& o) {
   sub.add_option("--svg", o.svg, "Write a picture of the buildings and the result to this SVG file")->check(FileName());
 }
 
+LatitudeText LatitudeOf(const std::optional<std::string>& lat, const IniFile& ini) {
+  if (lat) return ParseLatitude(*lat);
+  using settings::kSite;
+  return {settings::Read(ini, kSite.latDegrees), settings::Read(ini, kSite.latMinutes),
+          settings::Read(ini, kSite.latSeconds)};
+}
+
 StudySetup ResolveStudy(const StudyOptions& o) {
   using settings::kSite;
   CheckOutputs({o.buildings, o.settings}, {o.output, o.svg});
@@ -97,15 +104,13 @@ StudySetup ResolveStudy(const StudyOptions& o) {
     s.settingsFile = true;
   }
   const IniFile& ini = s.settings;
-  LatitudeText lat{settings::Read(ini, kSite.latDegrees), settings::Read(ini, kSite.latMinutes),
-                   settings::Read(ini, kSite.latSeconds)};
+  const LatitudeText lat = LatitudeOf(o.lat, ini);
   s.where.site.northDeg = SettingNumber(ini, kSite.north);
   s.where.planeHeight = SettingNumber(ini, kSite.planeHeight) * kMetre;
   s.textHeight = settings::Read(ini, kSite.textHeight);
   s.where.season = static_cast<Season>(settings::Read(ini, kSite.season));
   s.where.fromHour = SettingNumber(ini, kSite.fromHour);
   s.where.toHour = SettingNumber(ini, kSite.toHour);
-  if (o.lat) lat = ParseLatitude(*o.lat);
   for (auto [text, value] : {std::pair{&lat.degrees, &s.where.site.latDeg}, std::pair{&lat.minutes, &s.where.site.latMin},
                              std::pair{&lat.seconds, &s.where.site.latSec}}) {
     const auto v = ParseNumber(*text);

@@ -74,6 +74,9 @@ IniFile LoadSettings(const std::string& path);
 // none; BadInput naming the key when it is not a number (the window would stop with the
 // conversion error).
 double SettingNumber(const IniFile& ini, const settings::TextKey& entry);
+
+// The latitude as typed: from --lat when given, else from the settings.
+LatitudeText LatitudeOf(const std::optional<std::string>& lat, const IniFile& ini);
 // A number box's default as the help texts show it ("8.0" as 8).
 std::string ShownDefault(const settings::TextKey& entry);
 

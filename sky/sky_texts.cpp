@@ -1,6 +1,7 @@
 #include "sky/sky_texts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
@@ -171,6 +172,24 @@ ResultDrawing DrawTateiti(const SkyTextParams& p, const std::vector<TTateiti>& n
   }
   d.End();
   return d;
+}
+
+SkyTextParams SkyTextParamsOf(const SkyMapParams& map, SkyTextPlace place) {
+  SkyTextParams text;
+  text.scale = map.scale;
+  text.radius = map.type.radius;
+  text.textSize = map.type.textSize;
+  text.ticks = map.type.ticks;
+  text.latDegrees = std::move(place.latDegrees);
+  text.latMinutes = std::move(place.latMinutes);
+  text.latSeconds = std::move(place.latSeconds);
+  text.plane = place.planeMetres;
+  text.pointName = std::move(place.pointName);
+  text.north = map.north;
+  text.mapLayer = map.layers.map;
+  text.triangleLayer = map.layers.triangles;
+  text.positionLayer = map.layers.positions;
+  return text;
 }
 
 }  // namespace zole

@@ -7,6 +7,7 @@
 
 #include "dxf/writer.h"
 #include "geometry/records.h"
+#include "sky/sky_map.h"
 #include "sky/triangle.h"
 
 namespace zole {
@@ -26,6 +27,15 @@ struct SkyTextParams {
   double R() const { return scale * radius; }
   double th() const;           // drawing units
 };
+
+// The texts' settings a map gives (scale, the type's radius and sizes, north, the layers),
+// with the latitude as typed, the plane as the user gave it (metres) and the point's name.
+struct SkyTextPlace {
+  std::string latDegrees, latMinutes, latSeconds;
+  double planeMetres = 0;
+  std::string pointName;
+};
+SkyTextParams SkyTextParamsOf(const SkyMapParams& map, SkyTextPlace place);
 
 // The six lines under the map, centred on its x: circle area, projected area and sky factor
 // as "%.3f".
