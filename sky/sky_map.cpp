@@ -6,6 +6,7 @@
 #include "geometry/number_text.h"
 #include "geometry/outline.h"
 #include "geometry/primitives.h"
+#include "geometry/repeated_edges.h"
 #include "geometry/tolerances.h"
 #include "sky/sky_entities.h"
 #include "sky/sky_geometry.h"
@@ -55,17 +56,9 @@ std::vector<TLineEnt> PrepareEdges(const std::vector<TLineEnt>& build, double pl
     }
   }
   // Of two equal edges (either direction) the earlier is dropped.
-  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-    for (std::size_t j = i + 1; j < edges.size(); ++j) {
-      const bool same = SamePoint3D(edges[i].st, edges[j].st, tol::kPoint) &&
-                        SamePoint3D(edges[i].ed, edges[j].ed, tol::kPoint);
-      const bool reverse = SamePoint3D(edges[i].st, edges[j].ed, tol::kPoint) &&
-                           SamePoint3D(edges[i].ed, edges[j].st, tol::kPoint);
-      if (same || reverse) {
-        edges[i].id = kDuplicate;
-        break;
-      }
-    }
+  const std::vector<char> repeated = RepeatedLater(edges);
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    if (repeated[i]) edges[i].id = kDuplicate;
   }
   return edges;
 }
