@@ -237,10 +237,9 @@ bool PreparedOutline::Contains(const TAcadPoint& p) {
   const auto y = static_cast<double>(p.y);
   if (quiet_ && ClearlyOutside(x, y)) return false;
   // A point asked again (a vertex shared by several segments) gets its answer again.
-  const PointKey key{p.x, p.y};
-  if (const auto known = answers_.find(key); known != answers_.end()) return known->second;
+  if (const std::optional<bool> known = answers_.Find(p.x, p.y)) return *known;
   const bool inside = Decide(p, x, y);
-  answers_.emplace(key, inside);
+  answers_.Add(p.x, p.y, inside);
   return inside;
 }
 

@@ -20,14 +20,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "geometry/cell_grid.h"
+#include "geometry/point_answers.h"
 #include "geometry/records.h"
 
 namespace zole {
@@ -104,18 +103,7 @@ class PreparedOutline {
 
   std::vector<Parallel> parallel_;  // per ray direction used
 
-  // A point by its coordinates' values (equal values give equal answers).
-  struct PointKey {
-    long double x;
-    long double y;
-    bool operator==(const PointKey& o) const { return x == o.x && y == o.y; }
-  };
-  struct PointKeyHash {
-    std::size_t operator()(const PointKey& k) const {
-      return std::hash<long double>{}(k.x) * 0x9E3779B97F4A7C15ULL ^ std::hash<long double>{}(k.y);
-    }
-  };
-  std::unordered_map<PointKey, bool, PointKeyHash> answers_;  // of the points decided the long way
+  PointAnswers answers_;  // of the points decided the long way
   std::vector<std::uint32_t> candidates_;
   std::vector<std::uint32_t> crossing_;
   std::vector<std::uint32_t> stamp_;
