@@ -15,7 +15,6 @@
 #include "sky/sky_map.h"
 #include "sky/sky_outline.h"
 #include "sky/sky_recalc.h"
-#include "sky/triangle.h"
 #include "study/buildings.h"
 #include "tests/geometry/outline_oracle.h"
 
@@ -82,27 +81,16 @@ struct Row {
 
 // What RecalculateSkyPoint does, with the outline traced by the straightforward operations.
 SkyFactors StraightforwardPoint(const SkyMapParams& map, Workspace& ws, RunContext& ctx) {
-  SkyFactors f;
   const SkyProjection projection = ProjectSky(map, SampleSite(), ctx);
-  if (projection.pieces.size() < 3) return f;
+  if (projection.pieces.size() < 3) return {};
   SkyOutline outline;
   Outlines traced = oracle::TraceOutlines(projection.pieces, ws, ctx);
   for (auto& chain : traced.chains) {
     if (chain.size() >= 3) outline.regions.push_back(std::move(chain));
   }
   outline.ok = !traced.stopped && !traced.failed && !outline.regions.empty();
-  if (!outline.ok) return f;
-  TriangleParams t;
-  t.scale = map.scale;
-  t.radius = map.type.radius;
-  t.north = map.north;
-  t.spikesAreCorners = true;
-  for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
-    t.mode = mode;
-    const TriangleResult r = MeasureTriangles(outline, projection.rows, t);
-    if (r.measured()) (mode == SkyAreaMode::Planned ? f.inscribed : f.circumscribed) = r.skyFactor;
-  }
-  return f;
+  if (!outline.ok) return {};
+  return MeasureListTriangles(map, outline, projection.rows);
 }
 
 std::vector<Row> FastList(const std::vector<TAcadPoint>& points) {
@@ -149,10 +137,6 @@ void BM_SkyListStep(benchmark::State& state) {
     projections.push_back(ProjectSky(map, SampleSite(), ctx));
     outlines.push_back(TraceSkyOutline(projections.back().pieces, 1, ws, ctx, false));
   }
-  TriangleParams t;
-  t.scale = map.scale;
-  t.radius = map.type.radius;
-  t.spikesAreCorners = true;
   for (auto _ : state) {
     for (std::size_t i = 0; i < maps.size(); ++i) {
       switch (step) {
@@ -163,10 +147,7 @@ void BM_SkyListStep(benchmark::State& state) {
           benchmark::DoNotOptimize(TraceSkyOutline(projections[i].pieces, 1, ws, ctx, false));
           break;
         case Step::Triangles:
-          for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
-            t.mode = mode;
-            benchmark::DoNotOptimize(MeasureTriangles(outlines[i], projections[i].rows, t));
-          }
+          benchmark::DoNotOptimize(MeasureListTriangles(maps[i], outlines[i], projections[i].rows));
           break;
         case Step::Exact:
           benchmark::DoNotOptimize(MeasureExactSkyFactor(maps[i], SampleSite(), ctx));

@@ -1,6 +1,5 @@
 #include "sky/sky_recalc.h"
 
-#include "sky/sky_outline.h"
 #include "sky/triangle.h"
 
 namespace zole {
@@ -14,8 +13,16 @@ SkyFactors RecalculateSkyPoint(const SkyMapParams& map, const std::vector<TLineE
     return f;
   }
   const SkyOutline outline = TraceSkyOutline(projection.pieces, 1, ws, ctx, /*removeSpikes=*/false);
-  f.stopped = outline.stopped;
-  if (!outline.ok) return f;
+  if (!outline.ok) {
+    f.stopped = outline.stopped;
+    return f;
+  }
+  return MeasureListTriangles(map, outline, projection.rows);
+}
+
+SkyFactors MeasureListTriangles(const SkyMapParams& map, const SkyOutline& outline,
+                                const std::vector<TTateiti>& rows) {
+  SkyFactors f;
   TriangleParams t;
   t.scale = map.scale;
   t.radius = map.type.radius;
@@ -23,7 +30,7 @@ SkyFactors RecalculateSkyPoint(const SkyMapParams& map, const std::vector<TLineE
   t.spikesAreCorners = true;
   for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
     t.mode = mode;
-    const TriangleResult r = MeasureTriangles(outline, projection.rows, t);
+    const TriangleResult r = MeasureTriangles(outline, rows, t);
     if (!r.measured()) continue;
     (mode == SkyAreaMode::Planned ? f.inscribed : f.circumscribed) = r.skyFactor;
   }

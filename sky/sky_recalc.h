@@ -14,6 +14,7 @@
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
 #include "sky/sky_map.h"
+#include "sky/sky_outline.h"
 
 namespace zole {
 
@@ -28,6 +29,11 @@ struct SkyFactors {
 
 SkyFactors RecalculateSkyPoint(const SkyMapParams& map, const std::vector<TLineEnt>& build, Workspace& ws,
                                RunContext& ctx);
+
+// The measuring step of the above on an outline already traced (with the list's tracing):
+// both triangle values from its regions and the projection's position rows.
+SkyFactors MeasureListTriangles(const SkyMapParams& map, const SkyOutline& outline,
+                                const std::vector<TTateiti>& rows);
 
 // The map type the list is computed with: the larger one, type B (1) unless its radius is
 // smaller than type A's (0).
