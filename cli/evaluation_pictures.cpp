@@ -138,23 +138,6 @@ std::string PointsTableText(const std::vector<TokuteiRow>& rows) {
   return text;
 }
 
-std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped) {
-  std::vector<std::string> layers;
-  const auto add = [&](const std::string& name) {
-    if (SameName(name, skipped)) return;
-    for (const std::string& known : layers) {
-      if (SameName(known, name)) return;
-    }
-    layers.push_back(name);
-  };
-  for (const auto& e : d.DxfLines) add(e.layer);
-  for (const auto& e : d.DxfCircles) add(e.layer);
-  for (const auto& e : d.DxfArcs) add(e.layer);
-  for (const auto& e : d.DxfPolylines) add(e.layer);
-  for (const auto& e : d.DxfEllipses) add(e.layer);
-  return layers;
-}
-
 std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers) {
   KeepLayers(drawing, layers);
   return ConvertToLines(drawing, kChordsPerTurn, false);

@@ -32,10 +32,6 @@ Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, c
 // no extrusion edges): what the boundary lines and the outline are traced from.
 std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers);
 
-// Every layer an entity of the building tables lies on, but `skipped`: the buildings of a
-// drawing whose marks or site boundary lie on their own layer.
-std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped);
-
 // The site with the 5 m and 10 m lines.
 Picture BoundaryPicture(const DxfDrawing& drawing, const BoundaryLines& b, const std::string& source);
 

@@ -152,20 +152,8 @@ Runner AddPointsCommand(CLI::App& app) {
     DxfDrawing drawing = ReadDxfInput(o->study.buildings).drawing;
     std::vector<SpecificPoint> rows =
         o->marksLayer.empty() ? PickedPoints(*o) : MarkedPoints(drawing, o->marksLayer);
-    if (rows.empty()) {
-      throw BadInput{"測定点データがありません．" +
-                     (o->marksLayer.empty() ? std::string(" (give --point, --points or --marks-layer)")
-                                            : " (no circle on layer " + o->marksLayer + ")")};
-    }
-    // A mark is never a building: without --layer every layer but the marks' gives buildings.
-    std::vector<std::string> layers = o->study.layers;
-    if (layers.empty() && !o->marksLayer.empty()) {
-      layers = LayersBut(drawing, o->marksLayer);
-      if (layers.empty()) throw BadInput{o->study.buildings + ": no buildings besides the marks"};
-    }
-    BuildingFile site = BuildingsOf(std::move(drawing), layers);
-    CheckBuildings(site, o->study.buildings + ": no buildings" + (layers.empty() ? std::string() : " on the layers given"));
-    site.exportLines = ReadExportLines(o->study.buildings).value_or(std::vector<std::string>{});
+    if (rows.empty()) RefuseNoPoints(o->marksLayer);
+    BuildingFile site = BuildingsBesideMarks(std::move(drawing), o->study, o->marksLayer);
 
     Workspace ws;
     ws.AryBuild = site.build;

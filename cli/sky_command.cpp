@@ -151,21 +151,8 @@ Runner AddSkyCommand(CLI::App& app) {
     DxfDrawing drawing = ReadDxfInput(o->study.buildings).drawing;
     const std::vector<SkyListPoint> points =
         o->marksLayer.empty() ? GivenPoints(*o, plane) : SkyMarkPoints(drawing, o->marksLayer);
-    if (points.empty()) {
-      throw BadInput{"測定点データがありません．" +
-                     (o->marksLayer.empty() ? std::string(" (give --point, --points or --marks-layer)")
-                                            : " (no circle on layer " + o->marksLayer + ")")};
-    }
-    // A mark is never a building: without --layer every layer but the marks' gives buildings.
-    std::vector<std::string> layers = o->study.layers;
-    if (layers.empty() && !o->marksLayer.empty()) {
-      layers = LayersBut(drawing, o->marksLayer);
-      if (layers.empty()) throw BadInput{o->study.buildings + ": no buildings besides the marks"};
-    }
-    BuildingFile site = BuildingsOf(std::move(drawing), layers);
-    if (site.build.empty()) throw BadInput{"建物データがありません． (" + o->study.buildings + ": no buildings" +
-                                           (layers.empty() ? std::string(")") : " on the layers given)")};
-    site.exportLines = ReadExportLines(o->study.buildings).value_or(std::vector<std::string>{});
+    if (points.empty()) RefuseNoPoints(o->marksLayer);
+    BuildingFile site = BuildingsBesideMarks(std::move(drawing), o->study, o->marksLayer);
 
     SkyList list;
     std::optional<SkyBatch> batch;
@@ -204,11 +191,12 @@ Runner AddSkyCommand(CLI::App& app) {
     files.WriteAll();
     const int failed = list.failed();
     // Every point was listed; a missing value is counted as the other commands count failed steps.
-    const auto exitCode = [failed]() {
-      if (failed == 0) return kExitOk;
-      std::cerr << "zole-cli: done, but " << failed << (failed == 1 ? " point has" : " points have")
-                << " no sky factor\n";
-      return kExitWithFailures;
+    const auto exitCode = [&]() {
+      if (failed > 0) {
+        std::cerr << "zole-cli: done, but " << failed << (failed == 1 ? " point has" : " points have")
+                  << " no sky factor\n";
+      }
+      return ExitAfterRun(0, site, failed == 0 ? kExitOk : kExitWithFailures);
     };
     if (o->json) {
       std::cout << SkyListJson(list);

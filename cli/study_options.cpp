@@ -8,6 +8,7 @@
 #include "cli/dxf_input.h"
 #include "cli/outputs.h"
 #include "dxf/atomic_file.h"
+#include "dxf/names.h"
 #include "geometry/number_text.h"
 
 namespace zole::cli {
@@ -155,6 +156,40 @@ void CheckBuildings(const BuildingFile& site, const std::string& none) {
                                               FormatGeneral(kDrawingRange) + " drawing units or not finite)")};
   }
   for (const OutOfRangeEntities& g : site.outOfRange) std::cerr << "zole-cli: " << OutOfRangeText(g) << '\n';
+}
+
+std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped) {
+  std::vector<std::string> layers;
+  const auto add = [&](const std::string& name) {
+    if (SameName(name, skipped)) return;
+    for (const std::string& known : layers) {
+      if (SameName(known, name)) return;
+    }
+    layers.push_back(name);
+  };
+  for (const auto& e : d.DxfLines) add(e.layer);
+  for (const auto& e : d.DxfCircles) add(e.layer);
+  for (const auto& e : d.DxfArcs) add(e.layer);
+  for (const auto& e : d.DxfPolylines) add(e.layer);
+  for (const auto& e : d.DxfEllipses) add(e.layer);
+  return layers;
+}
+
+BuildingFile BuildingsBesideMarks(DxfDrawing drawing, const StudyOptions& study, const std::string& marksLayer) {
+  std::vector<std::string> layers = study.layers;
+  if (layers.empty() && !marksLayer.empty()) {
+    layers = LayersBut(drawing, marksLayer);
+    if (layers.empty()) throw BadInput{study.buildings + ": no buildings besides the marks"};
+  }
+  BuildingFile site = BuildingsOf(std::move(drawing), layers);
+  CheckBuildings(site, study.buildings + ": no buildings" + (layers.empty() ? std::string() : " on the layers given"));
+  site.exportLines = ReadExportLines(study.buildings).value_or(std::vector<std::string>{});
+  return site;
+}
+
+void RefuseNoPoints(const std::string& marksLayer) {
+  throw BadInput{"測定点データがありません．" + (marksLayer.empty() ? std::string(" (give --point, --points or --marks-layer)")
+                                                                 : " (no circle on layer " + marksLayer + ")")};
 }
 
 int ExitAfterRun(int failedSteps, const BuildingFile& site, int code) {

@@ -55,6 +55,18 @@ BuildingFile LoadBuildings(const StudyOptions& options);
 // (`none` says why), otherwise the entities left out of range said on stderr.
 void CheckBuildings(const BuildingFile& site, const std::string& none);
 
+// Every layer an entity of the building tables lies on, but `skipped`: the buildings of a
+// drawing whose marks or site boundary lie on their own layer.
+std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped);
+
+// The buildings of a drawing that may also hold the measuring points' marks on `marksLayer`
+// (empty when the points were given otherwise), checked as CheckBuildings does. A mark is never
+// a building: without --layer every layer but the marks' gives buildings.
+BuildingFile BuildingsBesideMarks(DxfDrawing drawing, const StudyOptions& study, const std::string& marksLayer);
+
+// The refusal of a point study that found no measuring point, saying where it looked.
+[[noreturn]] void RefuseNoPoints(const std::string& marksLayer);
+
 // The exit code of a run that went to the end: 3 (done, with failures) when time steps failed
 // or entities were left out of range, each said on stderr; otherwise `code`.
 int ExitAfterRun(int failedSteps, const BuildingFile& site, int code = kExitOk);

@@ -86,3 +86,21 @@ if(NOT out STREQUAL "0,0 15000,0 30000,0 45000,0 60000,0 75000,0\n6\n")
   message(FATAL_ERROR "batch drawing: map frames and result blocks:\n${out}")
 endif()
 render(${WORK}/batch.svg)
+
+# An entity beyond the range the computation carries is named and left out, the others are
+# computed, and the run ends with exit 3 as every other study does.
+set(far "0\nSECTION\n2\nENTITIES\n")
+foreach(edge "0;0;20000;0" "20000;0;20000;10000" "20000;10000;0;10000" "0;10000;0;0")
+  list(GET edge 0 x0)
+  list(GET edge 1 y0)
+  list(GET edge 2 x1)
+  list(GET edge 3 y1)
+  string(APPEND far "0\nLINE\n8\nBLD\n10\n${x0}\n20\n${y0}\n30\n0\n11\n${x1}\n21\n${y1}\n31\n0\n39\n16000\n")
+endforeach()
+string(APPEND far "0\nLINE\n8\nFAR\n10\n1e300\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n39\n16000\n0\nENDSEC\n0\nEOF\n")
+file(WRITE ${WORK}/far.dxf "${far}")
+run(3 ${CLI} sky ${WORK}/far.dxf --point 10000,-20000)
+expect_match("${out}" "\n1\t10000\t-20000\t1\t0\t${value}\t${value}\t${value}\n$" "the box is computed")
+expect_match("${err}" "zole-cli: LINE on layer FAR \\(1\\): beyond ±1000000000 drawing units or not finite; not computed\n"
+             "the entity left out")
+expect_match("${err}" "done, but 1 entity was not computed" "the closing note")
