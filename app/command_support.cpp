@@ -9,6 +9,12 @@
 
 namespace zole {
 
+void CollectExportMessages(std::vector<WindowMessage>& said, const SelectionExport& exported) {
+  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
+  if (!exported.readMessage.empty()) said.push_back({q(exported.readMessage), q(exported.readCaption)});
+  if (!exported.refusal.empty()) said.push_back({q(exported.refusal), {}});
+}
+
 double NumberBoxes::operator()(const QLineEdit& box, std::string_view caption) {
   const std::string text = box.text().toStdString();
   if (auto value = ParseNumber(text)) return *value;

@@ -14,6 +14,7 @@
 
 #include "geometry/run_context.h"
 #include "geometry/sun.h"
+#include "host/selection_export.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -37,6 +38,10 @@ struct WindowMessage {
   QString text;
   QString caption;
 };
+
+// What an export has to say once the window is back: why nothing was typed, or that the
+// file broke off (the entities before the break are taken).
+void CollectExportMessages(std::vector<WindowMessage>& said, const SelectionExport& exported);
 
 // Reads the number boxes a command needs before it changes anything. A box that does not
 // hold a number reads as 0 and is remembered (the first one only), so that the command can

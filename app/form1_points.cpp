@@ -93,13 +93,6 @@ class StopCaption {
   QPointer<QPushButton> button_;
 };
 
-// What an export has to say once the window is back: why nothing was typed, or that the
-// file broke off (the entities before the break are taken).
-void Collect(std::vector<WindowMessage>& said, const SelectionExport& exported) {
-  if (!exported.readMessage.empty()) said.push_back({Q(exported.readMessage), Q(exported.readCaption)});
-  if (!exported.refusal.empty()) said.push_back({Q(exported.refusal), {}});
-}
-
 // The segments of an exported selection, curves cut into chords.
 std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
   return ConvertToLines(exported.drawing, kChordsPerTurn, false);
@@ -199,7 +192,7 @@ void TForm1::Button22Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    CollectExportMessages(said, exported);
     if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
@@ -261,7 +254,7 @@ void TForm1::Button20Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    CollectExportMessages(said, exported);
     if (exported.count >= 1) {
       WaitForFile(places_.Exchange(), clock_);
       if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
@@ -291,7 +284,7 @@ void TForm1::Button1Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    CollectExportMessages(said, exported);
     selected = exported.count >= 1;
     if (selected) segments = SelectionSegments(exported);
   }
@@ -322,7 +315,7 @@ void TForm1::Button19Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    CollectExportMessages(said, exported);
     if (exported.count > 0) {
       ConvertToLines(exported.drawing, kChordsPerTurn, true,
                      [this](const std::vector<TAcadLineBlk>& lines) { DrawLinesInHost(link_, lines); });

@@ -181,8 +181,7 @@ void TForm1::Button16Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    if (!exported.readMessage.empty()) said.push_back({Q(exported.readMessage), Q(exported.readCaption)});
-    if (!exported.refusal.empty()) said.push_back({Q(exported.refusal), {}});
+    CollectExportMessages(said, exported);
     if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
