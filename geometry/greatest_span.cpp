@@ -20,6 +20,11 @@ constexpr std::size_t kLeaf = 8;
 // digit of Distance2D; bounds are widened by far more.
 constexpr double kRelative = 1e-12;
 
+// The length of (dx, dy) for the bounds: the root of the sum of squares is within a few units
+// in the 16th digit, which kRelative covers, and costs a fraction of std::hypot. Ordinary
+// coordinates keep the squares finite.
+double Length(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 struct End {
   double x;
   double y;
@@ -58,7 +63,7 @@ class EndTree {
         for (std::uint32_t k = node.begin; k < node.end; ++k) {
           const End& q = ends_[k];
           if (q.segment == a.segment) continue;
-          const double d = std::hypot(q.x - a.x, q.y - a.y);
+          const double d = Length(q.x - a.x, q.y - a.y);
           if (d * (1 + kRelative) + slack < Floor(best)) continue;
           best = std::max(best, Distance2D(pa, Point(segments, q)));
         }
@@ -73,7 +78,7 @@ class EndTree {
   static double Reach(const End& a, const Node& node, double slack) {
     const double dx = std::max(std::fabs(a.x - node.xmin), std::fabs(a.x - node.xmax));
     const double dy = std::max(std::fabs(a.y - node.ymin), std::fabs(a.y - node.ymax));
-    return std::hypot(dx, dy) * (1 + kRelative) + slack;
+    return Length(dx, dy) * (1 + kRelative) + slack;
   }
   static double Floor(long double best) { return static_cast<double>(best) * (1 - kRelative); }
 
@@ -171,12 +176,12 @@ long double GreatestSpan(std::span<const TLineEnt> segments) {
     const End& a = ends[k];
     double far = -1;
     for (const End& q : ends) {
-      if (q.segment != a.segment) far = std::max(far, std::hypot(q.x - a.x, q.y - a.y));
+      if (q.segment != a.segment) far = std::max(far, Length(q.x - a.x, q.y - a.y));
     }
     const TAcadPoint& pa = EndTree::Point(segments, a);
     for (const End& q : ends) {
       if (q.segment == a.segment) continue;
-      if (std::hypot(q.x - a.x, q.y - a.y) * (1 + kRelative) + slack < far * (1 - kRelative) - slack) continue;
+      if (Length(q.x - a.x, q.y - a.y) * (1 + kRelative) + slack < far * (1 - kRelative) - slack) continue;
       best = std::max(best, Distance2D(pa, EndTree::Point(segments, q)));
     }
   };

@@ -436,8 +436,12 @@ std::optional<TAcadPoint> FindTraceStart(const Workspace& ws) {
 }
 
 double TurnAngle(const TAcadPoint& a, const TAcadPoint& v, const TAcadPoint& b, bool reverse) {
+  return TurnBetween(AngleOf(v, a), AngleOf(v, b), reverse);
+}
+
+double TurnBetween(long double toA, long double toB, bool reverse) {
   constexpr long double kTwoPi = 2 * kPiL;
-  long double d = reverse ? AngleOf(v, a) - AngleOf(v, b) : AngleOf(v, b) - AngleOf(v, a);
+  long double d = reverse ? toA - toB : toB - toA;
   while (d < 0) d += kTwoPi;
   while (d >= kTwoPi) d -= kTwoPi;
   return static_cast<double>(d);

@@ -57,6 +57,8 @@ void RemoveDanglingLines(Workspace& ws);
 // Counter-clockwise angle at v from the ray v->a to the ray v->b in [0, 2*pi); reverse swaps
 // the rays.
 double TurnAngle(const TAcadPoint& a, const TAcadPoint& v, const TAcadPoint& b, bool reverse);
+// The same from the two directions already measured (AngleOf(v, a), AngleOf(v, b)).
+double TurnBetween(long double toA, long double toB, bool reverse);
 
 // The vertex of AryLine farthest along direction `dir`; ties go to the later point.
 std::optional<TAcadPoint> FindExtremePoint(const Workspace& ws, double dir);

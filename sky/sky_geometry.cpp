@@ -23,7 +23,12 @@ double Separation(double a, double b) {
 double CcwAbout(const TAcadPoint& a, const TAcadPoint& b) { return TurnAngle(a, TAcadPoint{}, b, false); }
 
 double SepAbout(const TAcadPoint& a, const TAcadPoint& b) {
-  const double d = CcwAbout(a, b);
+  const TAcadPoint origin{};
+  return SepOfBearings(AngleOf(origin, a), AngleOf(origin, b));
+}
+
+double SepOfBearings(long double a, long double b) {
+  const double d = TurnBetween(a, b, false);
   return d > kPi ? 2 * kPi - d : d;
 }
 

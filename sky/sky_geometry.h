@@ -18,6 +18,9 @@ double Separation(double a, double b);
 // ccw and sep of two points as seen from the origin.
 double CcwAbout(const TAcadPoint& a, const TAcadPoint& b);
 double SepAbout(const TAcadPoint& a, const TAcadPoint& b);
+// SepAbout from the two points' bearings about the origin (AngleOf(origin, p)), for loops that
+// compare many pairs of few points.
+double SepOfBearings(long double a, long double b);
 
 // One sample projected: `h` above the plane (0: on the horizon). A sample straight above the
 // measuring point is the zenith, elevation 90 degrees, at the centre.

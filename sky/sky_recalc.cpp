@@ -28,9 +28,10 @@ SkyFactors MeasureListTriangles(const SkyMapParams& map, const SkyOutline& outli
   t.radius = map.type.radius;
   t.north = map.north;
   t.spikesAreCorners = true;
+  // Both values share the fans; only the triangles differ.
+  const TriangleFans fans = FormTriangleFans(outline, rows, t);
   for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
-    t.mode = mode;
-    const TriangleResult r = MeasureTriangles(outline, rows, t);
+    const TriangleResult r = MeasureFans(fans, mode);
     if (!r.measured()) continue;
     (mode == SkyAreaMode::Planned ? f.inscribed : f.circumscribed) = r.skyFactor;
   }

@@ -108,10 +108,12 @@ std::optional<RegionFan> OrderCorners(const std::vector<Corner>& found, const st
   } else {
     double best = 0;
     std::optional<std::pair<std::size_t, std::size_t>> pair;
+    std::vector<long double> bearing;
+    for (const TAcadPoint& c : corners) bearing.push_back(AngleOf(kCentre, c));
     for (std::size_t a = 0; a < n; ++a) {
       for (std::size_t b = 0; b < n; ++b) {
         if (a == b) continue;
-        const double sep = SepAbout(corners[a], corners[b]);
+        const double sep = SepOfBearings(bearing[a], bearing[b]);
         if (sep > best) {
           best = sep;
           pair = {a, b};
@@ -253,9 +255,11 @@ double RoundedThroughText(double value, int decimals) {
   return ParseNumber(FormatFixed(value, decimals)).value_or(0);
 }
 
-TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTateiti>& rows,
-                                const TriangleParams& params) {
-  TriangleResult r;
+TriangleFans FormTriangleFans(const SkyOutline& outline, const std::vector<TTateiti>& rows,
+                              const TriangleParams& params) {
+  TriangleFans f;
+  f.params = params;
+  TriangleResult& r = f.shared;
   const double R = params.R();
   const double s = params.scale;
   const double tau = R * kRadiusTolerance;
@@ -272,14 +276,22 @@ TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTa
     r.corners.insert(r.corners.end(), fan->corners.begin(), fan->corners.end());
     fans.emplace_back(std::move(fan->corners), &region);
   }
-  if (fans.empty()) return r;
+  if (fans.empty()) return f;
   r.sector = true;
   r.sectorDeg = RoundedThroughText(degrees, 3);
   r.sectorArea = r.circleArea * r.sectorDeg / 360;
   if (params.matchPositions) MatchPositions(r, params.north);
-  for (const auto& [corners, region] : fans) {
-    AddTriangles(FanVertices(corners, *region, R, tau), *region, params, tau, r.triangles);
-  }
+  for (const auto& [corners, region] : fans) f.fans.push_back({FanVertices(corners, *region, R, tau), region});
+  return f;
+}
+
+TriangleResult MeasureFans(const TriangleFans& fans, SkyAreaMode mode) {
+  TriangleResult r = fans.shared;
+  TriangleParams params = fans.params;
+  params.mode = mode;
+  const double s = params.scale;
+  const double tau = params.R() * kRadiusTolerance;
+  for (const TriangleFans::Fan& fan : fans.fans) AddTriangles(fan.vertices, *fan.region, params, tau, r.triangles);
   if (r.triangles.empty()) return r;
   for (SansyaShape& t : r.triangles) {
     const double base = RoundedThroughText(t.row.teihen / s, 5);
@@ -291,6 +303,11 @@ TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTa
   r.projected3 = RoundedThroughText(r.projected, 3);
   r.skyFactor = TriangleSkyFactor(r.circle3, r.projected);
   return r;
+}
+
+TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTateiti>& rows,
+                                const TriangleParams& params) {
+  return MeasureFans(FormTriangleFans(outline, rows, params), params.mode);
 }
 
 AreaMeasure MeasureByArea(double area, double scale, double radius) {

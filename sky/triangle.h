@@ -59,6 +59,23 @@ struct TriangleResult {
 TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTateiti>& rows,
                                 const TriangleParams& params);
 
+// The measuring in two steps, for an outline measured in more than one mode: what does not
+// depend on the mode (each region's corners, sector and fan vertices, the matched rows) is
+// formed once; MeasureTriangles is MeasureFans(FormTriangleFans(...), params.mode). The fans
+// point into the outline's regions, which must outlive them.
+struct TriangleFans {
+  TriangleParams params;  // as formed; the mode is MeasureFans'
+  TriangleResult shared;  // the sector, corners, circle and rows; no triangles yet
+  struct Fan {
+    std::vector<TAcadPoint> vertices;
+    const std::vector<TLineEnt>* region = nullptr;
+  };
+  std::vector<Fan> fans;
+};
+TriangleFans FormTriangleFans(const SkyOutline& outline, const std::vector<TTateiti>& rows,
+                              const TriangleParams& params);
+TriangleResult MeasureFans(const TriangleFans& fans, SkyAreaMode mode);
+
 // The sky factor of the triangle method in percent: Pa rounded to 3 decimals against C3.
 double TriangleSkyFactor(double circle3, double projected);
 
