@@ -9,6 +9,21 @@
 
 namespace zole {
 
+std::vector<WindowMessage> ExportMessages(const SelectionExport& exported) {
+  std::vector<WindowMessage> said;
+  if (exported.failed) said.push_back({kNoCadMessage, {}});
+  if (!exported.readMessage.empty()) {
+    said.push_back({QString::fromStdString(exported.readMessage), QString::fromStdString(exported.readCaption)});
+  }
+  if (!exported.refusal.empty()) said.push_back({QString::fromStdString(exported.refusal), {}});
+  return said;
+}
+
+std::vector<WindowMessage> PickMessages(const PickResult& pick) {
+  if (pick.status == PromptResult::Failed) return {{kNoCadMessage, {}}};
+  return {};
+}
+
 double NumberBoxes::operator()(const QLineEdit& box, std::string_view caption) {
   const std::string text = box.text().toStdString();
   if (auto value = ParseNumber(text)) return *value;
