@@ -132,15 +132,15 @@ struct Command {
 
 bool Grew(Site& s, std::size_t before, const std::vector<std::string>& layers) { return s.CountOn(layers) > before; }
 
+// The result layers of the commands (the settings' defaults); "0" for grid lines, previews and
+// what is typed into the CAD as commands.
 const std::vector<std::string> kJikoku{"ZOLE_JIKOKU"}, kTouji{"ZOLE_TOUJI"}, kRatioTable{"ZOLE_TENKU", "0"},
-    kNini{"ZOLE_NINI"},
-    kLayer0{"0"}, kWall{"ZOLE_HEKIMEN", "ZOLE_HWAKU", "ZOLE_HTOJI"},
+    kNini{"ZOLE_NINI"}, kLayer0{"0"}, kWall{"ZOLE_HEKIMEN", "ZOLE_HWAKU", "ZOLE_HTOJI"},
     kSky{"ZOLE_TENKU", "ZOLE_TMEMORI", "ZOLE_THATCH", "ZOLE_TSANSYA", "ZOLE_TTATEITI"};
 
 auto Inserted(const std::vector<std::string>& layers) {
   return [layers](Site& s, std::size_t before) { return Grew(s, before, layers); };
 }
-auto Answers(std::function<std::vector<UserAction>(const Site&)> f) { return f; }
 std::vector<UserAction> None(const Site&) { return {}; }
 UserAction PickAt(double x, double y) { return UserAction::Pick({x, y, 0}); }
 bool GridFilled(const QTableWidget& grid) { return RowCount(grid) > 1 && !Cell(grid, 1, 1).isEmpty(); }
@@ -158,7 +158,7 @@ void ListOneSkyRow(Site& s) {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"Acquire_Button2", [](Site& s) { s.w.form->workspace().AryBuild.clear(); },
-       Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("BLD")), UserAction::Enter()}; }),
+       [](const Site& s) { return std::vector{UserAction::Select(s.On("BLD")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button2Click(); }, {},
        [](Site& s, std::size_t) { return !s.w.form->workspace().AryBuild.empty(); }},
       {"Hourly_Button3", {}, None, [](Site& s) { s.w.form->Button3Click(); }, kJikoku, Inserted(kJikoku)},
@@ -172,12 +172,12 @@ const std::vector<Command>& Commands() {
        [](Site& s, std::size_t) { return s.w.cad && s.Echoed("-INsERT") == 5; }},
       {"EqualTime_Button6", {}, None, [](Site& s) { s.w.form->Button6Click(); }, kTouji, Inserted(kTouji)},
       {"RatioTable_Button25", [](Site& s) { s.w.form->SpeedButton3Click(); },
-       Answers([](const Site&) { return std::vector{PickAt(100000, 0)}; }),
+       [](const Site&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->Button25Click(); }, kRatioTable, Inserted(kRatioTable)},
-      {"Preview_SpeedButton2", {}, Answers([](const Site&) { return std::vector{PickAt(100000, 0)}; }),
+      {"Preview_SpeedButton2", {}, [](const Site&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->SpeedButton2Click(); }, kLayer0, Inserted(kLayer0)},
       {"TrueNorth_SpeedButton1", [](Site& s) { s.ui.Edit12->setText(QStringLiteral("90.0")); },
-       Answers([](const Site&) { return std::vector{PickAt(0, 0), PickAt(1000, 1000)}; }),
+       [](const Site&) { return std::vector{PickAt(0, 0), PickAt(1000, 1000)}; },
        [](Site& s) { s.w.form->SpeedButton1Click(); }, {},
        [](Site& s, std::size_t) { return s.ui.Edit12->text() != QStringLiteral("90.0"); }},
       {"DrawingScale_SpeedButton8",
@@ -186,17 +186,17 @@ const std::vector<Command>& Commands() {
        },
        None, [](Site& s) { s.w.form->SpeedButton8Click(); }, {},
        [](Site& s, std::size_t) { return s.ui.Edit19->text() != QStringLiteral("200"); }},
-      {"Wall_Button5", {}, Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("WALL"))}; }),
+      {"Wall_Button5", {}, [](const Site& s) { return std::vector{UserAction::Select(s.On("WALL"))}; },
        [](Site& s) { s.w.form->Button5Click(); }, kWall, Inserted(kWall)},
       {"Compliance_Button26", {},
-       Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; }),
+       [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button26Click(); }, kTouji, Inserted(kTouji)},
       {"PointPicks_Button21", {},
-       Answers([](const Site&) { return std::vector{PickAt(10000, 14000), UserAction::Escape()}; }),
+       [](const Site&) { return std::vector{PickAt(10000, 14000), UserAction::Escape()}; },
        [](Site& s) { s.w.form->Button21Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid2); }},
       {"PointMarks_Button22", {},
-       Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; }),
+       [](const Site& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button22Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid2); }},
       {"PointTable_Button15",
@@ -207,33 +207,33 @@ const std::vector<Command>& Commands() {
          SetCell(grid, 2, 1, QStringLiteral("14000"));
          SetCell(grid, 3, 1, QStringLiteral("N"));
        },
-       Answers([](const Site&) { return std::vector{PickAt(100000, 0)}; }),
+       [](const Site&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->Button15Click(); }, kNini, Inserted(kNini)},
       {"Boundary_Button20", {},
-       Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; }),
+       [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button20Click(); }, kLayer0, Inserted(kLayer0)},
       {"Outline_Button1", {},
-       Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; }),
+       [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button1Click(); }, kLayer0, Inserted(kLayer0)},
-      {"Segments_Button19", {}, Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("ROUND"))}; }),
+      {"Segments_Button19", {}, [](const Site& s) { return std::vector{UserAction::Select(s.On("ROUND"))}; },
        [](Site& s) { s.w.form->Button19Click(); }, kLayer0, Inserted(kLayer0)},
       {"SkyPoint_Button11", {},
-       Answers([](const Site&) {
+       [](const Site&) {
          return std::vector{PickAt(10000, 18000), PickAt(100000, 0), PickAt(130000, 0), PickAt(160000, 0)};
-       }),
+       },
        [](Site& s) { s.w.form->Button11Click(); }, kSky, Inserted(kSky)},
       {"SkyPicks_Button12", {},
-       Answers([](const Site&) { return std::vector{PickAt(10000, 18000), UserAction::Escape()}; }),
+       [](const Site&) { return std::vector{PickAt(10000, 18000), UserAction::Escape()}; },
        [](Site& s) { s.w.form->Button12Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid1); }},
       {"SkyMarks_Button16", {},
-       Answers([](const Site& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; }),
+       [](const Site& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button16Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid1); }},
       {"SkyRow_Button14", ListOneSkyRow,
-       Answers([](const Site&) { return std::vector{PickAt(100000, 0), PickAt(130000, 0), PickAt(160000, 0)}; }),
+       [](const Site&) { return std::vector{PickAt(100000, 0), PickAt(130000, 0), PickAt(160000, 0)}; },
        [](Site& s) { s.w.form->Button14Click(); }, kSky, Inserted(kSky)},
-      {"SkyBatch_Button24", ListOneSkyRow, Answers([](const Site&) { return std::vector{PickAt(100000, 0)}; }),
+      {"SkyBatch_Button24", ListOneSkyRow, [](const Site&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->Button18Click(s.ui.Button24); }, kSky, Inserted(kSky)},
   };
   return commands;
