@@ -1,7 +1,7 @@
 // Every command of the window that talks to the CAD, against every fault the simulated CAD can
 // play: no CAD, the CAD closed before the click, closed the first and the last time the command
-// waits on it, a modal dialog or a long command of the CAD's own from the first wait on, and the
-// user's Escape at each prompt. Afterwards the window is idle with its buttons back, nothing
+// waits on it or at any of its prompts, a modal dialog or a long command of the CAD's own from
+// the first wait on, and the user's Escape at each prompt. Afterwards the window is idle with its buttons back, nothing
 // stray is left in the drawing once the CAD is free again, and the user was told when the result
 // did not arrive, with the file it was saved to.
 
@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -64,7 +65,7 @@ std::string SiteDrawing() {
   return dxf.substr(0, dxf.size() - end.size()) + extra + end;
 }
 
-enum class Fault { None, NoCad, ClosedBefore, ClosedDuring, ClosedAfter, Dialog, Busy, Escape };
+enum class Fault { None, NoCad, ClosedBefore, ClosedDuring, ClosedAfter, Dialog, Busy, Escape, ClosedAtPrompt };
 
 // A window with the box acquired from the CAD and quick settings (60 s evaluations, two hours).
 struct Site {
@@ -242,7 +243,7 @@ const std::vector<Command>& Commands() {
 struct Case {
   std::size_t command;
   Fault fault;
-  std::size_t prompt = 0;  // Escape: at which of the answers (0-based)
+  std::size_t prompt = 0;  // Escape, ClosedAtPrompt: at which of the answers (0-based)
 };
 
 std::string CaseName(const testing::TestParamInfo<Case>& info);
@@ -251,14 +252,17 @@ void PrintTo(const Case& c, std::ostream* out) { *out << CaseName({c, 0}); }
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
   static const char* const kFaults[] = {"None", "NoCad", "ClosedBefore", "ClosedDuring", "ClosedAfter",
-                                        "Dialog", "Busy",        "EscapeAt"};
+                                        "Dialog", "Busy",        "EscapeAt",     "ClosedAtPrompt"};
   std::string name = Commands()[info.param.command].name;
   name += std::string("_") + kFaults[static_cast<int>(info.param.fault)];
-  if (info.param.fault == Fault::Escape) name += std::to_string(info.param.prompt + 1);
+  if (info.param.fault == Fault::Escape || info.param.fault == Fault::ClosedAtPrompt) {
+    name += std::to_string(info.param.prompt + 1);
+  }
   return name;
 }
 
-// Every command with every fault; Escape at each of its prompts that the user could refuse.
+// Every command with every fault; Escape at each of its prompts that the user could refuse, and
+// the CAD closed at each.
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (std::size_t c = 0; c < Commands().size(); ++c) {
@@ -271,6 +275,7 @@ std::vector<Case> AllCases() {
     const std::vector<UserAction> answers = Commands()[c].answers(probe);
     for (std::size_t k = 0; k < answers.size(); ++k) {
       if (answers[k].kind != UserAction::Kind::Escape) cases.push_back({c, Fault::Escape, k});
+      cases.push_back({c, Fault::ClosedAtPrompt, k});
     }
   }
   return cases;
@@ -328,11 +333,11 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
   std::error_code ec;
   for (const auto& f : {s.dir.places().Exchange(), s.dir.places().RatioTableDrawing()}) std::filesystem::remove(f, ec);
 
-  bool struck = false;
+  const auto struck = std::make_shared<bool>(false);
   const VirtualClock::Millis start = s.w.clock.Now();
   const auto strike = [&](VirtualClock::Millis at, std::function<void()> fault) {
-    s.w.clock.At(at, [&struck, fault] {
-      struck = true;
+    s.w.clock.At(at, [struck, fault] {
+      *struck = true;
       fault();
     });
   };
@@ -346,6 +351,16 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
     case Fault::Escape:
       // The user refuses this prompt and answers the others as usual.
       for (std::size_t k = 0; k < answers.size(); ++k) cad->Script(k == c.prompt ? UserAction::Escape() : answers[k]);
+      break;
+    case Fault::ClosedAtPrompt:
+      // The answers before this prompt are given; when the CAD asks again, it closes.
+      for (std::size_t k = 0; k < c.prompt; ++k) cad->Script(answers[k]);
+      s.w.clock.OnProcessMessages([cad, struck] {
+        const PromptKind asks = cad->Running() ? cad->Awaiting() : PromptKind::Command;
+        if (*struck || cad->ScriptLeft() > 0 || (asks != PromptKind::Point && asks != PromptKind::Objects)) return;
+        *struck = true;
+        cad->Close();
+      });
       break;
     default:
       for (const UserAction& a : answers) cad->Script(a);
@@ -379,8 +394,8 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
   if (cad) cad->ForgetScript();
 
   if (c.fault == Fault::ClosedDuring || c.fault == Fault::ClosedAfter || c.fault == Fault::Dialog ||
-      c.fault == Fault::Busy) {
-    ASSERT_TRUE(struck) << "the command never waited on the CAD";
+      c.fault == Fault::Busy || c.fault == Fault::ClosedAtPrompt) {
+    ASSERT_TRUE(*struck) << "the command never waited on the CAD";
   }
   const bool arrived = command.arrived(s, before);
 
