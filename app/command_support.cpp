@@ -9,10 +9,19 @@
 
 namespace zole {
 
-void CollectExportMessages(std::vector<WindowMessage>& said, const SelectionExport& exported) {
-  const auto q = [](const std::string& text) { return QString::fromStdString(text); };
-  if (!exported.readMessage.empty()) said.push_back({q(exported.readMessage), q(exported.readCaption)});
-  if (!exported.refusal.empty()) said.push_back({q(exported.refusal), {}});
+std::vector<WindowMessage> ExportMessages(const SelectionExport& exported) {
+  std::vector<WindowMessage> said;
+  if (exported.failed) said.push_back({kNoCadMessage, {}});
+  if (!exported.readMessage.empty()) {
+    said.push_back({QString::fromStdString(exported.readMessage), QString::fromStdString(exported.readCaption)});
+  }
+  if (!exported.refusal.empty()) said.push_back({QString::fromStdString(exported.refusal), {}});
+  return said;
+}
+
+std::vector<WindowMessage> PickMessages(const PickResult& pick) {
+  if (pick.status == PromptResult::Failed) return {{kNoCadMessage, {}}};
+  return {};
 }
 
 double NumberBoxes::operator()(const QLineEdit& box, std::string_view caption) {

@@ -14,6 +14,7 @@
 
 #include "geometry/run_context.h"
 #include "geometry/sun.h"
+#include "host/host_link.h"
 #include "host/selection_export.h"
 
 class QLineEdit;
@@ -39,9 +40,12 @@ struct WindowMessage {
   QString caption;
 };
 
-// What an export has to say once the window is back: why nothing was typed, or that the
-// file broke off (the entities before the break are taken).
-void CollectExportMessages(std::vector<WindowMessage>& said, const SelectionExport& exported);
+// What an export of the user's selection leaves to say once the window is back from the CAD:
+// that the CAD did not answer, why nothing was typed, or that the file broke off.
+std::vector<WindowMessage> ExportMessages(const SelectionExport& exported);
+// What a pick leaves to say: nothing when the user picked or refused, that the CAD did not
+// answer when it failed.
+std::vector<WindowMessage> PickMessages(const PickResult& pick);
 
 // Reads the number boxes a command needs before it changes anything. A box that does not
 // hold a number reads as 0 and is remembered (the first one only), so that the command can

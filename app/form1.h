@@ -50,6 +50,8 @@ class TForm1 : public QWidget {
   Workspace& workspace() { return ws; }
   // A long command may go on; the stop buttons clear it, the command's run context reads it.
   bool& runFlag() { return RunFlag; }
+  // A command holds its turn (CommandTurn): another click would be ignored.
+  bool CommandRunning() const { return commandRunning_; }
   HostLink& link() { return link_; }
   const FilePlaces& places() const { return places_; }
   const PreviewView& previewView() const { return preview_; }

@@ -57,18 +57,12 @@ void TForm1::Button2Click() {
 std::vector<WindowMessage> TForm1::AcquireSelection() {
   AwayInCad away(*this);
   SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-  std::vector<WindowMessage> said;
-  const auto say = [&](const std::string& text, const std::string& caption = {}) {
-    if (!text.empty()) {
-      said.push_back({QString::fromStdString(text), QString::fromStdString(caption)});
-    }
+  std::vector<WindowMessage> said = ExportMessages(exported);
+  const auto say = [&](const std::string& text) {
+    if (!text.empty()) said.push_back({QString::fromStdString(text), {}});
   };
-  say(exported.readMessage, exported.readCaption);
-  // Nothing selected, or cancelled: everything stays as it was.
-  if (exported.count <= 0) {
-    say(exported.refusal);
-    return said;
-  }
+  // Nothing selected, cancelled or no answer: everything stays as it was.
+  if (exported.count <= 0) return said;
   ui->Button6->setEnabled(false);
   WaitForFile(places_.Exchange(), clock_);
   std::error_code ec;
@@ -141,11 +135,17 @@ void TForm1::SpeedButton1Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
   if (!ActivateHostOrSay()) return;
-  AwayInCad away(*this);
-  const PickResult first = link_.PickPoint();
-  if (first.status != PromptResult::Finished) return;
-  const PickResult second = link_.PickPoint();
-  if (second.status != PromptResult::Finished) return;
+  PickResult first;
+  PickResult second;
+  {
+    AwayInCad away(*this);
+    first = link_.PickPoint();
+    if (first.status == PromptResult::Finished) second = link_.PickPoint();
+  }
+  for (const WindowMessage& m : PickMessages(first.status == PromptResult::Finished ? second : first)) {
+    ShowMessage(m.text, m.caption);
+  }
+  if (first.status != PromptResult::Finished || second.status != PromptResult::Finished) return;
   IDPOINT1 = first.point;
   IDPOINT2 = second.point;
   const double degrees = static_cast<double>(AngleOf(IDPOINT1, IDPOINT2) * 180 / kPiL);
@@ -157,7 +157,9 @@ void TForm1::SpeedButton8Click() {
   if (!turn.granted()) return;
   if (!ActivateHostOrSay()) return;
   const std::string scale = link_.QueryVariable("DIMSCALE");
-  if (!scale.empty()) ui->Edit19->setText(QString::fromStdString(scale));
+  // Gone, or held by a dialog, since it was activated: no value came back.
+  if (scale.empty()) return ShowMessage(kNoCadMessage);
+  ui->Edit19->setText(QString::fromStdString(scale));
 }
 
 void TForm1::DrawWaku3D(bool makeDxf) {

@@ -79,8 +79,7 @@ void TForm1::Button26Click() {
     AwayInCad away(*this);
     exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
   }
-  if (!exported.readMessage.empty()) ShowMessage(Q(exported.readMessage), Q(exported.readCaption));
-  if (!exported.refusal.empty()) ShowMessage(Q(exported.refusal));
+  for (const WindowMessage& m : ExportMessages(exported)) ShowMessage(m.text, m.caption);
   if (exported.count < 1) return;
   const std::vector<TLineEnt> site = ConvertToLines(exported.drawing, kChordsPerTurn, false);
   ComplianceResult result;

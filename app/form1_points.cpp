@@ -93,6 +93,12 @@ class StopCaption {
   QPointer<QPushButton> button_;
 };
 
+// What an export has to say once the window is back: that the CAD did not answer, why nothing
+// was typed, or that the file broke off (the entities before the break are taken).
+void Collect(std::vector<WindowMessage>& said, const SelectionExport& exported) {
+  for (WindowMessage& m : ExportMessages(exported)) said.push_back(std::move(m));
+}
+
 // The segments of an exported selection, curves cut into chords.
 std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
   return ConvertToLines(exported.drawing, kChordsPerTurn, false);
@@ -156,13 +162,14 @@ void TForm1::GetTokuteiJikan() {
 void TForm1::Button21Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   std::vector<TAcadPoint> picked;
   std::vector<std::string> names;
+  PickResult pick;
   {
     AwayInCad away(*this);
     for (;;) {
-      const PickResult pick = link_.PickPoint();
+      pick = link_.PickPoint();
       if (pick.status != PromptResult::Finished) break;
       const TAcadPoint& at = pick.point;
       picked.push_back(at);
@@ -170,6 +177,8 @@ void TForm1::Button21Click() {
       names.push_back(NameNear(at).value_or(std::to_string(picked.size())));
     }
   }
+  // The points picked before the CAD stopped answering are kept.
+  for (const WindowMessage& m : PickMessages(pick)) ShowMessage(m.text, m.caption);
   if (picked.empty()) return;
   std::vector<ListedPoint> listed;
   for (std::size_t i = 0; i < picked.size(); ++i) {
@@ -186,13 +195,13 @@ void TForm1::Button21Click() {
 void TForm1::Button22Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   std::vector<TTempPoint> points;
   std::vector<WindowMessage> said;
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    CollectExportMessages(said, exported);
+    Collect(said, exported);
     if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
@@ -254,7 +263,7 @@ void TForm1::Button20Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    CollectExportMessages(said, exported);
+    Collect(said, exported);
     if (exported.count >= 1) {
       WaitForFile(places_.Exchange(), clock_);
       if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
@@ -270,21 +279,21 @@ void TForm1::Button20Click() {
   }
   // An outline that cannot be traced draws nothing, without a word.
   if (boundary.lines.empty()) return;
-  if (!link_.ActivateHost()) return;
+  // A CAD gone meanwhile is said by the insertion, with the file the lines were saved to.
   InsertDrawingExploded(BoundaryDrawing(boundary, ExportLines), "-INsert", AtOrigin());
 }
 
 void TForm1::Button1Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   std::vector<TLineEnt> segments;
   std::vector<WindowMessage> said;
   bool selected = false;
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    CollectExportMessages(said, exported);
+    Collect(said, exported);
     selected = exported.count >= 1;
     if (selected) segments = SelectionSegments(exported);
   }
@@ -296,30 +305,41 @@ void TForm1::Button1Click() {
     outline = TraceSiteOutline(segments, ui->UpDown1->position(), ws, ctx);
   }
   if (outline.vertices.empty()) return ShowMessage(QString::fromUtf8(kOutlineFailed));
+  if (!ActivateHostOrSay()) return;
   const std::string cancel(kCancelChar);
-  link_.SendCommand(cancel + cancel + "OSMODE 0 ");
+  // Object snaps are off while the points are typed and the user's own afterwards.
+  const std::string osmode = link_.QueryVariable("OSMODE");
+  bool typed = true;
+  const auto send = [&](const std::string& text) { typed = link_.SendCommand(text) == SendResult::Sent && typed; };
+  send(cancel + cancel + "OSMODE 0 ");
   // One point a line, so that no outline is too long to be typed.
   const auto point = [](const TAcadPoint& v) {
     return FormatGeneral(static_cast<double>(v.x)) + "," + FormatGeneral(static_cast<double>(v.y)) + "\r";
   };
-  link_.SendCommand("PLINE " + point(outline.vertices.front()));
-  for (std::size_t k = 1; k < outline.vertices.size(); ++k) link_.SendCommand(point(outline.vertices[k]));
-  link_.SendCommand("C\r" + cancel);
+  send("PLINE " + point(outline.vertices.front()));
+  for (std::size_t k = 1; k < outline.vertices.size(); ++k) send(point(outline.vertices[k]));
+  send("C\r" + cancel);
+  if (!osmode.empty()) send("OSMODE " + osmode + "\r");
+  // Gone while the outline was typed: it is not in the drawing.
+  if (!typed) ShowMessage(kNoCadMessage);
 }
 
 void TForm1::Button19Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   std::vector<WindowMessage> said;
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
-    CollectExportMessages(said, exported);
+    Collect(said, exported);
+    bool drawn = true;
     if (exported.count > 0) {
-      ConvertToLines(exported.drawing, kChordsPerTurn, true,
-                     [this](const std::vector<TAcadLineBlk>& lines) { DrawLinesInHost(link_, lines); });
+      ConvertToLines(exported.drawing, kChordsPerTurn, true, [this, &drawn](const std::vector<TAcadLineBlk>& lines) {
+        drawn = DrawLinesInHost(link_, lines) && drawn;
+      });
     }
+    if (!drawn) said.push_back({kNoCadMessage, {}});
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
 }

@@ -52,22 +52,24 @@ void TForm1::SkyPointCommand(int typ) {
   SkyPointParams p = ReadSkyPointParams(typ, read);
   if (read.failed()) return ShowMessage(read.message());
   std::string name = numberBox.text().toStdString();
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
 
   std::vector<WindowMessage> said;
   {
     AwayInCad away(*this);
     const PickResult pick = link_.PickPoint();
-    if (pick.status != PromptResult::Finished) return;
-    p.map.point = pick.point;
-    p.map.point.z = 0;
-    if (const auto found = NameNear(pick.point)) {
-      numberBox.setText(QString::fromStdString(*found));
-      name = *found;
+    said = PickMessages(pick);
+    if (pick.status == PromptResult::Finished) {
+      p.map.point = pick.point;
+      p.map.point.z = 0;
+      if (const auto found = NameNear(pick.point)) {
+        numberBox.setText(QString::fromStdString(*found));
+        name = *found;
+      }
+      DrawSkyPoint(p, name, std::nullopt, said);
+      TUpDown& counter = typeB ? *ui->UpDown6 : *ui->UpDown2;
+      counter.setPosition(counter.position() + 1);
     }
-    DrawSkyPoint(p, name, std::nullopt, said);
-    TUpDown& counter = typeB ? *ui->UpDown6 : *ui->UpDown2;
-    counter.setPosition(counter.position() + 1);
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
 }

@@ -150,12 +150,13 @@ void TForm1::RecalculateSkyList() {
 void TForm1::Button12Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   std::vector<ListedPoint> listed;
+  PickResult pick;
   {
     AwayInCad away(*this);
     for (;;) {
-      const PickResult pick = link_.PickPoint();
+      pick = link_.PickPoint();
       if (pick.status != PromptResult::Finished) break;
       const TAcadPoint& at = pick.point;
       const std::string number = std::to_string(listed.size() + 1);
@@ -167,6 +168,8 @@ void TForm1::Button12Click() {
                          name, FormatGeneral(static_cast<double>(at.z / kMetre))}});
     }
   }
+  // The points picked before the CAD stopped answering are kept.
+  for (const WindowMessage& m : PickMessages(pick)) ShowMessage(m.text, m.caption);
   if (listed.empty()) return;
   ShowListed(*ui->StringGrid1, listed);
   RecalculateSkyList();
@@ -175,13 +178,13 @@ void TForm1::Button12Click() {
 void TForm1::Button16Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   std::vector<TTempPoint> points;
   std::vector<WindowMessage> said;
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    CollectExportMessages(said, exported);
+    said = ExportMessages(exported);
     if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
@@ -208,7 +211,7 @@ void TForm1::SkyRowCommand(int typ) {
   if (!row.bad.isEmpty()) return ShowMessage(row.bad);
   p.map.point = row.point;
   p.map.plane = row.plane * kMetre;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   std::vector<WindowMessage> said;
   DrawSkyPoint(p, Cell(grid, 3, r).toStdString(), std::nullopt, said);
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
@@ -234,12 +237,13 @@ void TForm1::Button18Click(const QObject* sender) {
                        ParseNumber(ui->Edit19->text().toStdString()).value_or(0);
   const double north = ParseNumber(ui->Edit12->text().toStdString()).value_or(kDefaultNorth);
   const double angle = ui->CheckBox10->isChecked() ? north - 90 : 0;
-  if (!link_.ActivateHost()) return;
+  if (!ActivateHostOrSay()) return;
   PickResult first;
   {
     AwayInCad away(*this);
     first = link_.PickPoint();
   }
+  for (const WindowMessage& m : PickMessages(first)) ShowMessage(m.text, m.caption);
   if (first.status != PromptResult::Finished || pitch == 0) return;
   TAcadPoint at = first.point;
   double plane = p.map.plane / kMetre;

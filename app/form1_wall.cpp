@@ -59,7 +59,7 @@ void TForm1::Button5Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
-    CollectExportMessages(said, exported);
+    said = ExportMessages(exported);
     if (exported.count > 0) {
       if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
       const std::vector<TAcadLineBlk>& lines = exported.drawing.DxfLines;

@@ -25,6 +25,9 @@ std::vector<std::string> PlayAnimation(HostLink& link, HostClock& clock, RunCont
     if (!ctx.running()) break;
     DrawingInserted inserted = SaveAndInsertExploded(link, clock, drawing, file, script.insertWord, AtOrigin());
     for (std::string& text : inserted.said) said.push_back(std::move(text));
+    // A CAD that did not take this frame (gone, busy, held by a dialog) is not waited on for
+    // the next: that would keep the user a whole insertion timeout per frame, said each time.
+    if (inserted.prompt == PromptResult::Failed) break;
   }
   // Also after a stop: back to the mark, and what the opening changed undone.
   clock.Sleep(script.pauseMs);

@@ -9,6 +9,7 @@
 //     frame(hour)                            (computed while the last frame stays visible)
 //     after the first: sleep pauseMs, type `undo`
 //     if the run goes on: save and insert the frame exploded at the origin with `insertWord`
+//     if the CAD did not take it: no more frames
 //   sleep pauseMs, closing                   (also after a stop)
 
 #include <filesystem>

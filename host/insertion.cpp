@@ -121,19 +121,20 @@ InsertionResult InsertPlaced(HostLink& link, OwnWindow& own, std::string_view co
   return result;
 }
 
-void DrawLinesInHost(HostLink& link, const std::vector<TAcadLineBlk>& lines) {
-  if (lines.empty()) return;
-  link.SendCommand(Cancel() + Cancel() + "UNDO BE ");
+bool DrawLinesInHost(HostLink& link, const std::vector<TAcadLineBlk>& lines) {
+  if (lines.empty()) return true;
+  bool typed = true;
+  const auto send = [&](const std::string& text) { typed = link.SendCommand(text) == SendResult::Sent && typed; };
+  send(Cancel() + Cancel() + "UNDO BE ");
   const std::string cecolor = link.QueryVariable("CECOLOR");
   const std::string osmode = link.QueryVariable("OSMODE");
-  link.SendCommand("CECOLOR 1 ");
-  link.SendCommand("OSMODE 0 ");
-  for (const TAcadLineBlk& line : lines) {
-    link.SendCommand("LINE " + PointText(line.st) + " " + PointText(line.ed) + "\r\r");
-  }
-  link.SendCommand("CECOLOR " + cecolor + "\r");
-  link.SendCommand("OSMODE " + osmode + "\r");
-  link.SendCommand(Cancel() + Cancel() + "UNDO E ");
+  send("CECOLOR 1 ");
+  send("OSMODE 0 ");
+  for (const TAcadLineBlk& line : lines) send("LINE " + PointText(line.st) + " " + PointText(line.ed) + "\r\r");
+  send("CECOLOR " + cecolor + "\r");
+  send("OSMODE " + osmode + "\r");
+  send(Cancel() + Cancel() + "UNDO E ");
+  return typed;
 }
 
 namespace {

@@ -80,7 +80,7 @@ DrawingInserted SaveAndInsertPlaced(HostLink& link, HostClock& clock, OwnWindow&
 
 // Draws segments into the CAD as red lines, all in one undo group, with object snaps off, and
 // restores CECOLOR and OSMODE; the commands are typed without waiting (the CAD queues them).
-// Does nothing for no segments or without a CAD.
-void DrawLinesInHost(HostLink& link, const std::vector<TAcadLineBlk>& lines);
+// Does nothing for no segments. False when the CAD was gone before everything was typed.
+bool DrawLinesInHost(HostLink& link, const std::vector<TAcadLineBlk>& lines);
 
 }  // namespace zole

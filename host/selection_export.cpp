@@ -51,6 +51,12 @@ DxfOutText DxfOutFor(const std::filesystem::path& exchangeFile, std::string_view
   return {std::move(command), {}};
 }
 
+SelectionExport Failed() {
+  SelectionExport result;
+  result.failed = true;
+  return result;
+}
+
 SelectionExport Refused(std::string refusal) {
   SelectionExport result;
   result.refusal = std::move(refusal);
@@ -99,7 +105,7 @@ SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::p
     return Refused(d.refusal);
   }
   SelectionExport result;
-  if (!link.ActivateHost()) return result;
+  if (!link.ActivateHost()) return Failed();
   const std::string osmode = link.QueryVariable("OSMODE");
   link.SendCommand(Cancel() + "OSMODE 0 ");
   link.SendCommand(Cancel() + "SELECT CROSS " + Corner(corner1) + " " + Corner(corner2) + "\r\r");
@@ -116,11 +122,16 @@ SelectionExport ExportSingleSelection(HostLink& link, const std::filesystem::pat
     return Refused(d.refusal);
   }
   SelectionExport result;
-  if (!link.ActivateHost()) return result;
+  if (!link.ActivateHost()) return Failed();
   link.SendCommand(SetSentinel());
   link.SendCommand("SELECT SINGLE ");
-  if (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS) != PromptResult::Finished) {
-    return result;
+  switch (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS)) {
+    case PromptResult::Failed:
+      return Failed();
+    case PromptResult::Cancelled:
+      return result;
+    case PromptResult::Finished:
+      break;
   }
   const std::string count = ExtractBetween(kFoundMarker, kSelectPrompt,
                                            TextAfterLast("SELECT", link.ReadCommandHistory()));
@@ -139,11 +150,16 @@ SelectionExport ExportSelection(HostLink& link, const std::filesystem::path& exc
     return Refused(d.refusal);
   }
   SelectionExport result;
-  if (!link.ActivateHost()) return result;
+  if (!link.ActivateHost()) return Failed();
   link.SendCommand(SetSentinel());
   link.SendCommand("SELECT ");
-  if (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS) != PromptResult::Finished) {
-    return result;
+  switch (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS)) {
+    case PromptResult::Failed:
+      return Failed();
+    case PromptResult::Cancelled:
+      return result;
+    case PromptResult::Finished:
+      break;
   }
   const std::string history = TextAfterLast("SELECT", link.ReadCommandHistory());
   // After several picks the CAD prints the total ("総数") behind each count.

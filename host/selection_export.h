@@ -33,6 +33,8 @@ struct SelectionExport {
   // A file still without its end after the wait: the message, and nothing read (count 0).
   std::string readMessage;
   std::string readCaption;
+  // The CAD was gone, busy or held by a dialog when it should have answered; not a cancel.
+  bool failed = false;
 };
 
 SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::path& exchangeFile,

@@ -113,6 +113,18 @@ void SimulatedCad::OverrideCommandLine(std::optional<std::string> text) {
   Refresh();
 }
 
+void SimulatedCad::StartBusy(std::string commandLine) {
+  busy_ = std::move(commandLine);
+  Refresh();
+}
+
+void SimulatedCad::EndBusy() {
+  busy_.reset();
+  Pump();
+  RunScript();
+  Refresh();
+}
+
 void SimulatedCad::AdvanceTo(VirtualClock::Millis now) {
   if (now > now_) now_ = now;
   Pump();
@@ -149,6 +161,7 @@ bool SimulatedCad::SaveDxf(const std::filesystem::path& file) {
 bool SimulatedCad::Modified() const { return DrawingText(session_.drawing) != savedDrawing_; }
 
 std::string SimulatedCad::CommandLine() const {
+  if (busy_) return *busy_;
   return commandLineOverride_ ? *commandLineOverride_ : session_.CommandLine();
 }
 
@@ -222,7 +235,7 @@ void SimulatedCad::PressEnter() {
 }
 
 void SimulatedCad::PressEscape() {
-  if (!Running()) return;
+  if (!Running() || busy_) return;
   if (modal_) {
     modal_ = false;
   } else {
@@ -257,7 +270,7 @@ void SimulatedCad::NullMessage() {
 }
 
 bool SimulatedCad::Blocked() const {
-  return !Running() || modal_ || session_.Awaiting() == PromptKind::Dialog;
+  return !Running() || modal_ || busy_ || session_.Awaiting() == PromptKind::Dialog;
 }
 
 void SimulatedCad::Pump() {
@@ -271,7 +284,7 @@ void SimulatedCad::Pump() {
 }
 
 void SimulatedCad::RunScript() {
-  while (!script_.empty() && Running()) {
+  while (!script_.empty() && Running() && !busy_) {
     const PromptKind kind = Awaiting();
     const bool personAsked =
         kind == PromptKind::Point || kind == PromptKind::Objects || kind == PromptKind::Dialog;

@@ -100,6 +100,11 @@ class SimulatedCad : private WindowReceiver {
   void CloseModalDialog();
   // Shows `text` on the command line instead of the prompt (nullopt: the prompt again).
   void OverrideCommandLine(std::optional<std::string> text);
+  // A long command of the CAD's own (a regeneration, a plot): the window stays enabled, the
+  // command line shows `commandLine`, and typed input and the user's answers wait until it ends.
+  void StartBusy(std::string commandLine);
+  void EndBusy();
+  bool Busy() const { return busy_.has_value(); }
 
   // Time: scripted answers and queued input move on when the CAD learns the time.
   void AdvanceTo(VirtualClock::Millis now);
@@ -140,6 +145,8 @@ class SimulatedCad : private WindowReceiver {
   // The scripted user: actions taken in order whenever the CAD waits for a person.
   void Script(UserAction action);
   std::size_t ScriptLeft() const { return script_.size(); }
+  // The user turns to something else: the actions not yet taken are dropped.
+  void ForgetScript() { script_.clear(); }
 
   // Called after anything visible changed (the window repaints).
   void OnChange(std::function<void()> listener);
@@ -167,6 +174,7 @@ class SimulatedCad : private WindowReceiver {
   std::deque<UserAction> script_;
   bool modal_ = false;
   std::optional<std::string> commandLineOverride_;
+  std::optional<std::string> busy_;  // the command line while busy
   VirtualClock::Millis now_ = 0;
   VirtualClock::Millis promptSince_ = 0;
   long promptSerial_ = -1;

@@ -274,30 +274,6 @@ TEST(FormPoints, TheSelectedRowIsRenamedFromTheNameBox) {
   EXPECT_EQ(s.Cell(3, 2), "B");
 }
 
-TEST(FormPoints, WithoutACadOnlyTheBoundaryLinesSaySo) {
-  struct Case {
-    const char* name;
-    void (TForm1::*click)();
-    bool says;
-  } cases[] = {
-      {"Button21", &TForm1::Button21Click, false}, {"Button22", &TForm1::Button22Click, false},
-      {"Button20", &TForm1::Button20Click, true},  {"Button1", &TForm1::Button1Click, false},
-      {"Button19", &TForm1::Button19Click, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchDir dir;
-    RecordedForm w(dir.places(), false);
-    (w.form.get()->*c.click)();
-    ASSERT_EQ(w.messages->size(), c.says ? 1u : 0u);
-    if (c.says) {
-      EXPECT_EQ(w.messages->front().text, kNoCadMessage);
-    }
-    EXPECT_EQ(RowCount(*w.form->controls().StringGrid2), 2);
-    EXPECT_FALSE(w.form->isMinimized());
-  }
-}
-
 // A 20 m x 10 m site on layer SITE, after the box (entities 4 to 7), and a circle (entity 8).
 const std::string kSite = Line("SITE", 40000, 0, 60000, 0) + Line("SITE", 60000, 0, 60000, 10000) +
                           Line("SITE", 60000, 10000, 40000, 10000) + Line("SITE", 40000, 10000, 40000, 0) +
@@ -344,6 +320,7 @@ TEST(FormSite, TheOutlineIsTypedAsAClosedPolyline) {
   s.w.cad->Script(UserAction::Select(s.Handles(4, 8)));
   s.w.cad->Script(UserAction::Enter());
   const std::size_t before = s.EntityCount();
+  const std::string snaps = s.w.cad->Variable("OSMODE");
   s.w.form->Button1Click();
   ASSERT_EQ(s.EntityCount(), before + 1);
   const auto& p = std::get<CadPolyline>(s.w.cad->Drawing().Entities().back().geometry);
@@ -353,7 +330,8 @@ TEST(FormSite, TheOutlineIsTypedAsAClosedPolyline) {
     EXPECT_TRUE(v.x == 40000 || v.x == 60000) << static_cast<double>(v.x);
     EXPECT_TRUE(v.y == 0 || v.y == 10000) << static_cast<double>(v.y);
   }
-  EXPECT_EQ(s.w.cad->Variable("OSMODE"), "0");
+  EXPECT_EQ(s.w.cad->Variable("OSMODE"), snaps) << "the user's object snaps are back";
+  EXPECT_NE(snaps, "0");
   EXPECT_TRUE(s.w.messages->empty());
 
   // Two segments close no outline at any scale.

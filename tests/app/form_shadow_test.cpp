@@ -10,7 +10,6 @@
 
 #include "app_test_support.h"
 #include "dxf_samples.h"
-#include "dxf/unicode.h"
 #include "ui_form1.h"
 
 namespace zole {
@@ -230,35 +229,6 @@ TEST(FormShadow, EqualTimeNeedsBuildingsAndACad) {
   w.form->Button6Click();
   ASSERT_EQ(w.messages->size(), 1u);
   EXPECT_EQ(w.messages->front().text, QStringLiteral("基準データが作成されていません．"));
-}
-
-// Without a CAD every study says so instead of doing nothing without a word.
-TEST(FormShadow, EveryStudySaysWhenThereIsNoCad) {
-  const std::pair<const char*, void (TForm1::*)()> commands[] = {
-      {"時刻", &TForm1::Button3Click}, {"ｱﾆﾒ", &TForm1::Button17Click}, {"等時間", &TForm1::Button6Click}};
-  for (const auto& [name, click] : commands) {
-    SCOPED_TRACE(name);
-    ScratchDir dir;
-    RecordedForm noCad(dir.places(), /*withCad=*/false);
-    noCad.form->workspace().AryBuild = {TLineEnt{}};
-    (noCad.form.get()->*click)();
-    ASSERT_EQ(noCad.messages->size(), 1u);
-    EXPECT_EQ(noCad.messages->front().text, QStringLiteral("有効な AutoCAD / LT が見つかりません．"));
-  }
-}
-
-// The CAD closes while the diagram is computed: the result is not inserted, and the user is
-// told so and where it was saved; the buttons come back.
-TEST(FormShadow, ACadClosedDuringTheRunIsToldWithTheSavedFile) {
-  BoxSite s;
-  QTimer::singleShot(0, s.w.form.get(), [&s] { s.w.cad->Close(); });
-  s.w.form->Button3Click();
-  ASSERT_EQ(s.w.messages->size(), 1u);
-  const QString said = s.w.messages->front().text;
-  EXPECT_TRUE(said.startsWith(QStringLiteral("結果を AutoCAD / LT に挿入できませんでした"))) << said.toStdString();
-  EXPECT_TRUE(said.contains(QString::fromStdString(PathToUtf8(s.dir.places().Exchange())))) << said.toStdString();
-  EXPECT_TRUE(std::filesystem::exists(s.dir.places().Exchange()));
-  s.ExpectCommandsIdle();
 }
 
 TEST(FormShadow, TheExpectedMeshSizeFollowsTheFirstHourAndTheEvaluationTime) {

@@ -280,7 +280,7 @@ TEST(DrawLinesInHost, DrawsRedLinesInOneUndoGroupAndRestoresTheVariables) {
   lines[0].ed = {200, 0.12344, 5};
   lines[1].st = {200, 0.12344, 5};
   lines[1].ed = {300, 50, 5};
-  DrawLinesInHost(h.link, lines);
+  EXPECT_TRUE(DrawLinesInHost(h.link, lines));
 
   const CadDrawing& d = h.cad.Drawing();
   ASSERT_EQ(d.Entities().size(), 3u);
@@ -296,8 +296,12 @@ TEST(DrawLinesInHost, DrawsRedLinesInOneUndoGroupAndRestoresTheVariables) {
   EXPECT_EQ(h.cad.Drawing().Entities().size(), 1u);
 
   const std::size_t typed = h.cad.Received().size();
-  DrawLinesInHost(h.link, {});
+  EXPECT_TRUE(DrawLinesInHost(h.link, {}));
   EXPECT_EQ(h.cad.Received().size(), typed);
+
+  // Gone while the variables are read: the rest cannot be typed, and the caller is told.
+  h.clock.At(h.clock.Now() + 1, [&h] { h.cad.Close(); });
+  EXPECT_FALSE(DrawLinesInHost(h.link, lines));
 }
 
 TEST(DrawLinesInHost, DrawsWhatConvertToLinesMadeOfAThickCircle) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "dxf/reader.h"
@@ -211,6 +212,34 @@ TEST(SelectionExports, RefuseAnExchangeFileThatCannotBeTypedAndNeedACad) {
   EXPECT_EQ(ExportSelection(h.link, folder / "Zole.dxf", kExportWaitMs).count, 0);
   EXPECT_EQ(
       ExportCrossingSelection(h.link, folder / "Zole.dxf", {}, {1, 1, 0}, kExportWaitMs).count, 0);
+}
+
+// A selection the user refused is no failure; one the CAD never answered is, so that the window
+// can say so instead of returning without a word.
+TEST(SelectionExports, TellACadThatDidNotAnswerFromACancel) {
+  struct Case {
+    const char* what;
+    std::function<void(SimulatedHost&)> fault;
+    bool failed;
+  };
+  const std::vector<Case> cases = {
+      {"escape", [](SimulatedHost& h) { h.cad.Script(UserAction::Escape()); }, false},
+      {"closed", [](SimulatedHost& h) { h.clock.At(h.clock.Now() + 1, [&h] { h.cad.Close(); }); }, true},
+      {"dialog", [](SimulatedHost& h) { h.clock.At(h.clock.Now() + 1, [&h] { h.cad.OpenModalDialog(); }); }, true},
+      {"busy", [](SimulatedHost& h) { h.clock.At(h.clock.Now() + 1, [&h] { h.cad.StartBusy("REGEN"); }); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool single : {false, true}) {
+      ScratchFolder folder;
+      SimulatedHost h;
+      c.fault(h);
+      const SelectionExport r = single ? ExportSingleSelection(h.link, folder / "Zole.dxf", kExportWaitMs)
+                                       : ExportSelection(h.link, folder / "Zole.dxf", kExportWaitMs);
+      EXPECT_EQ(r.count, 0);
+      EXPECT_EQ(r.failed, c.failed);
+    }
+  }
 }
 
 }  // namespace

@@ -147,6 +147,21 @@ TEST(SimulatedCad, DxfOutAsksBeforeReplacingAndShowsADialogWhileFiledia) {
   EXPECT_TRUE(HasLine(h.cad, {50, 50, 0}, {60, 60, 0}));
 }
 
+// Busy with a command of its own, the CAD stays enabled but never shows the idle prompt, and
+// what is typed meanwhile runs when it is done.
+TEST(SimulatedCad, ABusyCadHoldsTypedInputUntilItIsDone) {
+  SimulatedHost h;
+  h.cad.StartBusy("モデルを再作図中.");
+  EXPECT_TRUE(h.link.IsHostReady());
+  h.link.SendCommand("LINE 50,50 60,60\r\r");
+  EXPECT_EQ(h.link.WaitForPrompt("LINE", kPollMs, 2), PromptResult::Failed);
+  EXPECT_FALSE(HasLine(h.cad, {50, 50, 0}, {60, 60, 0}));
+  h.cad.PressEscape();  // the keys wait too
+  h.cad.EndBusy();
+  EXPECT_TRUE(HasLine(h.cad, {50, 50, 0}, {60, 60, 0}));
+  EXPECT_EQ(h.link.WaitForPrompt("LINE", kPollMs, 2), PromptResult::Finished);
+}
+
 TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   ScratchFolder folder;
   SimulatedHost h;
