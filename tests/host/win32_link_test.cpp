@@ -28,7 +28,6 @@ namespace zole {
 namespace {
 
 using testing::ScratchFolder;
-using testing::SimulatedHost;
 
 constexpr int kStartTimeoutMs = 20000;  // wine may be slow to start a process
 constexpr int kExitTimeoutMs = 10000;
@@ -51,17 +50,30 @@ struct CadSetup {
   bool english = false;
 };
 
-// The in-process simulated CAD set up as the stand-in is.
-void SetUpAlike(SimulatedHost& h, const CadSetup& setup) {
-  if (!setup.drawing.empty()) {
-    ASSERT_TRUE(h.cad.LoadDxf(setup.drawing).ok);
-  }
-  for (const std::string& text : setup.person) {
-    const std::optional<UserAction> action = ParseUserAction(text, h.cad.Drawing());
-    ASSERT_TRUE(action) << text;
-    h.cad.Script(*action);
-  }
+SimulatedCadOptions OptionsOf(const CadSetup& setup) {
+  SimulatedCadOptions o;
+  if (setup.english) o.language = CadLanguage::English;
+  return o;
 }
+
+// The in-process simulated CAD on a virtual clock, set up as the stand-in is.
+struct Oracle {
+  explicit Oracle(const CadSetup& setup) : cad(desktop, OptionsOf(setup)) {
+    cad.Follow(clock);
+    if (!setup.drawing.empty()) {
+      EXPECT_TRUE(cad.LoadDxf(setup.drawing).ok);
+    }
+    for (const std::string& text : setup.person) {
+      const std::optional<UserAction> action = ParseUserAction(text, cad.Drawing());
+      EXPECT_TRUE(action) << text;
+      if (action) cad.Script(*action);
+    }
+  }
+  VirtualClock clock;
+  SimulatedDesktop desktop;
+  SimulatedCad cad;
+  HostLink link{desktop, clock};
+};
 
 // A running stand-in CAD; closed (as a user closes it) when it goes.
 class StandIn {
@@ -139,12 +151,12 @@ class RealClock : public HostClock {
 
 // The link on the real window system, pointed at a stand-in; the in-process CAD beside it.
 struct Both {
-  explicit Both(const CadSetup& setup) : standIn(setup) { SetUpAlike(oracle, setup); }
+  explicit Both(const CadSetup& setup) : standIn(setup), oracle(setup) {}
   StandIn standIn;
   Win32WindowSystem windows;
   RealClock clock;
   HostLink link{windows, clock};
-  SimulatedHost oracle;
+  Oracle oracle;
 };
 
 TEST(Win32Link, FindsTheCadWindowsAndReadsTheIdlePrompt) {
