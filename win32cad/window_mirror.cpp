@@ -1,6 +1,7 @@
 #include "win32cad/window_mirror.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace zole {
 
@@ -12,11 +13,6 @@ constexpr int kTitleChars = 255;
 const std::u16string kEditClass = u"Edit";  // the system's control: the link reads its text
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
-struct Twin {
-  SimulatedDesktop* desktop;
-  WindowHandle simulated;
-};
 
 }  // namespace
 
@@ -48,8 +44,8 @@ HWND WindowMirror::Create(WindowHandle simulated, HWND parent) {
                               640, 400, parent, nullptr, instance_, nullptr);
   if (hwnd == nullptr) return nullptr;
   if (!edit) {
-    // Released in Clear(); the procedure finds the simulated twin through it.
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Twin{&desktop_, simulated}));
+    twins_.push_back(std::make_unique<Twin>(Twin{&desktop_, simulated}));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(twins_.back().get()));
   }
   windows_.push_back({hwnd, simulated, title, true});
   for (WindowHandle child = desktop_.FirstChild(simulated); child != kNoWindow;
@@ -96,11 +92,11 @@ void WindowMirror::Clear() {
   // Children first: destroying a parent takes its children with it.
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
     if (!IsWindow(it->real)) continue;
-    delete reinterpret_cast<Twin*>(GetWindowLongPtrW(it->real, GWLP_USERDATA));
     SetWindowLongPtrW(it->real, GWLP_USERDATA, 0);
     DestroyWindow(it->real);
   }
   windows_.clear();
+  twins_.clear();
 }
 
 LRESULT CALLBACK WindowMirror::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

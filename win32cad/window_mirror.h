@@ -6,6 +6,7 @@
 // after the CAD changed.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ class WindowMirror {
   void Clear();
 
  private:
+  // What a real window's procedure finds through its user data: the simulated twin.
+  struct Twin {
+    SimulatedDesktop* desktop;
+    WindowHandle simulated;
+  };
   struct Mirrored {
     HWND real = nullptr;
     WindowHandle simulated = kNoWindow;
@@ -51,6 +57,7 @@ class WindowMirror {
   SimulatedDesktop& desktop_;
   HINSTANCE instance_;
   std::vector<Mirrored> windows_;  // parents before children
+  std::vector<std::unique_ptr<Twin>> twins_;
   std::map<std::u16string, bool> registered_;
 };
 
