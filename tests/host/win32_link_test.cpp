@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "dxf/unicode.h"
+#include "geometry/run_context.h"
+#include "host/animation_playback.h"
 #include "host/host_link.h"
 #include "host/insertion.h"
 #include "host/selection_export.h"
 #include "host/win32_window_system.h"
+#include "shadow/animation.h"
 #include "simulated_host.h"
 #include "win32cad/user_script.h"
 
@@ -193,8 +196,10 @@ TEST(Win32Link, TypesCommandsAndWaitsForTheirEnd) {
     ASSERT_EQ(b.link.SendCommand(c), SendResult::Sent);
     ASSERT_EQ(b.oracle.link.SendCommand(c), SendResult::Sent);
   }
-  EXPECT_EQ(b.link.WaitForPrompt("UNDO", kPollMs, kInteractiveWaitS), PromptResult::Finished);
-  EXPECT_EQ(b.oracle.link.WaitForPrompt("UNDO", kPollMs, kInteractiveWaitS), PromptResult::Finished);
+  // Until the closing has run (it cancels first, so the wait may see a cancellation).
+  const PromptResult ended = b.link.WaitForPrompt("UNDO", kPollMs, kInteractiveWaitS);
+  EXPECT_NE(ended, PromptResult::Failed);
+  EXPECT_EQ(ended, b.oracle.link.WaitForPrompt("UNDO", kPollMs, kInteractiveWaitS));
   EXPECT_EQ(b.link.ReadCommandHistory(), b.oracle.link.ReadCommandHistory());
 }
 
@@ -328,6 +333,43 @@ TEST(Win32Link, InsertsResultDrawingsAndDrawsLines) {
     EXPECT_EQ(ownHere.events, ownThere.events);
     EXPECT_EQ(testing::ReadBytes(here / "all.dxf"), testing::ReadBytes(there / "all.dxf"));
   }
+}
+
+// The history with the scratch folder's name taken out of the typed file names.
+std::string WithoutFolder(std::string history, const ScratchFolder& folder) {
+  const std::string name = PathToUtf8(folder.path());
+  for (std::size_t at = history.find(name); at != std::string::npos; at = history.find(name, at)) {
+    history.replace(at, name.size(), "<folder>");
+  }
+  return history;
+}
+
+// An animation played as the window plays it: the hourly layer off, each frame inserted and
+// undone, the layer on again; the drawing afterwards holds what the simulated CAD's holds.
+TEST(Win32Link, PlaysAnAnimation) {
+  Both b(CadSetup{});
+  const AnimationScript script{AnimationOpening("ZOLE_JIKOKU"), AnimationClosing("ZOLE_JIKOKU"),
+                               kAnimationUndo, kAnimationInsertWord, 100};
+  const std::vector<double> hours = {9, 9.5, 10};
+  const auto frame = [](double hour) {
+    ResultDrawing d = ResultDrawing::WithHiddenLtype();
+    d.Line({.layer = kAnimationLayer, .st = {0, 0, 0}, .ed = {hour * 100, 50, 0}});
+    d.End();
+    return d;
+  };
+  ScratchFolder here;
+  ScratchFolder there;
+  QuietRunContext ctxHere;
+  QuietRunContext ctxThere;
+  EXPECT_EQ(PlayAnimation(b.link, b.clock, ctxHere, script, hours, frame, here / "Zole.dxf"),
+            PlayAnimation(b.oracle.link, b.oracle.clock, ctxThere, script, hours, frame, there / "Zole.dxf"));
+  // Until the closing has run (it cancels first, so the wait may see a cancellation).
+  const PromptResult ended = b.link.WaitForPrompt("UNDO", kPollMs, kInteractiveWaitS);
+  EXPECT_NE(ended, PromptResult::Failed);
+  EXPECT_EQ(ended, b.oracle.link.WaitForPrompt("UNDO", kPollMs, kInteractiveWaitS));
+  EXPECT_EQ(ctxHere.position(), ctxThere.position());
+  EXPECT_EQ(WithoutFolder(b.link.ReadCommandHistory(), here),
+            WithoutFolder(b.oracle.link.ReadCommandHistory(), there));
 }
 
 // The CAD closed before an operation: nothing is typed, every operation says so.
