@@ -1,6 +1,7 @@
 # Real DXF files written by other programs live beside the repository, not in it.
 find_path(ZOLE_FIXTURE_DIR NAMES dxf-real/SOURCES.md
-  PATHS ${PROJECT_SOURCE_DIR}/../shared/fixtures /work/shared/fixtures NO_DEFAULT_PATH)
+  PATHS ${PROJECT_SOURCE_DIR}/../shared/fixtures /work/shared/fixtures NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH)
 
 # zole_library(name SOURCES ... DEPENDS ...): one static library per source folder.
 # Includes are rooted at the repository, so code says #include "geometry/primitives.h".
@@ -15,12 +16,20 @@ endfunction()
 # zole_test(name SOURCES ... DEPENDS ...): one GoogleTest executable per folder.
 function(zole_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-  find_package(GTest REQUIRED)
+  if(NOT TARGET GTest::gtest)
+    find_package(GTest REQUIRED)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ZOLE_FIXTURE_DIR="${ZOLE_FIXTURE_DIR}")
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator (wine) each start costs a second or so: one test per executable, not
+    # one per case.
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${ZOLE_NATIVE_ONLY_TESTS})
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()

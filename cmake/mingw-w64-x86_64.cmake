@@ -6,6 +6,8 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(ZOLE_MINGW_PREFIX x86_64-w64-mingw32)
 find_program(CMAKE_CXX_COMPILER NAMES ${ZOLE_MINGW_PREFIX}-g++-posix ${ZOLE_MINGW_PREFIX}-g++ REQUIRED)
+# GoogleTest's own project enables C as well.
+find_program(CMAKE_C_COMPILER NAMES ${ZOLE_MINGW_PREFIX}-gcc-posix ${ZOLE_MINGW_PREFIX}-gcc REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${ZOLE_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ZOLE_MINGW_PREFIX})
@@ -16,3 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The programs run without the compiler's DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Tests and the demo comparison run the programs under wine (Debian's wine package).
+find_program(ZOLE_WINE NAMES wine)
+if(ZOLE_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wine-prefix)
+endif()

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
+
+#include "geometry/number_text.h"
 
 namespace zole {
 
@@ -37,14 +38,12 @@ std::optional<long double> WithinDoubleRange(long double v) {
 }
 
 // The general route for texts the exact route cannot take (many digits, large exponents);
-// `s` has already passed the grammar check.
+// `s` has already passed the grammar check. ParseExtended rounds correctly on every platform
+// (MinGW's from_chars does not for long double).
 std::optional<long double> ParseSlow(std::string_view s) {
-  if (s.front() == '+') s.remove_prefix(1);
-  long double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v,
-                                         std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return WithinDoubleRange(v);
+  const std::optional<long double> v = ParseExtended(s);
+  if (!v) return std::nullopt;
+  return WithinDoubleRange(*v);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "geometry/number_text.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace zole {
 
@@ -16,6 +18,18 @@ std::string_view DropPlus(std::string_view s) {
   if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
   return s;
 }
+
+#ifdef _WIN32
+// MinGW's from_chars gives a long double no more than a double's precision. Its strtold is
+// exact but reads the locale's decimal point, so the point is handed over as the locale spells
+// it; the text has passed from_chars, so it holds at most one point.
+long double ExactExtended(std::string text) {
+  const char* point = std::localeconv()->decimal_point;
+  const std::size_t dot = text.find('.');
+  if (dot != std::string::npos && point != nullptr && *point != '\0') text.replace(dot, 1, point);
+  return __mingw_strtold(text.c_str(), nullptr);
+}
+#endif
 
 template <class Number>
 std::optional<Number> ParseFloating(std::string_view text) {
@@ -28,6 +42,9 @@ std::optional<Number> ParseFloating(std::string_view text) {
   const auto [end, ec] = std::from_chars(copy.c_str(), copy.c_str() + copy.size(), value,
                                          std::chars_format::general);
   if (ec != std::errc() || end != copy.c_str() + copy.size()) return std::nullopt;
+#ifdef _WIN32
+  if constexpr (std::is_same_v<Number, long double>) value = ExactExtended(copy);
+#endif
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -2,21 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <random>
 #include <string>
+
+#include "geometry/number_text.h"
 
 namespace zole {
 namespace {
 
-// The straightforward route: the standard library's correctly rounded long double parse.
-std::optional<long double> Oracle(std::string text) {
-  if (!text.empty() && text.front() == '+') text.erase(0, 1);
-  long double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
+// The straightforward route: the correctly rounded long double parse of the platform's library
+// (from_chars; strtold on Windows, where from_chars rounds a long double through a double).
+std::optional<long double> Oracle(const std::string& text) { return ParseExtended(text); }
 
 TEST(ParseDxfReal, AcceptsDxfNumbersAndRejectsTheRest) {
   struct Case {

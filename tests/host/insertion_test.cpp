@@ -237,7 +237,10 @@ TEST(Insertion, RefusesNamesThatCannotBeTypedSafelyBeforeTypingAnything) {
   {
     SimulatedHost h;
     const auto file = folder / "a\"b.dxf";
+#ifndef _WIN32
+    // Windows allows no double quote in a file name; the refusal comes from the name alone.
     WriteResultDrawing(file);
+#endif
     const InsertionResult r = InsertExploded(h.link, "-InSERT", file, AtOrigin());
     EXPECT_FALSE(r.refusal.empty());
     EXPECT_EQ(r.prompt, PromptResult::Failed);
