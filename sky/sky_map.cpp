@@ -221,6 +221,8 @@ SkyProjection ProjectSky(const SkyMapParams& params, const std::vector<TLineEnt>
   TAcadPoint lastIn{}, lastOut{};
   bool any = false;
   const auto turn = [&](const TAcadPoint& p) {
+    // North already up: the points stay exactly where they are (z 0, as turned ones are).
+    if (rho == 0) return MakePoint(p.x, p.y);
     if (!any || p.x != lastIn.x || p.y != lastIn.y || p.z != lastIn.z) {
       lastIn = p;
       lastOut = TurnAbout(p, rho);
