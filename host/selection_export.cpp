@@ -109,10 +109,14 @@ SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::p
   const std::string osmode = link.QueryVariable("OSMODE");
   link.SendCommand(Cancel() + "OSMODE 0 ");
   link.SendCommand(Cancel() + "SELECT CROSS " + Corner(corner1) + " " + Corner(corner2) + "\r\r");
+  // The count is read once the CAD has run the selection: read before, it could be an earlier
+  // selection's, and the export below would take that one.
+  const PromptResult ran = link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS);
   const std::string count = ExtractBetween(kFoundMarker, kSelectPrompt,
                                            TextAfterLast("SELECT", link.ReadCommandHistory()));
   link.SendCommand(Cancel() + "OSMODE " + osmode + "\r");
-  if (NothingSelected(count)) return result;
+  if (ran == PromptResult::Failed) return Failed();
+  if (ran == PromptResult::Cancelled || NothingSelected(count)) return result;
   return ExportPreviousSelection(link, exchangeFile, kObjectsPrevious, waitMs);
 }
 
