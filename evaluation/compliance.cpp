@@ -66,6 +66,7 @@ std::vector<ShadowAt> LinePointTimes(const SpecificPointsResult& r, std::size_t 
 bool CountMesh(const ComplianceParams& params, const EqualTimeParams& ep, Workspace& ws, EvaluationMesh& store,
                ComplianceResult& result, double& stepMinutes, RunContext& ctx) {
   const std::optional<Extent> area = GetToujiHani(ep, ws, store, ctx);
+  if (!ctx.running()) return false;  // a stopped pass found nothing: that is no verdict
   if (!area || area->xmax <= area->xmin || area->ymax <= area->ymin) return true;  // no cell reaches a limit
   const EqualTimeSampling sampling = SamplingOf(ep);
   const int n = sampling.divisions;

@@ -83,8 +83,12 @@ std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws,
   const SampleTimes samples{params.where.fromHour, kCoarseStepMinutes, std::max(k0 - 1, 0)};
   ctx.setMax(k0);
   ctx.setPosition(0);
-  CountShadowPass(ws.AryBuild, ws.sun, frame, params.where.planeHeight, samples, mesh, ctx,
-                  CountPassOptions{false, false, params.threads});
+  // On a large drawing this pass alone takes minutes: a stop ends it (and gives nothing).
+  if (!CountShadowPass(ws.AryBuild, ws.sun, frame, params.where.planeHeight, samples, mesh, ctx,
+                       CountPassOptions{.stoppable = true, .showTime = false, .threads = params.threads})) {
+    ctx.setPosition(0);
+    return std::nullopt;
+  }
 
   // The same threshold rule as the contours: an hour as long as the window counts every
   // sample (without it an 8.0Hr diagram of an 8-hour window found no area and drew nothing).
@@ -113,7 +117,10 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Eva
   result.outcome = CheckEqualTimeParams(params);
   if (result.outcome.refused()) return result;
   const std::optional<Extent> area = GetToujiHani(params, ws, store, ctx);
-  if (!area) return result;
+  if (!area) {
+    if (!ctx.running()) result.outcome = Outcome::Stopped();
+    return result;
+  }
   result.evaluated = true;
   result.area = *area;
   const auto started = std::chrono::steady_clock::now();

@@ -67,8 +67,9 @@ Outcome CheckEqualTimeParams(const EqualTimeParams& params);
 EqualTimeSampling SamplingOf(const EqualTimeParams& params);
 
 // The coarse pass: the rectangle, ten cells wider than the area where the shortest checked
-// hour's shadow lasts; nothing without buildings or when no cell's shadow lasts that long.
-// Zeroes and uses the mesh.
+// hour's shadow lasts; nothing without buildings, when no cell's shadow lasts that long, or
+// when the run context asked to stop (the caller tells them apart by ctx.running()). Zeroes
+// and uses the mesh.
 std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                    RunContext& ctx);
 

@@ -134,15 +134,21 @@ TEST(DrawToujikan5A, ThresholdsAtTheEdgesOfTheWindow) {
   }
 }
 
-TEST(DrawToujikan5A, StoppedDuringTheFinePassTracesNothing) {
-  Workspace ws;
+TEST(DrawToujikan5A, StoppedInEitherPassTracesNothing) {
+  // The coarse pass takes 239 rounds; on a large drawing they are minutes, so a stop in it is
+  // seen there, and still ends the run as stopped, not as a diagram that found nothing.
+  for (const long rounds : {1L, 100L, 300L}) {
+    SCOPED_TRACE(rounds);
+    Workspace ws;
     EvaluationMesh mesh;
-  ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
-  StopAfter ctx(300);  // the coarse pass takes 239 rounds and cannot be stopped
-  const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, mesh, ctx);
-  EXPECT_TRUE(r.outcome.stopped());
-  EXPECT_TRUE(r.contours.empty());
-  EXPECT_EQ(ctx.position(), 0);
+    ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
+    StopAfter ctx(rounds);
+    const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, mesh, ctx);
+    EXPECT_TRUE(r.outcome.stopped());
+    EXPECT_TRUE(r.contours.empty());
+    EXPECT_EQ(ctx.position(), 0);
+    EXPECT_LE(ctx.events(), rounds + 2) << "the stop is seen at the next sample";
+  }
 }
 
 TEST(DrawToujikan5A, RefusesBeforeRunning) {
