@@ -1,5 +1,6 @@
 #include "host/selection_export.h"
 
+#include <optional>
 #include <system_error>
 
 #include "dxf/reader.h"
@@ -55,6 +56,13 @@ SelectionExport Failed() {
   SelectionExport result;
   result.failed = true;
   return result;
+}
+
+// What a selection prompt that did not finish gives: nothing for the user's cancel, a failure for
+// a CAD that did not answer; nothing to give when it finished.
+std::optional<SelectionExport> Unfinished(PromptResult prompt) {
+  if (prompt == PromptResult::Finished) return std::nullopt;
+  return prompt == PromptResult::Failed ? Failed() : SelectionExport{};
 }
 
 SelectionExport Refused(std::string refusal) {
@@ -129,14 +137,7 @@ SelectionExport ExportSingleSelection(HostLink& link, const std::filesystem::pat
   if (!link.ActivateHost()) return Failed();
   link.SendCommand(SetSentinel());
   link.SendCommand("SELECT SINGLE ");
-  switch (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS)) {
-    case PromptResult::Failed:
-      return Failed();
-    case PromptResult::Cancelled:
-      return result;
-    case PromptResult::Finished:
-      break;
-  }
+  if (auto early = Unfinished(link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS))) return *early;
   const std::string count = ExtractBetween(kFoundMarker, kSelectPrompt,
                                            TextAfterLast("SELECT", link.ReadCommandHistory()));
   if (NothingSelected(count)) return result;
@@ -157,14 +158,7 @@ SelectionExport ExportSelection(HostLink& link, const std::filesystem::path& exc
   if (!link.ActivateHost()) return Failed();
   link.SendCommand(SetSentinel());
   link.SendCommand("SELECT ");
-  switch (link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS)) {
-    case PromptResult::Failed:
-      return Failed();
-    case PromptResult::Cancelled:
-      return result;
-    case PromptResult::Finished:
-      break;
-  }
+  if (auto early = Unfinished(link.WaitForPrompt("SELECT", kPollMs, kInteractiveTimeoutS))) return *early;
   const std::string history = TextAfterLast("SELECT", link.ReadCommandHistory());
   // After several picks the CAD prints the total ("総数") behind each count.
   const std::string count = history.find(kTotalWord) != std::string::npos
