@@ -115,6 +115,19 @@ bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, cons
   return true;
 }
 
+namespace {
+
+// The counting passes' view of PaintKabeShadow: the wall, the buildings and the sun as they are
+// now (the pass's threads read them while the caller waits).
+InstantShadow ShadowOnWall(const TLineEnt& wall, const Workspace& ws, const MeshFrame& frame) {
+  return [wall, build = std::span<const TLineEnt>(ws.AryBuild), sun = ws.sun, frame](
+             double hour, ShadowQuads& scratch, const QuadSink& paint) {
+    if (PaintKabeShadow(wall, build, sun, frame, hour, scratch)) paint(scratch.quads);
+  };
+}
+
+}  // namespace
+
 Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent box) {
   for (double t = params.where.fromHour; t <= params.where.toHour; t += 1) {
     const SunAt at = TrueSunPosition(ws.sun, t);
@@ -150,11 +163,8 @@ std::optional<Extent> GetKabeToujiHani(const WallEqualTimeParams& params, Worksp
   const SampleTimes samples{where.fromHour, kCoarseStepMinutes, std::max(m - 1, 0)};
   ctx.setMax(m);
   ctx.setPosition(0);
-  const TLineEnt wall = params.wall.wall;
-  const SunState sun = ws.sun;
-  const std::span<const TLineEnt> build = ws.AryBuild;
-  CountShadowPass([&](double hour, ShadowQuads& out) { return PaintKabeShadow(wall, build, sun, frame, hour, out); },
-                  frame, samples, mesh, ctx, CountPassOptions{false, false, params.threads});
+  CountShadowPass(ShadowOnWall(params.wall.wall, ws, frame), frame, samples, mesh, ctx,
+                  CountPassOptions{false, false, params.threads});
 
   const std::optional<Extent> t = CoarseArea(mesh, frame, kCoarseHourSamples - kThresholdTolerance, kMargin);
   ctx.setPosition(0);
@@ -190,12 +200,9 @@ WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& 
   ctx.setMax(k);
   ctx.setPosition(0);
   const TLineEnt wall = params.wall.wall;
-  const SunState sun = ws.sun;
-  const std::span<const TLineEnt> build = ws.AryBuild;
   const MeshFrame frame = result.frame;
-  if (!CountShadowPass(
-          [&](double hour, ShadowQuads& out) { return PaintKabeShadow(wall, build, sun, frame, hour, out); }, frame,
-          samples, mesh, ctx, CountPassOptions{true, true, params.threads})) {
+  if (!CountShadowPass(ShadowOnWall(wall, ws, frame), frame, samples, mesh, ctx,
+                       CountPassOptions{true, true, params.threads})) {
     result.outcome = Outcome::Stopped();
     ctx.setPosition(0);
     return result;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "geometry/number_text.h"
@@ -34,6 +35,26 @@ int Cores() {
 
 int DefaultThreads() { return std::min(Cores(), 16); }
 
+// What the quadrilaterals of one instant share.
+struct InstantSun {
+  double ratio = 0;
+  double dir = 0;
+};
+
+InstantSun SunOfInstant(const SunState& sun, double hour) {
+  const SunAt at = TrueSunPosition(sun, hour);
+  return {ShadowRatio(at), ShadowDirection(sun, at.azimuth)};
+}
+
+// The shadow of an edge whose both ends lie strictly above the plane: st, ed, tip(ed), tip(st).
+std::optional<std::array<Pixel, 4>> EdgeShadow(const TLineEnt& e, const InstantSun& sun, const MeshFrame& frame,
+                                               double plane) {
+  if (!(e.st.z > plane && e.ed.z > plane)) return std::nullopt;
+  const TAcadPoint tipSt = ShadowTip(e.st, e.st.z - plane, sun.ratio, sun.dir);
+  const TAcadPoint tipEd = ShadowTip(e.ed, e.ed.z - plane, sun.ratio, sun.dir);
+  return std::array<Pixel, 4>{frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(tipEd), frame.ToPixel(tipSt)};
+}
+
 }  // namespace
 
 Pixel MeshFrame::ToPixel(const TAcadPoint& p) const {
@@ -47,31 +68,43 @@ TAcadPoint MeshFrame::CellPoint(int row, int col) const {
 bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                    double plane, double hour, ShadowQuads& out) {
   if (build.empty() || !(frame.cell > 0)) return false;
-  const SunAt at = TrueSunPosition(sun, hour);
-  const double ratio = ShadowRatio(at);
-  const double dir = ShadowDirection(sun, at.azimuth);
+  const InstantSun at = SunOfInstant(sun, hour);
   out.quads.clear();
   const Pixel first = frame.ToPixel(build.front().st);
   std::int64_t colLo = first.x, colHi = first.x, rowLo = first.y, rowHi = first.y;
   for (const TLineEnt& e : build) {
-    if (!(e.st.z > plane && e.ed.z > plane)) continue;
-    const TAcadPoint tipSt = ShadowTip(e.st, e.st.z - plane, ratio, dir);
-    const TAcadPoint tipEd = ShadowTip(e.ed, e.ed.z - plane, ratio, dir);
-    const std::array<Pixel, 4> quad{frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(tipEd),
-                                    frame.ToPixel(tipSt)};
-    for (const Pixel& p : quad) {
+    const auto quad = EdgeShadow(e, at, frame, plane);
+    if (!quad) continue;
+    for (const Pixel& p : *quad) {
       colLo = std::min(colLo, p.x);
       colHi = std::max(colHi, p.x);
       rowLo = std::min(rowLo, p.y);
       rowHi = std::max(rowHi, p.y);
     }
-    out.quads.push_back(quad);
+    out.quads.push_back(*quad);
   }
   out.col0 = ClampIndex(colLo, frame.side);
   out.col1 = ClampIndex(colHi, frame.side);
   out.row0 = ClampIndex(rowLo, frame.side);
   out.row1 = ClampIndex(rowHi, frame.side);
   return true;
+}
+
+void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame, double plane,
+                       double hour, std::vector<std::array<Pixel, 4>>& batch, const QuadSink& paint) {
+  if (build.empty() || !(frame.cell > 0)) return;
+  const InstantSun at = SunOfInstant(sun, hour);
+  batch.clear();
+  for (const TLineEnt& e : build) {
+    const auto quad = EdgeShadow(e, at, frame, plane);
+    if (!quad) continue;
+    batch.push_back(*quad);
+    if (batch.size() == kQuadBatch) {
+      paint(batch);
+      batch.clear();
+    }
+  }
+  if (!batch.empty()) paint(batch);
 }
 
 ShadowCounter::ShadowCounter(int side)
@@ -126,14 +159,17 @@ inline void ShadowCounter::Insert(std::int32_t y, std::int32_t x0, std::int32_t 
   }
 }
 
-void ShadowCounter::Add(const ShadowQuads& shadow) {
+void ShadowCounter::Paint(std::span<const std::array<Pixel, 4>> quads) {
   // Quadrilateral by quadrilateral: the runs of one stay within the image's rows, while those
   // of a whole instant grow with the number of edges (gigabytes for a district).
-  for (const auto& quad : shadow.quads) {
+  for (const auto& quad : quads) {
     runs_.clear();
     raster_.Polygon(quad, runs_);
     for (const PixelRun& r : runs_) Insert(r.y, r.x0, r.x1);
   }
+}
+
+void ShadowCounter::EndInstant() {
   const auto stride = static_cast<std::size_t>(side_ + 1);
   for (const std::int32_t y : touched_) {
     const auto k = static_cast<std::size_t>(y);
@@ -173,8 +209,10 @@ bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const
                      double plane, const SampleTimes& samples, MeshCounts& mesh, RunContext& ctx,
                      const CountPassOptions& options) {
   return CountShadowPass(
-      [&](double hour, ShadowQuads& out) { return ShadowQuadsAt(build, sun, frame, plane, hour, out); }, frame,
-      samples, mesh, ctx, options);
+      [&](double hour, ShadowQuads& scratch, const QuadSink& paint) {
+        ShadowQuadBatches(build, sun, frame, plane, hour, scratch.quads, paint);
+      },
+      frame, samples, mesh, ctx, options);
 }
 
 bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, const SampleTimes& samples,
@@ -194,12 +232,14 @@ bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, cons
   std::atomic<bool> stop{false};
   // Each worker takes the next sample until none is left or the run was stopped.
   const auto work = [&](ShadowCounter& counter, auto&& afterSample) {
-    ShadowQuads shadow;
+    ShadowQuads scratch;
+    const QuadSink paint = [&counter](std::span<const std::array<Pixel, 4>> quads) { counter.Paint(quads); };
     for (;;) {
       if (stop.load(std::memory_order_relaxed)) return;
       const int k = next.fetch_add(1, std::memory_order_relaxed) + 1;
       if (k > count) return;
-      if (shadowAt(samples.Hour(k), shadow)) counter.Add(shadow);
+      shadowAt(samples.Hour(k), scratch, paint);
+      counter.EndInstant();
       done.fetch_add(1, std::memory_order_relaxed);
       afterSample(k);
     }

@@ -55,12 +55,30 @@ struct ShadowQuads {
 bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                    double plane, double hour, ShadowQuads& out);
 
+// A counting thread holds at most this many quadrilaterals of an instant at a time: a
+// district's instant held whole took over a hundred megabytes per thread.
+inline constexpr std::size_t kQuadBatch = 4096;
+
+// Takes the quadrilaterals of one instant, a batch at a time.
+using QuadSink = std::function<void(std::span<const std::array<Pixel, 4>>)>;
+
+// The quadrilaterals of ShadowQuadsAt, in the same order, handed to `paint` in batches of at
+// most kQuadBatch made in `batch`; nothing without buildings or with a cell size of 0 or below.
+void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame, double plane,
+                       double hour, std::vector<std::array<Pixel, 4>>& batch, const QuadSink& paint);
+
 // Adds instants into per-row difference arrays (one counter per thread).
 class ShadowCounter {
  public:
   explicit ShadowCounter(int side);
-  // Every pixel painted by at least one quadrilateral counts once.
-  void Add(const ShadowQuads& shadow);
+  // One instant: every pixel painted by at least one quadrilateral counts once.
+  void Add(const ShadowQuads& shadow) {
+    Paint(shadow.quads);
+    EndInstant();
+  }
+  // The same in parts: every batch of the instant's quadrilaterals, then the end of the instant.
+  void Paint(std::span<const std::array<Pixel, 4>> quads);
+  void EndInstant();
   // this += other, run by run.
   void Merge(const ShadowCounter& other);
   // The totals into the top-left side x side block of `mesh` (added to what it holds).
@@ -109,9 +127,10 @@ struct CountPassOptions {
 };
 
 // The shadow of one instant as quadrilaterals in the frame's pixels (the ground's shadow on
-// the plane, a wall's shadow on the wall); false when there is nothing to paint. Called from
-// several threads at once, so it must only read what it captured.
-using InstantShadow = std::function<bool(double hour, ShadowQuads& out)>;
+// the plane, a wall's shadow on the wall), handed to `paint` in batches; `scratch` belongs to
+// the calling thread, to make them in. Called from several threads at once, so it must only
+// read what it captured.
+using InstantShadow = std::function<void(double hour, ShadowQuads& scratch, const QuadSink& paint)>;
 bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, const SampleTimes& samples,
                      MeshCounts& mesh, RunContext& ctx, const CountPassOptions& options);
 

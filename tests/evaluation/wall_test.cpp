@@ -466,7 +466,9 @@ TEST(DrawKabeTouji, TheCountsAreTheProjectionsAtTheCellPoints) {
   const SampleTimes samples{9, 30, 11};  // 9:30 ... 14:30 every half hour
   ctx.setMax(samples.count + 1);
   ASSERT_TRUE(CountShadowPass(
-      [&](double hour, ShadowQuads& out) { return PaintKabeShadow(p.wall, ws.AryBuild, ws.sun, frame, hour, out); },
+      [&](double hour, ShadowQuads& scratch, const QuadSink& paint) {
+        if (PaintKabeShadow(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch)) paint(scratch.quads);
+      },
       frame, samples, mesh.counts(), ctx, {}));
   std::vector<Projection> oracles;
   for (int k = 1; k <= samples.count; ++k)

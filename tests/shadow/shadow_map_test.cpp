@@ -141,6 +141,33 @@ TEST(CountShadowPass, MatchesTheStraightforwardCountingOnGeneratedSites) {
   }
 }
 
+// An instant of a district comes to the counter in several batches; where the shadows of two
+// batches overlap, a pixel still counts once per instant.
+TEST(CountShadowPass, ADistrictInSeveralBatchesCountsEachInstantOnce) {
+  std::vector<TLineEnt> district;
+  for (int i = 0; i < 12; ++i) {
+    for (int j = 0; j < 12; ++j) Append(district, Tower(i * 2500.0, j * 2500.0, 1500, 8000.0 + 1000 * ((i + j) % 5)));
+  }
+  ASSERT_GT(district.size(), 2 * kQuadBatch);
+  ShadowSite where;
+  SunState sun;
+  SetupShadowSun(sun, where);
+  const MeshFrame frame{150, -40000, -30000, 500};
+  const SampleTimes samples{8, 60, 7};  // 9:00 ... 15:00
+
+  EvaluationMesh expected;
+  OracleCounter oracle(frame.side);
+  for (int k = 1; k <= samples.count; ++k) oracle.Paint(district, sun, frame, 0, samples.Hour(k), expected.counts());
+  for (const int threads : {1, 2}) {
+    SCOPED_TRACE(threads);
+    EvaluationMesh mesh;
+    QuietRunContext ctx;
+    ctx.setMax(samples.count + 1);
+    ASSERT_TRUE(CountShadowPass(district, sun, frame, 0, samples, mesh.counts(), ctx, {true, false, threads}));
+    EXPECT_TRUE(expected.counts().cells == mesh.counts().cells);
+  }
+}
+
 // The union of the exact shadow quadrilaterals at the point a cell stands for, counted over
 // the samples: a route that never rasterises. Samples where the point lies within two cells
 // of the edges of the quadrilaterals that could hold it are undecided (vertex rounding and
