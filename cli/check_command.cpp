@@ -220,7 +220,7 @@ Runner AddCheckCommand(CLI::App& app) {
 
     Workspace ws;
     EvaluationMesh mesh;
-    ws.AryBuild = site.build;
+    ws.AryBuild = std::move(site.build);  // a district's edges take hundreds of megabytes
     ComplianceResult r;
     {
       TerminalRunContext ctx("日影規制の確認");
@@ -244,7 +244,7 @@ Runner AddCheckCommand(CLI::App& app) {
                 << HourText(p.where.fromHour) << "–" << HourText(p.where.toHour) << ", " << setup.latitudeText
                 << ", 測定面 plane " << FormatGeneral(p.where.planeHeight / kMetre) << " m, 規制 limits "
                 << FormatGeneral(p.limits[0]) << " h (5 m) / " << FormatGeneral(p.limits[1]) << " h (10 m), "
-                << site.build.size() << " building edges\n";
+                << ws.AryBuild.size() << " building edges\n";
       std::cout << Text(r, p.pitch);
       if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
       if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';

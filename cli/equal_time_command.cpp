@@ -87,11 +87,11 @@ Runner AddEqualTimeCommand(CLI::App& app) {
     }
     if (o->noSmooth) p.smooth = false;
     ThrowIfRefused(CheckEqualTimeParams(p));
-    const BuildingFile site = LoadBuildings(o->study);
+    BuildingFile site = LoadBuildings(o->study);
 
     Workspace ws;
     EvaluationMesh mesh;
-    ws.AryBuild = site.build;
+    ws.AryBuild = std::move(site.build);  // a district's edges take hundreds of megabytes
     const auto started = std::chrono::steady_clock::now();
     EqualTimeResult r;
     {

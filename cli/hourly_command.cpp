@@ -42,10 +42,10 @@ Runner AddHourlyCommand(CLI::App& app) {
     p.timeOnly = o->timeOnly || (setup.settingsFile && settings::Read(setup.settings, settings::kHourly.timeOnly));
     if (o->step) p.step = *o->step;
     ThrowIfRefused(CheckHourlyParams(p));
-    const BuildingFile site = LoadBuildings(o->study);
+    BuildingFile site = LoadBuildings(o->study);
 
     Workspace ws;
-    ws.AryBuild = site.build;
+    ws.AryBuild = std::move(site.build);  // a district's edges take hundreds of megabytes
     HourlyResult r;
     {
       TerminalRunContext ctx("時刻日影図");
@@ -65,7 +65,7 @@ Runner AddHourlyCommand(CLI::App& app) {
     }
     files.WriteAll();
     std::cout << "hourly shadow diagram: " << r.outlines.size() << " outlines, " << HourText(p.where.fromHour) << " to "
-              << HourText(p.where.toHour) << " every " << FormatGeneral(p.step) << " h, " << site.build.size()
+              << HourText(p.where.toHour) << " every " << FormatGeneral(p.step) << " h, " << ws.AryBuild.size()
               << " building edges\n";
     for (const ShadowOutline& outline : r.outlines) {
       std::cout << "  " << FormatTimeHM(outline.hour) << "  " << outline.vertices.size() << " vertices"

@@ -156,7 +156,7 @@ Runner AddPointsCommand(CLI::App& app) {
     BuildingFile site = BuildingsBesideMarks(std::move(drawing), o->study, o->marksLayer);
 
     Workspace ws;
-    ws.AryBuild = site.build;
+    ws.AryBuild = std::move(site.build);  // a district's edges take hundreds of megabytes
     SpecificPointsResult r;
     {
       TerminalRunContext ctx("特定点");
@@ -182,7 +182,7 @@ Runner AddPointsCommand(CLI::App& app) {
     std::cout << "specific points: " << r.points.size() << " points, " << HourText(p.where.fromHour) << " to "
               << HourText(p.where.toHour) << " every " << FormatGeneral(r.stepMinutes * 60) << " s (" << r.steps
               << " samples), measuring plane " << FormatGeneral(p.where.planeHeight / kMetre) << " m, "
-              << site.build.size() << " building edges\n";
+              << ws.AryBuild.size() << " building edges\n";
     std::cout << PointsTableText(table);
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';

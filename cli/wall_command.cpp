@@ -110,7 +110,7 @@ Runner AddWallCommand(CLI::App& app) {
     if (!*sub) return -1;
     const StudySetup setup = ResolveStudy(o->study);
     const IniFile& ini = setup.settings;
-    const BuildingFile site = LoadBuildings(o->study);
+    BuildingFile site = LoadBuildings(o->study);
     const auto wall = OrientWall(ParseWall(o->wall), site.build.front().st);
     if (!wall) throw BadInput{"--wall: the wall has no length"};
 
@@ -132,7 +132,7 @@ Runner AddWallCommand(CLI::App& app) {
 
     Workspace ws;
     EvaluationMesh mesh;
-    ws.AryBuild = site.build;
+    ws.AryBuild = std::move(site.build);  // a district's edges take hundreds of megabytes
     WallLinesResult lines;
     WallEqualTimeResult equal;
     {
@@ -161,7 +161,7 @@ Runner AddWallCommand(CLI::App& app) {
     std::cout << "wall shadows: wall from " << Pair(p.wall.st.x, p.wall.st.y) << " to " << Pair(p.wall.ed.x, p.wall.ed.y)
               << ", " << FormatGeneral(lines.length / kMetre) << " m long, elevation " << FormatGeneral(lines.height / kMetre)
               << " m high, " << HourText(p.where.fromHour) << " to " << HourText(p.where.toHour) << " every "
-              << FormatGeneral(p.step) << " h, " << site.build.size() << " building edges\n";
+              << FormatGeneral(p.step) << " h, " << ws.AryBuild.size() << " building edges\n";
     for (const WallHour& h : lines.hours) {
       std::size_t pieces = 0;
       for (const WallOutline& w : h.outlines) pieces += w.drawn.size();
