@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kMetre = 1000;
 constexpr int kAreaAnswerMs = 100;
+constexpr int kAreaTimeoutS = 10;  // a CAD slower than the pause above, to finish its AREA
+const QString kNoAreaMessage = QStringLiteral("AutoCAD / LT が面積を返さなかったため，天空率を挿入できませんでした．");
 constexpr int kBatchDecimals = 12;  // the batch's typed position and angle
 const QString kNoBuildingData = QStringLiteral("建物データがありません．");
 
@@ -145,8 +147,14 @@ bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::option
       InsertDrawingExploded(overlay, "-iNSERt", AtPoint(x, y));
       link_.SendCommand("\x03" "aREa O LAST ");
       clock_.Sleep(kAreaAnswerMs);
-      const std::string area = AreaAnswer(link_.ReadCommandHistory());
-      if (area.empty()) return true;
+      std::string area = AreaAnswer(link_.ReadCommandHistory());
+      if (area.empty() && link_.WaitForPrompt("aREa", kPollMs, kAreaTimeoutS) == PromptResult::Finished) {
+        area = AreaAnswer(link_.ReadCommandHistory());
+      }
+      if (area.empty()) {
+        said.push_back({kNoAreaMessage, {}});
+        return true;
+      }
       const auto measured = ParseNumber(area);
       if (!measured) {
         said.push_back({QString::fromStdString(NotANumberMessage(area)), {}});

@@ -121,6 +121,33 @@ TEST(FormSky, Button11MeasuresThePickedPointInEachMode) {
   }
 }
 
+// The AREA mode takes the sky factor from the CAD's answer; a CAD that never answers (busy
+// from the moment the outline is typed) leaves the map without its values, and the user is
+// told so, after the outline's own failed insertion.
+TEST(FormSky, Button11SaysWhenTheCadGaveNoArea) {
+  SkySite s;
+  s.ui.RadioGroup2->setItemIndex(0);
+  s.w.form->RadioGroup2Click();
+  SimulatedCad* cad = s.w.cad.get();
+  bool busy = false;
+  s.w.clock.OnProcessMessages([cad, &busy] {
+    if (busy || cad->Awaiting() != PromptKind::Command || cad->History().find("-iNSERt") == std::string::npos) return;
+    busy = true;
+    cad->StartBusy("モデルを再作図中.");
+  });
+  s.w.cad->Script(UserAction::Pick({SkySite::kX, SkySite::kY, 0}));
+  s.w.cad->Script(UserAction::Pick({100000, 0, 0}));
+  s.w.form->Button11Click();
+  ASSERT_TRUE(busy);
+  std::vector<std::string> said;
+  for (const test::Message& m : *s.w.messages) said.push_back(m.text.toStdString());
+  ASSERT_EQ(said.size(), 2u) << testing::PrintToString(said);
+  EXPECT_NE(said[0].find("挿入できませんでした"), std::string::npos);
+  EXPECT_NE(said[1].find("面積を返さなかった"), std::string::npos);
+  EXPECT_FALSE(Has(Texts(*s.w.cad), "三斜計算　　天空率"));
+  EXPECT_FALSE(s.w.form->CommandRunning());
+}
+
 TEST(FormSky, InsertBreakLineDrawsMoreThanTwoPiecesAtTheOriginAndForgetsThem) {
   for (const std::size_t count : {2u, 3u}) {
     SCOPED_TRACE(count);
