@@ -93,12 +93,6 @@ class StopCaption {
   QPointer<QPushButton> button_;
 };
 
-// What an export has to say once the window is back: that the CAD did not answer, why nothing
-// was typed, or that the file broke off (the entities before the break are taken).
-void Collect(std::vector<WindowMessage>& said, const SelectionExport& exported) {
-  for (WindowMessage& m : ExportMessages(exported)) said.push_back(std::move(m));
-}
-
 // The segments of an exported selection, curves cut into chords.
 std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
   return ConvertToLines(exported.drawing, kChordsPerTurn, false);
@@ -201,7 +195,7 @@ void TForm1::Button22Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    said = ExportMessages(exported);
     if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
@@ -263,7 +257,7 @@ void TForm1::Button20Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    said = ExportMessages(exported);
     if (exported.count >= 1) {
       WaitForFile(places_.Exchange(), clock_);
       if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
@@ -293,7 +287,7 @@ void TForm1::Button1Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    said = ExportMessages(exported);
     selected = exported.count >= 1;
     if (selected) segments = SelectionSegments(exported);
   }
@@ -332,7 +326,7 @@ void TForm1::Button19Click() {
   {
     AwayInCad away(*this);
     SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
-    Collect(said, exported);
+    said = ExportMessages(exported);
     bool drawn = true;
     if (exported.count > 0) {
       ConvertToLines(exported.drawing, kChordsPerTurn, true, [this, &drawn](const std::vector<TAcadLineBlk>& lines) {

@@ -34,35 +34,23 @@
 namespace zole {
 namespace {
 
+using test::BoxWith;
+using test::CircleEntity;
+using test::LineEntity;
+using test::MarkCircle;
+using test::MarkText;
 using test::RecordedForm;
 using test::ScratchDir;
 using test::WriteFile;
 
-std::string Num(double v) { return std::to_string(v); }
-std::string Line(const std::string& layer, double x1, double y1, double x2, double y2) {
-  return "  0\r\nLINE\r\n  8\r\n" + layer + "\r\n 10\r\n" + Num(x1) + "\r\n 20\r\n" + Num(y1) +
-         "\r\n 30\r\n0.0\r\n 11\r\n" + Num(x2) + "\r\n 21\r\n" + Num(y2) + "\r\n 31\r\n0.0\r\n";
-}
-std::string Circle(const std::string& layer, double x, double y, double r) {
-  return "  0\r\nCIRCLE\r\n  8\r\n" + layer + "\r\n 10\r\n" + Num(x) + "\r\n 20\r\n" + Num(y) + "\r\n 30\r\n0.0\r\n 40\r\n" +
-         Num(r) + "\r\n";
-}
-std::string Text(double x, double y, const std::string& text) {
-  return "  0\r\nTEXT\r\n  8\r\nMARK\r\n 10\r\n" + Num(x) + "\r\n 20\r\n" + Num(y) +
-         "\r\n 30\r\n0.0\r\n 40\r\n300.0\r\n  1\r\n" + text + "\r\n";
-}
-
 // The drawing every command works on, by layer: BLD a box 20 m x 10 m, 16 m high; WALL a wall
 // north of it; MARK two marked points N and S; SITE a site round the box; ROUND a circle.
 std::string SiteDrawing() {
-  std::string dxf = test::BoxExport(20000, 10000, 16000);
-  const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  const std::string extra =
-      Line("WALL", 20000, 20000, 0, 20000) + Circle("MARK", 10000, 14000, 300) + Text(10400, 14000, "N") +
-      Circle("MARK", 10000, -6000, 300) + Text(10400, -6000, "S") + Line("SITE", -10000, -5000, 30000, -5000) +
-      Line("SITE", 30000, -5000, 30000, 30000) + Line("SITE", 30000, 30000, -10000, 30000) +
-      Line("SITE", -10000, 30000, -10000, -5000) + Circle("ROUND", 0, -20000, 1000);
-  return dxf.substr(0, dxf.size() - end.size()) + extra + end;
+  return BoxWith(LineEntity("WALL", 20000, 20000, 0, 20000) + MarkCircle(10000, 14000) + MarkText(10400, 14000, "N") +
+                 MarkCircle(10000, -6000) + MarkText(10400, -6000, "S") +
+                 LineEntity("SITE", -10000, -5000, 30000, -5000) + LineEntity("SITE", 30000, -5000, 30000, 30000) +
+                 LineEntity("SITE", 30000, 30000, -10000, 30000) + LineEntity("SITE", -10000, 30000, -10000, -5000) +
+                 CircleEntity("ROUND", 0, -20000, 1000));
 }
 
 enum class Fault { None, NoCad, ClosedBefore, ClosedDuring, ClosedAfter, Dialog, Busy, Escape, ClosedAtPrompt };

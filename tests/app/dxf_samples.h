@@ -25,4 +25,33 @@ inline std::string BoxExport(double width, double depth, double thickness) {
   return dxf + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }
 
+// Entities as the CAD exports them, for BoxWith: a LINE (with a thickness when not 0), a
+// CIRCLE, and the marks beside a measuring point (a circle and its name, both on MARK).
+inline std::string LineEntity(const std::string& layer, double x1, double y1, double x2, double y2,
+                              double thickness = 0) {
+  return "  0\r\nLINE\r\n  8\r\n" + layer + "\r\n" +
+         (thickness != 0 ? " 39\r\n" + std::to_string(thickness) + "\r\n" : std::string()) + " 10\r\n" +
+         std::to_string(x1) + "\r\n 20\r\n" + std::to_string(y1) + "\r\n 30\r\n0.0\r\n 11\r\n" +
+         std::to_string(x2) + "\r\n 21\r\n" + std::to_string(y2) + "\r\n 31\r\n0.0\r\n";
+}
+
+inline std::string CircleEntity(const std::string& layer, double x, double y, double radius) {
+  return "  0\r\nCIRCLE\r\n  8\r\n" + layer + "\r\n 10\r\n" + std::to_string(x) + "\r\n 20\r\n" +
+         std::to_string(y) + "\r\n 30\r\n0.0\r\n 40\r\n" + std::to_string(radius) + "\r\n";
+}
+
+inline std::string MarkCircle(double x, double y) { return CircleEntity("MARK", x, y, 300); }
+
+inline std::string MarkText(double x, double y, const std::string& text) {
+  return "  0\r\nTEXT\r\n  8\r\nMARK\r\n 10\r\n" + std::to_string(x) + "\r\n 20\r\n" + std::to_string(y) +
+         "\r\n 30\r\n0.0\r\n 40\r\n300.0\r\n  1\r\n" + text + "\r\n";
+}
+
+// The box 20 m x 10 m, 16 m high (its four walls first), then `entities`.
+inline std::string BoxWith(const std::string& entities) {
+  const std::string dxf = BoxExport(20000, 10000, 16000);
+  const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  return dxf.substr(0, dxf.size() - end.size()) + entities + end;
+}
+
 }  // namespace zole::test

@@ -17,37 +17,19 @@
 namespace zole {
 namespace {
 
+using test::BoxWith;
+using test::LineEntity;
+using test::MarkCircle;
+using test::MarkText;
 using test::RecordedForm;
 using test::ScratchDir;
 using test::WriteFile;
 
-std::string Num(double v) { return std::to_string(v); }
-
-std::string Line(const std::string& layer, double x1, double y1, double x2, double y2, double thickness = 0) {
-  return "  0\r\nLINE\r\n  8\r\n" + layer + "\r\n 39\r\n" + Num(thickness) + "\r\n 10\r\n" + Num(x1) + "\r\n 20\r\n" +
-         Num(y1) + "\r\n 30\r\n0.0\r\n 11\r\n" + Num(x2) + "\r\n 21\r\n" + Num(y2) + "\r\n 31\r\n0.0\r\n";
-}
-std::string Circle(double x, double y) {
-  return "  0\r\nCIRCLE\r\n  8\r\nMARK\r\n 10\r\n" + Num(x) + "\r\n 20\r\n" + Num(y) +
-         "\r\n 30\r\n0.0\r\n 40\r\n300.0\r\n";
-}
-std::string Text(double x, double y, const std::string& text) {
-  return "  0\r\nTEXT\r\n  8\r\nMARK\r\n 10\r\n" + Num(x) + "\r\n 20\r\n" + Num(y) +
-         "\r\n 30\r\n0.0\r\n 40\r\n300.0\r\n  1\r\n" + text + "\r\n";
-}
-
-// The box's export with more entities after its four walls.
-std::string WithEntities(const std::string& entities) {
-  std::string dxf = test::BoxExport(20000, 10000, 16000);
-  const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  return dxf.substr(0, dxf.size() - end.size()) + entities + end;
-}
-
 // The marks: N in the box's noon shadow (north of it), S south of it, never shaded.
 constexpr double kNorthY = 14000;
 constexpr double kSouthY = -6000;
-const std::string kMarks = Circle(10000, kNorthY) + Text(10400, kNorthY, "N") + Circle(10000, kSouthY) +
-                           Text(10400, kSouthY, "S");
+const std::string kMarks = MarkCircle(10000, kNorthY) + MarkText(10400, kNorthY, "N") + MarkCircle(10000, kSouthY) +
+                           MarkText(10400, kSouthY, "S");
 
 const std::string kNoShadow = "00:00'00\"";  // a duration of no sample
 
@@ -61,7 +43,7 @@ struct PointSite {
 
   explicit PointSite(const std::string& extra = kMarks, bool acquire = true) {
     const auto file = dir.path() / "site.dxf";
-    WriteFile(file, WithEntities(extra));
+    WriteFile(file, BoxWith(extra));
     EXPECT_TRUE(w.cad->LoadDxf(file).ok);
     if (!acquire) return;
     w.cad->Script(UserAction::Select(Handles(0, 4)));
@@ -275,9 +257,9 @@ TEST(FormPoints, TheSelectedRowIsRenamedFromTheNameBox) {
 }
 
 // A 20 m x 10 m site on layer SITE, after the box (entities 4 to 7), and a circle (entity 8).
-const std::string kSite = Line("SITE", 40000, 0, 60000, 0) + Line("SITE", 60000, 0, 60000, 10000) +
-                          Line("SITE", 60000, 10000, 40000, 10000) + Line("SITE", 40000, 10000, 40000, 0) +
-                          Circle(0, -20000);
+const std::string kSite = LineEntity("SITE", 40000, 0, 60000, 0) + LineEntity("SITE", 60000, 0, 60000, 10000) +
+                          LineEntity("SITE", 60000, 10000, 40000, 10000) + LineEntity("SITE", 40000, 10000, 40000, 0) +
+                          MarkCircle(0, -20000);
 
 TEST(FormSite, BoundaryLinesOfARectangleArriveAsTwoRoundedPolylines) {
   struct Case {

@@ -29,30 +29,16 @@
 namespace zole {
 namespace {
 
+using test::BoxWith;
+using test::MarkCircle;
+using test::MarkText;
 using test::RecordedForm;
 using test::ScratchDir;
 using test::WriteFile;
 
-std::string Num(double v) { return std::to_string(v); }
-std::string Circle(double x, double y) {
-  return "  0\r\nCIRCLE\r\n  8\r\nMARK\r\n 10\r\n" + Num(x) + "\r\n 20\r\n" + Num(y) +
-         "\r\n 30\r\n0.0\r\n 40\r\n300.0\r\n";
-}
-std::string Text(double x, double y, const std::string& text) {
-  return "  0\r\nTEXT\r\n  8\r\nMARK\r\n 10\r\n" + Num(x) + "\r\n 20\r\n" + Num(y) +
-         "\r\n 30\r\n0.0\r\n 40\r\n300.0\r\n  1\r\n" + text + "\r\n";
-}
-
-// A box 20 m x 10 m, 16 m high (its four walls first), then `extra`.
-std::string BoxWith(const std::string& extra) {
-  std::string dxf = test::BoxExport(20000, 10000, 16000);
-  const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  return dxf.substr(0, dxf.size() - end.size()) + extra + end;
-}
-
 // Two marks north of the box: P north-west, Q north-east (wider than tall: listed by x).
-const std::string kMarks = Circle(30000, 20000) + Text(30400, 20000, "Q") + Circle(-5000, 18000) +
-                           Text(-4600, 18000, "P");
+const std::string kMarks = MarkCircle(30000, 20000) + MarkText(30400, 20000, "Q") + MarkCircle(-5000, 18000) +
+                           MarkText(-4600, 18000, "P");
 
 std::vector<std::string> Texts(const SimulatedCad& cad) {
   std::vector<std::string> out;
