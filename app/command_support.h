@@ -29,6 +29,9 @@ namespace zole {
 
 // What a command says when no CAD window can be found.
 inline const QString kNoCadMessage = QStringLiteral("有効な AutoCAD / LT が見つかりません．");
+// What a command that types lines says when the CAD stopped answering (gone, busy or in a dialog).
+inline const QString kLinesNotDrawn =
+    QStringLiteral("AutoCAD / LT が応答しなかったため，線が描かれていない可能性があります．");
 
 // Shows a modal message with an OK button; an empty caption means the application title.
 using MessageSink = std::function<void(const QString& text, const QString& caption)>;

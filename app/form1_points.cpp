@@ -301,8 +301,10 @@ void TForm1::Button1Click() {
   if (outline.vertices.empty()) return ShowMessage(QString::fromUtf8(kOutlineFailed));
   if (!ActivateHostOrSay()) return;
   const std::string cancel(kCancelChar);
-  // Object snaps are off while the points are typed and the user's own afterwards.
+  // Object snaps are off while the points are typed and the user's own afterwards; without
+  // them they could not be given back.
   const std::string osmode = link_.QueryVariable("OSMODE");
+  if (osmode.empty()) return ShowMessage(kLinesNotDrawn);
   bool typed = true;
   const auto send = [&](const std::string& text) { typed = link_.SendCommand(text) == SendResult::Sent && typed; };
   send(cancel + cancel + "OSMODE 0 ");
@@ -313,9 +315,10 @@ void TForm1::Button1Click() {
   send("PLINE " + point(outline.vertices.front()));
   for (std::size_t k = 1; k < outline.vertices.size(); ++k) send(point(outline.vertices[k]));
   send("C\r" + cancel);
-  if (!osmode.empty()) send("OSMODE " + osmode + "\r");
+  send("OSMODE " + osmode + "\r");
   // Gone while the outline was typed: it is not in the drawing.
-  if (!typed) ShowMessage(kNoCadMessage);
+  if (!typed) return ShowMessage(kNoCadMessage);
+  if (link_.WaitForPrompt("OSMODE", kPollMs, kInsertionTimeoutS) != PromptResult::Finished) ShowMessage(kLinesNotDrawn);
 }
 
 void TForm1::Button19Click() {
@@ -333,7 +336,7 @@ void TForm1::Button19Click() {
         drawn = DrawLinesInHost(link_, lines) && drawn;
       });
     }
-    if (!drawn) said.push_back({kNoCadMessage, {}});
+    if (!drawn) said.push_back({kLinesNotDrawn, {}});
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
 }

@@ -123,18 +123,21 @@ InsertionResult InsertPlaced(HostLink& link, OwnWindow& own, std::string_view co
 
 bool DrawLinesInHost(HostLink& link, const std::vector<TAcadLineBlk>& lines) {
   if (lines.empty()) return true;
+  // Without the user's values nothing is changed: they could not be given back.
+  const std::string cecolor = link.QueryVariable("CECOLOR");
+  const std::string osmode = link.QueryVariable("OSMODE");
+  if (cecolor.empty() || osmode.empty()) return false;
   bool typed = true;
   const auto send = [&](const std::string& text) { typed = link.SendCommand(text) == SendResult::Sent && typed; };
   send(Cancel() + Cancel() + "UNDO BE ");
-  const std::string cecolor = link.QueryVariable("CECOLOR");
-  const std::string osmode = link.QueryVariable("OSMODE");
   send("CECOLOR 1 ");
   send("OSMODE 0 ");
   for (const TAcadLineBlk& line : lines) send("LINE " + PointText(line.st) + " " + PointText(line.ed) + "\r\r");
   send("CECOLOR " + cecolor + "\r");
   send("OSMODE " + osmode + "\r");
   send(Cancel() + Cancel() + "UNDO E ");
-  return typed;
+  // Typed is not drawn: a CAD that went busy or opened a dialog meanwhile has not run it.
+  return typed && link.WaitForPrompt("UNDO", kPollMs, kInsertionTimeoutS) == PromptResult::Finished;
 }
 
 namespace {

@@ -79,8 +79,10 @@ DrawingInserted SaveAndInsertPlaced(HostLink& link, HostClock& clock, OwnWindow&
                                     const std::optional<std::string>& degrees = std::nullopt);
 
 // Draws segments into the CAD as red lines, all in one undo group, with object snaps off, and
-// restores CECOLOR and OSMODE; the commands are typed without waiting (the CAD queues them).
-// Does nothing for no segments. False when the CAD was gone before everything was typed.
+// restores CECOLOR and OSMODE; the commands are typed without waiting (the CAD queues them),
+// then the CAD is waited for. Does nothing for no segments. False when the CAD did not give
+// CECOLOR and OSMODE (then nothing is typed), was gone before everything was typed, or did not
+// come back to its prompt (gone, busy or in a dialog): the lines may then be missing.
 bool DrawLinesInHost(HostLink& link, const std::vector<TAcadLineBlk>& lines);
 
 }  // namespace zole

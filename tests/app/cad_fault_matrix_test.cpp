@@ -53,7 +53,10 @@ std::string SiteDrawing() {
                  CircleEntity("ROUND", 0, -20000, 1000));
 }
 
-enum class Fault { None, NoCad, ClosedBefore, ClosedDuring, ClosedAfter, Dialog, Busy, Escape, ClosedAtPrompt };
+// Dialog and Busy come at the command's first wait, DialogLate and BusyLate at its last.
+enum class Fault {
+  None, NoCad, ClosedBefore, ClosedDuring, ClosedAfter, Dialog, Busy, DialogLate, BusyLate, Escape, ClosedAtPrompt
+};
 
 // A window with the box acquired from the CAD and quick settings (60 s evaluations, two hours).
 struct Site {
@@ -239,8 +242,8 @@ std::string CaseName(const testing::TestParamInfo<Case>& info);
 void PrintTo(const Case& c, std::ostream* out) { *out << CaseName({c, 0}); }
 
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  static const char* const kFaults[] = {"None", "NoCad", "ClosedBefore", "ClosedDuring", "ClosedAfter",
-                                        "Dialog", "Busy",        "EscapeAt",     "ClosedAtPrompt"};
+  static const char* const kFaults[] = {"None",   "NoCad", "ClosedBefore", "ClosedDuring", "ClosedAfter", "Dialog",
+                                        "Busy",   "DialogLate", "BusyLate", "EscapeAt", "ClosedAtPrompt"};
   std::string name = Commands()[info.param.command].name;
   name += std::string("_") + kFaults[static_cast<int>(info.param.fault)];
   if (info.param.fault == Fault::Escape || info.param.fault == Fault::ClosedAtPrompt) {
@@ -255,7 +258,7 @@ std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (std::size_t c = 0; c < Commands().size(); ++c) {
     for (Fault f : {Fault::None, Fault::NoCad, Fault::ClosedBefore, Fault::ClosedDuring, Fault::ClosedAfter, Fault::Dialog,
-                    Fault::Busy}) {
+                    Fault::Busy, Fault::DialogLate, Fault::BusyLate}) {
       cases.push_back({c, f});
     }
     Site probe(true);
@@ -301,7 +304,7 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
 
   // The moment the command ends, from a run without a fault (the clock is the same up to it).
   VirtualClock::Millis length = 0;
-  if (c.fault == Fault::ClosedAfter) {
+  if (c.fault == Fault::ClosedAfter || c.fault == Fault::DialogLate || c.fault == Fault::BusyLate) {
     Site dry(true);
     if (command.prepare) command.prepare(dry);
     for (const UserAction& a : command.answers(dry)) dry.w.cad->Script(a);
@@ -373,6 +376,18 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
         cad->StartBusy("モデルを再作図中.");
       });
       break;
+    case Fault::DialogLate:
+      strike(start + length - 1, [cad] {
+        cad->ForgetScript();
+        cad->OpenModalDialog();
+      });
+      break;
+    case Fault::BusyLate:
+      strike(start + length - 1, [cad] {
+        cad->ForgetScript();
+        cad->StartBusy("モデルを再作図中.");
+      });
+      break;
     default:
       break;
   }
@@ -382,7 +397,8 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
   if (cad) cad->ForgetScript();
 
   if (c.fault == Fault::ClosedDuring || c.fault == Fault::ClosedAfter || c.fault == Fault::Dialog ||
-      c.fault == Fault::Busy || c.fault == Fault::ClosedAtPrompt) {
+      c.fault == Fault::Busy || c.fault == Fault::DialogLate || c.fault == Fault::BusyLate ||
+      c.fault == Fault::ClosedAtPrompt) {
     ASSERT_TRUE(*struck) << "the command never waited on the CAD";
   }
   const bool arrived = command.arrived(s, before);

@@ -15,12 +15,6 @@
 #include "simulated_host.h"
 #include "win32cad/user_script.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 // The link through the real Win32 window system, against the stand-in CAD (win32cad) running as
