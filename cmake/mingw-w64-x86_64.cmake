@@ -11,6 +11,13 @@ find_program(CMAKE_C_COMPILER NAMES ${ZOLE_MINGW_PREFIX}-gcc-posix ${ZOLE_MINGW_
 find_program(CMAKE_RC_COMPILER NAMES ${ZOLE_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${ZOLE_MINGW_PREFIX})
+# The window's Qt, cross-built by scripts/windows-qt into a folder outside the repository; the
+# Linux Qt's moc, rcc and uic (QT_HOST_PATH) serve it.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZOLE_QT_MINGW)
+if(ZOLE_QT_MINGW)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${ZOLE_QT_MINGW})
+  set(Qt6_DIR ${ZOLE_QT_MINGW}/lib/cmake/Qt6 CACHE PATH "The Windows Qt's CMake files")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

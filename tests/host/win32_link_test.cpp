@@ -13,9 +13,8 @@
 #include "host/win32_window_system.h"
 #include "shadow/animation.h"
 #include "simulated_host.h"
+#include "win32_stand_in.h"
 #include "win32cad/user_script.h"
-
-#include <windows.h>
 
 // The link through the real Win32 window system, against the stand-in CAD (win32cad) running as
 // another process: every operation once, and the faults. The same drawing and the same
@@ -24,28 +23,15 @@
 namespace zole {
 namespace {
 
+using testing::CadSetup;
+using testing::kStandInExitTimeoutMs;
 using testing::ScratchFolder;
+using testing::StandIn;
 
-constexpr int kStartTimeoutMs = 20000;  // wine may be slow to start a process
-constexpr int kExitTimeoutMs = 10000;
 constexpr int kInteractiveWaitS = 30;
 
 const std::filesystem::path kSampleSite =
     std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf";
-
-std::wstring Wide(const std::string& utf8) {
-  const std::u16string units = Utf8ToUtf16(utf8);
-  return std::wstring(units.begin(), units.end());
-}
-
-std::string Quoted(const std::string& argument) { return "\"" + argument + "\""; }
-
-// What the stand-in is started with, and the same given to the in-process CAD.
-struct CadSetup {
-  std::filesystem::path drawing;     // empty: an empty drawing
-  std::vector<std::string> person;   // user_script.h actions
-  bool english = false;
-};
 
 SimulatedCadOptions OptionsOf(const CadSetup& setup) {
   SimulatedCadOptions o;
@@ -72,67 +58,6 @@ struct Oracle {
   HostLink link{desktop, clock};
 };
 
-// A running stand-in CAD; closed (as a user closes it) when it goes.
-class StandIn {
- public:
-  explicit StandIn(const CadSetup& setup) {
-    std::string line = Quoted(PathToUtf8(std::filesystem::absolute(ZOLE_WIN32CAD)));
-    if (setup.english) line += " --english";
-    if (!setup.drawing.empty()) {
-      line += " --drawing " + Quoted(PathToUtf8(std::filesystem::absolute(setup.drawing)));
-    }
-    for (const std::string& action : setup.person) line += " --user " + action;
-    std::wstring command = Wide(line);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process_)) {
-      ADD_FAILURE() << "cannot start " << line << ": error " << GetLastError();
-      return;
-    }
-    // Until its main and text windows are there.
-    Win32WindowSystem windows;
-    for (int waited = 0; waited < kStartTimeoutMs; waited += 50) {
-      int mine = 0;
-      for (const WindowHandle w : windows.TopLevelWindows()) {
-        if (windows.ProcessId(w) == process_.dwProcessId && windows.IsVisible(w)) ++mine;
-      }
-      if (mine >= 2) return;
-      if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) break;
-    }
-    ADD_FAILURE() << "the stand-in CAD did not show its windows: " << line;
-  }
-  ~StandIn() {
-    if (process_.hProcess == nullptr) return;
-    Close();
-    if (WaitForSingleObject(process_.hProcess, kExitTimeoutMs) != WAIT_OBJECT_0) {
-      ADD_FAILURE() << "the stand-in CAD did not end";
-      TerminateProcess(process_.hProcess, 1);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  StandIn(const StandIn&) = delete;
-  StandIn& operator=(const StandIn&) = delete;
-
-  std::uint32_t ProcessId() const { return process_.dwProcessId; }
-  // Asks the CAD to close, as its close button does; does not wait.
-  void Close() {
-    Win32WindowSystem windows;
-    for (const WindowHandle w : windows.TopLevelWindows()) {
-      if (windows.ProcessId(w) == process_.dwProcessId) {
-        PostMessageW(reinterpret_cast<HWND>(w), WM_CLOSE, 0, 0);
-      }
-    }
-  }
-  bool Ended(int waitMs) const {
-    return WaitForSingleObject(process_.hProcess, static_cast<DWORD>(waitMs)) == WAIT_OBJECT_0;
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-};
-
 // Real time; the program's own messages are handled as the window would handle them, and a
 // test may act there (close the CAD in the middle of a wait).
 class RealClock : public HostClock {
@@ -148,7 +73,7 @@ class RealClock : public HostClock {
 
 // The link on the real window system, pointed at a stand-in; the in-process CAD beside it.
 struct Both {
-  explicit Both(const CadSetup& setup) : standIn(setup), oracle(setup) {}
+  explicit Both(const CadSetup& setup) : standIn(ZOLE_WIN32CAD, setup), oracle(setup) {}
   StandIn standIn;
   Win32WindowSystem windows;
   RealClock clock;
@@ -371,7 +296,7 @@ TEST(Win32Link, TheClosedCadFailsEveryOperation) {
   Both b(CadSetup{kSampleSite, {}, false});
   ASSERT_NE(b.link.FindTextWindow(), kNoWindow);
   b.standIn.Close();
-  ASSERT_TRUE(b.standIn.Ended(kExitTimeoutMs));
+  ASSERT_TRUE(b.standIn.Ended(kStandInExitTimeoutMs));
   ScratchFolder folder;
   EXPECT_EQ(b.link.SendCommand("LINE 0,0 1,1  "), SendResult::NoHost);
   EXPECT_FALSE(b.link.ActivateHost());
@@ -398,7 +323,7 @@ TEST(Win32Link, TheCadClosingDuringAWaitEndsIt) {
     if (++rounds == 5) b.standIn.Close();
   };
   EXPECT_EQ(b.link.PickPoint().status, PromptResult::Failed);
-  EXPECT_TRUE(b.standIn.Ended(kExitTimeoutMs));
+  EXPECT_TRUE(b.standIn.Ended(kStandInExitTimeoutMs));
   EXPECT_LT(rounds, 5 + kInteractiveTimeoutS * 1000 / kPollMs) << "ended by the closing, not the timeout";
 }
 
