@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -36,12 +37,25 @@ constexpr SmallInt kFromCurve = 0;
 constexpr SmallInt kTopEdge = 1;
 constexpr SmallInt kVerticalEdge = 2;
 
+// The two tables the extrusion edges are added to: the drawing's segments and bare edges.
+double Thickness(const TAcadLineBlk& line) { return line.atsumi; }
+double Thickness(const TLineEnt& edge) { return edge.atumi; }
+TLineEnt EdgeOf(const TAcadLineBlk& line) {
+  TLineEnt edge;
+  edge.st = line.st;
+  edge.ed = line.ed;
+  edge.atumi = line.atsumi;
+  edge.code210 = line.code210;
+  return edge;
+}
+
 // Finds segments by their start point in a grid of cells much larger than the tolerance, so
 // AddExtrusionEdges need not scan every segment for every corner. Answers exactly as
 // LineExists does.
+template <class Line>
 class SegmentIndex {
  public:
-  SegmentIndex(const std::vector<TAcadLineBlk>& lines, std::size_t expected) : lines_(lines) {
+  SegmentIndex(const std::vector<Line>& lines, std::size_t expected) : lines_(lines) {
     heads_.reserve(expected);
     next_.reserve(expected);
     for (std::size_t i = 0; i < lines.size(); ++i) Add(i);
@@ -123,10 +137,59 @@ class SegmentIndex {
   }
 
   static constexpr std::size_t kEnd = SIZE_MAX;
-  const std::vector<TAcadLineBlk>& lines_;
+  const std::vector<Line>& lines_;
   std::unordered_map<Key, std::size_t, KeyHash> heads_;  // the last segment added to a cell
   std::vector<std::size_t> next_;
 };
+
+// For every thick segment present at the start, its top edge and the vertical edges at its
+// ends that are not there yet (AddExtrusionEdges, on either table).
+template <class Line>
+int AppendExtrusionEdges(std::vector<Line>& lines) {
+  const std::size_t present = lines.size();
+  const auto thick = static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(), [](const Line& l) { return Thickness(l) != 0; }));
+  lines.reserve(present + 3 * thick);
+  SegmentIndex<Line> index(lines, present + 3 * thick);
+  int appended = 0;
+  const auto append = [&](const TAcadPoint& st, const TAcadPoint& ed, SmallInt convtype) {
+    const TAcadLineBlk segment = Segment(st, ed, TAcadPoint{}, 0, convtype);
+    if constexpr (std::is_same_v<Line, TLineEnt>) {
+      lines.push_back(EdgeOf(segment));
+    } else {
+      lines.push_back(segment);
+    }
+    index.Add(lines.size() - 1);
+    ++appended;
+  };
+  for (std::size_t i = 0; i < present; ++i) {
+    if (Thickness(lines[i]) == 0) continue;
+    // Copies: the table grows below.
+    const TAcadPoint st = lines[i].st;
+    const TAcadPoint ed = lines[i].ed;
+    const TAcadPoint rise = ScalePoint(lines[i].code210, Thickness(lines[i]));
+    const TAcadPoint topSt = AddPoint(st, rise);
+    const TAcadPoint topEd = AddPoint(ed, rise);
+    append(topSt, topEd, kTopEdge);
+    if (!index.Exists(st, topSt)) append(st, topSt, kVerticalEdge);
+    if (!index.Exists(ed, topEd)) append(ed, topEd, kVerticalEdge);
+  }
+  return appended;
+}
+
+std::vector<TLineEnt> EdgesOf(const std::vector<TAcadLineBlk>& lines) {
+  std::vector<TLineEnt> edges;
+  edges.reserve(lines.size());
+  for (const TAcadLineBlk& line : lines) edges.push_back(EdgeOf(line));
+  return edges;
+}
+
+// The curves become chords in DxfLines.
+void ConvertCurves(DxfDrawing& drawing, int steps) {
+  ConvertCirclesAndArcs(drawing, steps);
+  ConvertEllipses(drawing, steps);
+  ConvertPolylines(drawing, steps);
+}
 
 }  // namespace
 
@@ -256,33 +319,7 @@ int ConvertPolylines(DxfDrawing& drawing, int steps) {
   return appended;
 }
 
-int AddExtrusionEdges(DxfDrawing& drawing) {
-  std::vector<TAcadLineBlk>& lines = drawing.DxfLines;
-  const std::size_t present = lines.size();
-  const auto thick = static_cast<std::size_t>(std::count_if(
-      lines.begin(), lines.end(), [](const TAcadLineBlk& l) { return l.atsumi != 0; }));
-  lines.reserve(present + 3 * thick);
-  SegmentIndex index(lines, present + 3 * thick);
-  int appended = 0;
-  const auto append = [&](TAcadLineBlk segment) {
-    lines.push_back(std::move(segment));
-    index.Add(lines.size() - 1);
-    ++appended;
-  };
-  for (std::size_t i = 0; i < present; ++i) {
-    if (lines[i].atsumi == 0) continue;
-    // Copies: the table grows below.
-    const TAcadPoint st = lines[i].st;
-    const TAcadPoint ed = lines[i].ed;
-    const TAcadPoint rise = ScalePoint(lines[i].code210, lines[i].atsumi);
-    const TAcadPoint topSt = AddPoint(st, rise);
-    const TAcadPoint topEd = AddPoint(ed, rise);
-    append(Segment(topSt, topEd, TAcadPoint{}, 0, kTopEdge));
-    if (!index.Exists(st, topSt)) append(Segment(st, topSt, TAcadPoint{}, 0, kVerticalEdge));
-    if (!index.Exists(ed, topEd)) append(Segment(ed, topEd, TAcadPoint{}, 0, kVerticalEdge));
-  }
-  return appended;
-}
+int AddExtrusionEdges(DxfDrawing& drawing) { return AppendExtrusionEdges(drawing.DxfLines); }
 
 bool LineExists(const std::vector<TAcadLineBlk>& lines, const TAcadPoint& a, const TAcadPoint& b) {
   for (const TAcadLineBlk& line : lines) {
@@ -296,22 +333,18 @@ bool LineExists(const std::vector<TAcadLineBlk>& lines, const TAcadPoint& a, con
 
 std::vector<TLineEnt> ConvertToLines(DxfDrawing& drawing, int steps, bool addExtrusion,
                                      const HostLineDrawer& drawInHost) {
-  ConvertCirclesAndArcs(drawing, steps);
-  ConvertEllipses(drawing, steps);
-  ConvertPolylines(drawing, steps);
+  ConvertCurves(drawing, steps);
   if (addExtrusion) AddExtrusionEdges(drawing);
   if (drawInHost && !drawing.DxfLines.empty()) drawInHost(drawing.DxfLines);
+  return EdgesOf(drawing.DxfLines);
+}
 
-  std::vector<TLineEnt> edges;
-  edges.reserve(drawing.DxfLines.size());
-  for (const TAcadLineBlk& line : drawing.DxfLines) {
-    TLineEnt edge;
-    edge.st = line.st;
-    edge.ed = line.ed;
-    edge.atumi = line.atsumi;
-    edge.code210 = line.code210;
-    edges.push_back(edge);
-  }
+std::vector<TLineEnt> BuildingEdges(DxfDrawing drawing, int steps) {
+  ConvertCurves(drawing, steps);
+  std::vector<TLineEnt> edges = EdgesOf(drawing.DxfLines);
+  // The segment table (288 bytes a segment against an edge's 176) goes before the edges grow.
+  std::vector<TAcadLineBlk>().swap(drawing.DxfLines);
+  AppendExtrusionEdges(edges);
   return edges;
 }
 

@@ -25,6 +25,11 @@ inline constexpr int kChordsPerTurn = 64;
 std::vector<TLineEnt> ConvertToLines(DxfDrawing& drawing, int steps, bool addExtrusion,
                                      const HostLineDrawer& drawInHost = {});
 
+// The edges ConvertToLines(drawing, steps, true) returns, equal and in the same order, made
+// from a drawing it consumes without holding the whole segment table beside the edges: on a
+// district that table is the largest thing there is for a moment.
+std::vector<TLineEnt> BuildingEdges(DxfDrawing drawing, int steps);
+
 // Chords of the arc of radius r about `center` (world coordinates) in the plane with normal n,
 // counter-clockwise from start to end (radians; an end not above the start adds a turn).
 // Returns how many were appended.

@@ -103,7 +103,7 @@ BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& lay
   file.drawing = drawing;
   if (!layers.empty()) KeepLayers(drawing, layers);
   file.outOfRange = RemoveOutOfRange(drawing);
-  file.build = ConvertToLines(drawing, kChordsPerTurn, true);
+  file.build = BuildingEdges(std::move(drawing), kChordsPerTurn);
   return file;
 }
 

@@ -345,6 +345,9 @@ TEST(Segments, ExtrusionEdgesAgreeWithTheStraightforwardScan) {
     }
     DxfDrawing d;
     d.DxfLines = lines;
+    // The edges made without the segment table are the table's edges.
+    DxfDrawing converted = d;
+    EXPECT_EQ(BuildingEdges(d, 64), ConvertToLines(converted, 64, true)) << "round " << round;
     AddExtrusionEdges(d);
     AddExtrusionEdgesByScan(lines);
     ASSERT_EQ(d.DxfLines.size(), lines.size()) << "round " << round;
@@ -369,6 +372,7 @@ TEST(Segments, ConvertToLinesOrderEdgesAndHost) {
       Eof(),
   }));
   DxfDrawing d = ReadText(text).drawing;
+  const std::vector<TLineEnt> buildingEdges = BuildingEdges(d, 64);
   int calls = 0;
   std::size_t drawn = 0;
   const std::vector<TLineEnt> edges = ConvertToLines(d, 64, true, [&](const std::vector<TAcadLineBlk>& lines) {
@@ -394,6 +398,7 @@ TEST(Segments, ConvertToLinesOrderEdgesAndHost) {
     EXPECT_EQ(edges[i].atumi, d.DxfLines[i].atsumi);
     EXPECT_EQ(edges[i].id, 0);
   }
+  EXPECT_EQ(buildingEdges, edges);
 
   DxfDrawing empty;
   ConvertToLines(empty, 64, true, [&](const std::vector<TAcadLineBlk>&) { ++calls; });
