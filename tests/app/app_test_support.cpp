@@ -6,7 +6,10 @@ namespace zole::test {
 
 QApplication& App() {
   static QApplication* app = [] {
+#ifndef _WIN32
+    // On Windows the window is tried on the real window system, as Zole.exe runs.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     static int argc = 1;
     static char name[] = "Zole";
     static char* argv[] = {name, nullptr};

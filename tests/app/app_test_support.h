@@ -1,5 +1,5 @@
 #pragma once
-// What the window tests share: one offscreen application, a scratch folder that plays the
+// What the window tests share: one application, a scratch folder that plays the
 // program's folder (tests/settings/scratch_dir.h), and a window whose messages are recorded
 // instead of shown.
 
@@ -25,7 +25,8 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 
 namespace zole::test {
 
-// Created on first use, on the offscreen platform unless another one was asked for.
+// Created on first use, never destroyed; on Linux on the offscreen platform unless another one
+// was asked for.
 QApplication& App();
 
 struct Message {

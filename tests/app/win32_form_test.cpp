@@ -17,6 +17,7 @@
 #include "app/acquisition.h"
 #include "app/form1.h"
 #include "app/window_clock.h"
+#include "app_test_support.h"
 #include "dxf_samples.h"
 #include "host/selection_export.h"
 #include "host/win32_window_system.h"
@@ -34,24 +35,10 @@ using test::WriteFile;
 using testing::CadSetup;
 using testing::StandIn;
 
-// On the Windows platform plugin, as Zole.exe runs; never destroyed, as the Linux tests' one.
-QApplication& App() {
-  static QApplication* app = [] {
-    static int argc = 1;
-    static char name[] = "Zole";
-    static char* argv[] = {name, nullptr};
-    auto* a = new QApplication(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zole"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zole"));
-    return a;
-  }();
-  return *app;
-}
-
 // The window as Zole.exe makes it on Windows, its messages recorded instead of shown.
 struct RealForm {
   explicit RealForm(const FilePlaces& places) {
-    App();
+    test::App();
     form = std::make_unique<TForm1>(places, windows, clock);
     form->setMessageSink(
         [this](const QString& text, const QString&) { messages.push_back(text.toStdString()); });
