@@ -1,8 +1,10 @@
 #include "evaluation/wall_equal_time.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
@@ -56,6 +58,18 @@ std::vector<std::vector<TAcadPoint>> Drawn(const std::vector<TAcadPoint>& points
   return ChainsOf(kept);
 }
 
+// The shadow of one building edge on the wall, in the frame's pixels: none when an end stands
+// on the ground (it has no shadow line to meet the wall with) or the shadow does not reach the
+// wall above the ground.
+std::optional<std::array<Pixel, 4>> WallQuad(const TLineEnt& wall, const TLineEnt& e, double ratio, double dir,
+                                             const MeshFrame& frame) {
+  if (!(e.st.z > 0 && e.ed.z > 0)) return std::nullopt;
+  const auto q = EdgeOnWall(wall, e, ratio, dir);
+  if (!q || !q->reaches) return std::nullopt;
+  return std::array<Pixel, 4>{frame.ToPixel(q->topSt), frame.ToPixel(q->topEd), frame.ToPixel(q->footEd),
+                              frame.ToPixel(q->footSt)};
+}
+
 }  // namespace
 
 bool WallEqualTimeResult::drawn() const {
@@ -87,23 +101,19 @@ bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, cons
   const double dir = ShadowDirection(sun, at.azimuth);
   std::int64_t colLo = 0, colHi = -1, rowLo = 0, rowHi = -1;
   for (const TLineEnt& e : build) {
-    // An end on the ground has no shadow line to meet the wall with.
-    if (!(e.st.z > 0 && e.ed.z > 0)) continue;
-    const auto q = EdgeOnWall(wall, e, at.ratio, dir);
-    if (!q || !q->reaches) continue;
-    const std::array<Pixel, 4> quad{frame.ToPixel(q->topSt), frame.ToPixel(q->topEd), frame.ToPixel(q->footEd),
-                                    frame.ToPixel(q->footSt)};
+    const auto quad = WallQuad(wall, e, at.ratio, dir, frame);
+    if (!quad) continue;
     if (out.quads.empty()) {
-      colLo = colHi = quad[0].x;
-      rowLo = rowHi = quad[0].y;
+      colLo = colHi = (*quad)[0].x;
+      rowLo = rowHi = (*quad)[0].y;
     }
-    for (const Pixel& p : quad) {
+    for (const Pixel& p : *quad) {
       colLo = std::min(colLo, p.x);
       colHi = std::max(colHi, p.x);
       rowLo = std::min(rowLo, p.y);
       rowHi = std::max(rowHi, p.y);
     }
-    out.quads.push_back(quad);
+    out.quads.push_back(*quad);
   }
   if (!out.quads.empty()) {
     const auto clamp = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, frame.side - 1)); };
@@ -115,6 +125,27 @@ bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, cons
   return true;
 }
 
+bool KabeShadowBatches(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun,
+                       const MeshFrame& frame, double hour, std::vector<std::array<Pixel, 4>>& batch,
+                       const QuadSink& paint) {
+  if (build.empty() || !(frame.cell > 0)) return false;
+  const SunAt at = TrueSunPosition(sun, hour);
+  if (!at.valid) return true;
+  const double dir = ShadowDirection(sun, at.azimuth);
+  batch.clear();
+  for (const TLineEnt& e : build) {
+    const auto quad = WallQuad(wall, e, at.ratio, dir, frame);
+    if (!quad) continue;
+    batch.push_back(*quad);
+    if (batch.size() == kQuadBatch) {
+      paint(batch);
+      batch.clear();
+    }
+  }
+  if (!batch.empty()) paint(batch);
+  return true;
+}
+
 namespace {
 
 // The counting passes' view of PaintKabeShadow: the wall, the buildings and the sun as they are
@@ -122,7 +153,7 @@ namespace {
 InstantShadow ShadowOnWall(const TLineEnt& wall, const Workspace& ws, const MeshFrame& frame) {
   return [wall, build = std::span<const TLineEnt>(ws.AryBuild), sun = ws.sun, frame](
              double hour, ShadowQuads& scratch, const QuadSink& paint) {
-    if (PaintKabeShadow(wall, build, sun, frame, hour, scratch)) paint(scratch.quads);
+    KabeShadowBatches(wall, build, sun, frame, hour, scratch.quads, paint);
   };
 }
 

@@ -68,6 +68,12 @@ Outcome CheckWallEqualTimeParams(const WallEqualTimeParams& params);
 bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double hour, ShadowQuads& out);
 
+// The quadrilaterals of PaintKabeShadow, in the same order, handed to `paint` in batches of at
+// most kQuadBatch made in `batch` (what the counting passes hold). False as PaintKabeShadow.
+bool KabeShadowBatches(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun,
+                       const MeshFrame& frame, double hour, std::vector<std::array<Pixel, 4>>& batch,
+                       const QuadSink& paint);
+
 // GetKabeHani: `start` grown by every wall shadow of every whole hour of the
 // range (wall coordinates; ws.sun set up).
 Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent start);

@@ -493,6 +493,47 @@ TEST(DrawKabeTouji, TheCountsAreTheProjectionsAtTheCellPoints) {
   EXPECT_GT(checked, 1000);
 }
 
+// Painted a batch at a time, as the counting passes paint, an instant counts as it does painted
+// whole: the block's edges are cut into so many pieces that an instant takes several batches.
+TEST(DrawKabeTouji, BatchedInstantsCountAsWholeOnes) {
+  Workspace ws;
+  constexpr int kPieces = 3000;
+  for (const TLineEnt& e : Block()) {
+    for (int i = 0; i < kPieces; ++i) {
+      const auto at = [&](int k) {
+        const long double t = static_cast<long double>(k) / kPieces;
+        return TAcadPoint{e.st.x + t * (e.ed.x - e.st.x), e.st.y + t * (e.ed.y - e.st.y), e.st.z + t * (e.ed.z - e.st.z)};
+      };
+      TLineEnt piece = e;
+      piece.st = at(i);
+      piece.ed = at(i + 1);
+      ws.AryBuild.push_back(piece);
+    }
+  }
+  const WallParams p = Params();
+  SetupShadowSun(ws.sun, p.where);
+  const MeshFrame frame{300, -10000, -15000, 100};
+  ShadowQuads noon;
+  ASSERT_TRUE(PaintKabeShadow(p.wall, ws.AryBuild, ws.sun, frame, 12, noon));
+  ASSERT_GT(noon.quads.size(), 2 * kQuadBatch);
+  const SampleTimes samples{9, 30, 11};
+  const auto count = [&](const InstantShadow& shadowAt) {
+    EvaluationMesh mesh;
+    QuietRunContext ctx;
+    ctx.setMax(samples.count + 1);
+    EXPECT_TRUE(CountShadowPass(shadowAt, frame, samples, mesh.counts(), ctx, {}));
+    return mesh.counts().cells;
+  };
+  const auto whole = count([&](double hour, ShadowQuads& scratch, const QuadSink& paint) {
+    if (PaintKabeShadow(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch)) paint(scratch.quads);
+  });
+  const auto batched = count([&](double hour, ShadowQuads& scratch, const QuadSink& paint) {
+    KabeShadowBatches(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch.quads, paint);
+  });
+  EXPECT_GT(std::count_if(whole.begin(), whole.end(), [](auto c) { return c > 0; }), 1000);
+  EXPECT_EQ(batched, whole);
+}
+
 TEST(DrawKabeTouji, StepAndMeshOfTheEvaluationChoice) {
   struct Case {
     EvaluationStep step;
