@@ -132,17 +132,7 @@ bool KabeShadowBatches(const TLineEnt& wall, std::span<const TLineEnt> build, co
   const SunAt at = TrueSunPosition(sun, hour);
   if (!at.valid) return true;
   const double dir = ShadowDirection(sun, at.azimuth);
-  batch.clear();
-  for (const TLineEnt& e : build) {
-    const auto quad = WallQuad(wall, e, at.ratio, dir, frame);
-    if (!quad) continue;
-    batch.push_back(*quad);
-    if (batch.size() == kQuadBatch) {
-      paint(batch);
-      batch.clear();
-    }
-  }
-  if (!batch.empty()) paint(batch);
+  PaintInBatches(build, [&](const TLineEnt& e) { return WallQuad(wall, e, at.ratio, dir, frame); }, batch, paint);
   return true;
 }
 

@@ -94,17 +94,7 @@ void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, con
                        double hour, std::vector<std::array<Pixel, 4>>& batch, const QuadSink& paint) {
   if (build.empty() || !(frame.cell > 0)) return;
   const InstantSun at = SunOfInstant(sun, hour);
-  batch.clear();
-  for (const TLineEnt& e : build) {
-    const auto quad = EdgeShadow(e, at, frame, plane);
-    if (!quad) continue;
-    batch.push_back(*quad);
-    if (batch.size() == kQuadBatch) {
-      paint(batch);
-      batch.clear();
-    }
-  }
-  if (!batch.empty()) paint(batch);
+  PaintInBatches(build, [&](const TLineEnt& e) { return EdgeShadow(e, at, frame, plane); }, batch, paint);
 }
 
 ShadowCounter::ShadowCounter(int side)

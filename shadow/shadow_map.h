@@ -62,6 +62,24 @@ inline constexpr std::size_t kQuadBatch = 4096;
 // Takes the quadrilaterals of one instant, a batch at a time.
 using QuadSink = std::function<void(std::span<const std::array<Pixel, 4>>)>;
 
+// quadOf(edge) for every building edge that has one (an optional quadrilateral), handed to
+// `paint` in order in batches of at most kQuadBatch made in `batch`.
+template <class QuadOf>
+void PaintInBatches(std::span<const TLineEnt> build, const QuadOf& quadOf, std::vector<std::array<Pixel, 4>>& batch,
+                    const QuadSink& paint) {
+  batch.clear();
+  for (const TLineEnt& e : build) {
+    const std::optional<std::array<Pixel, 4>> quad = quadOf(e);
+    if (!quad) continue;
+    batch.push_back(*quad);
+    if (batch.size() == kQuadBatch) {
+      paint(batch);
+      batch.clear();
+    }
+  }
+  if (!batch.empty()) paint(batch);
+}
+
 // The quadrilaterals of ShadowQuadsAt, in the same order, handed to `paint` in batches of at
 // most kQuadBatch made in `batch`; nothing without buildings or with a cell size of 0 or below.
 void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame, double plane,
