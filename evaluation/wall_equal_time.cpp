@@ -94,33 +94,11 @@ bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, cons
                      double hour, ShadowQuads& out) {
   if (build.empty() || !(frame.cell > 0)) return false;
   out.quads.clear();
-  out.col0 = out.row0 = 0;
-  out.col1 = out.row1 = -1;
   const SunAt at = TrueSunPosition(sun, hour);
   if (!at.valid) return true;  // the sun in the zenith casts nothing on a wall
   const double dir = ShadowDirection(sun, at.azimuth);
-  std::int64_t colLo = 0, colHi = -1, rowLo = 0, rowHi = -1;
   for (const TLineEnt& e : build) {
-    const auto quad = WallQuad(wall, e, at.ratio, dir, frame);
-    if (!quad) continue;
-    if (out.quads.empty()) {
-      colLo = colHi = (*quad)[0].x;
-      rowLo = rowHi = (*quad)[0].y;
-    }
-    for (const Pixel& p : *quad) {
-      colLo = std::min(colLo, p.x);
-      colHi = std::max(colHi, p.x);
-      rowLo = std::min(rowLo, p.y);
-      rowHi = std::max(rowHi, p.y);
-    }
-    out.quads.push_back(*quad);
-  }
-  if (!out.quads.empty()) {
-    const auto clamp = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, frame.side - 1)); };
-    out.col0 = clamp(colLo);
-    out.col1 = clamp(colHi);
-    out.row0 = clamp(rowLo);
-    out.row1 = clamp(rowHi);
+    if (const auto quad = WallQuad(wall, e, at.ratio, dir, frame)) out.quads.push_back(*quad);
   }
   return true;
 }

@@ -61,10 +61,10 @@ struct WallEqualTimeResult {
 Outcome CheckWallEqualTimeParams(const WallEqualTimeParams& params);
 
 // PaintKabeShadow without the image: the shadow quadrilaterals of every
-// building face on the wall plane at `hour`, in the frame's pixels, and the box
-// they touch. False without buildings or with a cell size of 0 or below. Only
-// edges whose ends both stand above the ground and whose shadow reaches the
-// wall above the ground count.
+// building face on the wall plane at `hour`, in the frame's pixels. False
+// without buildings or with a cell size of 0 or below. Only edges whose ends
+// both stand above the ground and whose shadow reaches the wall above the
+// ground count.
 bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double hour, ShadowQuads& out);
 

@@ -85,13 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double span = std::max(extent->xmax - extent->xmin, extent->ymax - extent->ymin);
   if (!(span > 0)) return 0;
   const MeshFrame frame{.side = kMeshSide, .x0 = extent->xmin, .y0 = extent->ymin, .cell = span / (kMeshSide - 1)};
-  ShadowQuads quads;
-  if (ShadowQuadsAt(ws.AryBuild, ws.sun, frame, where.planeHeight, hour, quads)) {
-    ShadowCounter counter(kMeshSide);
-    counter.Add(quads);
-    // The mesh is 16 MB: one for every run (the counts only ever add up, unsigned).
-    static MeshCounts mesh;
-    counter.AddTo(mesh);
-  }
+  ShadowCounter counter(kMeshSide);
+  std::vector<std::array<Pixel, 4>> batch;
+  ShadowQuadBatches(ws.AryBuild, ws.sun, frame, where.planeHeight, hour, batch,
+                    [&counter](std::span<const std::array<Pixel, 4>> quads) { counter.Paint(quads); });
+  counter.EndInstant();
+  // The mesh is 16 MB: one for every run (the counts only ever add up, unsigned).
+  static MeshCounts mesh;
+  counter.AddTo(mesh);
   return 0;
 }

@@ -24,10 +24,6 @@ std::int64_t PixelCoordinate(long double v) {
   return RoundHalfAway(v);
 }
 
-int ClampIndex(std::int64_t v, int side) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, 0, side - 1));
-}
-
 int Cores() {
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : static_cast<int>(n);
@@ -63,31 +59,6 @@ Pixel MeshFrame::ToPixel(const TAcadPoint& p) const {
 
 TAcadPoint MeshFrame::CellPoint(int row, int col) const {
   return {(col + 0.5) * cell + x0, (side - row) * cell + y0, 0};
-}
-
-bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
-                   double plane, double hour, ShadowQuads& out) {
-  if (build.empty() || !(frame.cell > 0)) return false;
-  const InstantSun at = SunOfInstant(sun, hour);
-  out.quads.clear();
-  const Pixel first = frame.ToPixel(build.front().st);
-  std::int64_t colLo = first.x, colHi = first.x, rowLo = first.y, rowHi = first.y;
-  for (const TLineEnt& e : build) {
-    const auto quad = EdgeShadow(e, at, frame, plane);
-    if (!quad) continue;
-    for (const Pixel& p : *quad) {
-      colLo = std::min(colLo, p.x);
-      colHi = std::max(colHi, p.x);
-      rowLo = std::min(rowLo, p.y);
-      rowHi = std::max(rowHi, p.y);
-    }
-    out.quads.push_back(*quad);
-  }
-  out.col0 = ClampIndex(colLo, frame.side);
-  out.col1 = ClampIndex(colHi, frame.side);
-  out.row0 = ClampIndex(rowLo, frame.side);
-  out.row1 = ClampIndex(rowHi, frame.side);
-  return true;
 }
 
 void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame, double plane,

@@ -40,20 +40,10 @@ struct MeshFrame {
   TAcadPoint CellPoint(int row, int col) const;
 };
 
-// The shadow quadrilaterals of one instant in pixels (st, ed, tip(ed), tip(st) of every
-// building edge whose both ends lie strictly above the plane), and the painted rectangle.
+// Shadow quadrilaterals of one instant in pixels.
 struct ShadowQuads {
   std::vector<std::array<Pixel, 4>> quads;
-  int col0 = 0;  // painted rectangle, clamped to the image
-  int col1 = -1;
-  int row0 = 0;
-  int row1 = -1;
 };
-
-// PaintShadowMap without the image: false, and `out` untouched, without buildings or with a
-// cell size of 0 or below.
-bool ShadowQuadsAt(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
-                   double plane, double hour, ShadowQuads& out);
 
 // A counting thread holds at most this many quadrilaterals of an instant at a time: a
 // district's instant held whole took over a hundred megabytes per thread.
@@ -80,8 +70,9 @@ void PaintInBatches(std::span<const TLineEnt> build, const QuadOf& quadOf, std::
   if (!batch.empty()) paint(batch);
 }
 
-// The quadrilaterals of ShadowQuadsAt, in the same order, handed to `paint` in batches of at
-// most kQuadBatch made in `batch`; nothing without buildings or with a cell size of 0 or below.
+// The ground's shadow at `hour` (st, ed, tip(ed), tip(st) of every building edge whose both
+// ends lie strictly above the plane), handed to `paint` in batches of at most kQuadBatch made
+// in `batch`; nothing without buildings or with a cell size of 0 or below.
 void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame, double plane,
                        double hour, std::vector<std::array<Pixel, 4>>& batch, const QuadSink& paint);
 
@@ -89,12 +80,8 @@ void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, con
 class ShadowCounter {
  public:
   explicit ShadowCounter(int side);
-  // One instant: every pixel painted by at least one quadrilateral counts once.
-  void Add(const ShadowQuads& shadow) {
-    Paint(shadow.quads);
-    EndInstant();
-  }
-  // The same in parts: every batch of the instant's quadrilaterals, then the end of the instant.
+  // One instant, in parts: every batch of its quadrilaterals, then its end. Every pixel painted
+  // by at least one quadrilateral of the instant counts once.
   void Paint(std::span<const std::array<Pixel, 4>> quads);
   void EndInstant();
   // this += other, run by run.
@@ -152,7 +139,7 @@ using InstantShadow = std::function<void(double hour, ShadowQuads& scratch, cons
 bool CountShadowPass(const InstantShadow& shadowAt, const MeshFrame& frame, const SampleTimes& samples,
                      MeshCounts& mesh, RunContext& ctx, const CountPassOptions& options);
 
-// The ground's pass: ShadowQuadsAt of the buildings on the plane.
+// The ground's pass: ShadowQuadBatches of the buildings on the plane.
 bool CountShadowPass(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double plane, const SampleTimes& samples, MeshCounts& mesh, RunContext& ctx,
                      const CountPassOptions& options);
