@@ -172,8 +172,9 @@ Runner AddSkyMapCommand(CLI::App& app) {
     if (r.refusal() != SkyRefusal::None) throw BadInput{SkyRefusalText(r.refusal())};
     if (r.failed()) {
       throw BadInput{std::string(kSkyFailedMessage) +
-                     "the outline of the region the buildings cover in the map could not be closed (the AREA mode "
-                     "measures that outline; --mode planned or conforming do without it)"};
+                     "the outline of the region the buildings cover in the map could not be closed, or it rings the "
+                     "point and would close over its sky (the AREA mode measures that outline; --mode planned or "
+                     "conforming do without it)"};
     }
     if (!r.area && !r.triangles.measured()) throw BadInput{SkyRefusalText(SkyRefusal::NoTriangle)};
     if (!r.area && !r.outline.ok && map.type.hatch > 0) {

@@ -67,7 +67,8 @@ PointSkyFactors MeasurePointSkyFactors(const SkyMapParams& map, std::span<const 
     f.stopped = true;
     return f;
   }
-  if (envelope.CoversEveryAzimuth()) {
+  f.allRound = envelope.CoversEveryAzimuth();
+  if (f.allRound) {
     const Enclosure enclosure = Enclosed(build, map.point, map.plane, ctx);
     if (enclosure.stopped) {
       f.stopped = true;
@@ -137,7 +138,9 @@ SkyPointResult MeasureSkyPoint(const SkyPointParams& params, const std::vector<T
   // A region traced only in part is no outline to hatch or measure.
   if (!r.outline.ok) r.outline.regions.clear();
   if (r.areaMode) {
-    if (r.outline.ok) r.area = MeasureByArea(OutlineArea(r.outline), params.map.scale, params.map.type.radius);
+    if (r.outline.ok && !r.factors.allRound) {
+      r.area = MeasureByArea(OutlineArea(r.outline), params.map.scale, params.map.type.radius);
+    }
     return r;
   }
   r.triangles = params.mode == SkyAreaMode::Conforming ? r.factors.conforming : r.factors.planned;

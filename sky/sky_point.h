@@ -34,6 +34,7 @@ struct PointSkyFactors {
   SkyRefusal refusal = SkyRefusal::None;
   bool stopped = false;
   std::optional<double> exact;  // percent; none when the point is on or inside a building
+  bool allRound = false;        // some wall stands in every direction from the point
   TriangleResult planned;       // 内接: inscribed triangles (empty when refused)
   TriangleResult conforming;    // 外接: circumscribed triangles
 };
@@ -59,9 +60,11 @@ struct SkyPointResult {
   bool areaMode = false;
   bool stopped = false;
   SkyRefusal refusal() const { return factors.refusal; }
-  // The AREA mode's outline could not be closed ("天空率の計算に失敗しました. "): pieces there
-  // were, no closed region. The triangle modes do without it (no hatch).
-  bool failed() const { return !stopped && areaMode && projection.pieces.size() >= 3 && !outline.ok; }
+  // The AREA mode has no area ("天空率の計算に失敗しました. "): pieces there were, but their
+  // outline could not be closed, or the buildings ring the point and the outline, walking
+  // their outer edge, would close over the sky inside the ring. The triangle modes do without
+  // the outline (no hatch).
+  bool failed() const { return !stopped && areaMode && projection.pieces.size() >= 3 && !area; }
 };
 
 // The triangle method's settings of this point's map.

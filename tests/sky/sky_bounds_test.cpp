@@ -48,6 +48,10 @@ std::vector<Masses> TestMasses() {
       // A tower standing on a podium: the podium's walls hide the tower's lower part, and the
       // tower's rise above the podium's from one side to the other.
       {"tower on a podium", {BoxPrism(0, 0, 30000, 20000, 8000), BoxPrism(5000, 5000, 15000, 12000, 30000)}},
+      // Four slabs round the origin like the sails of a windmill: every direction sees one, yet
+      // the way out between them stays open.
+      {"windmill", {BoxPrism(-12000, 6000, 9000, 8000, 15000), BoxPrism(10000, -12000, 12000, 7000, 12000),
+                    BoxPrism(-9000, -10000, 12000, -8000, 18000), BoxPrism(-12000, -9000, -10000, 12000, 9000)}},
   };
 }
 
@@ -57,6 +61,13 @@ double Bearing(const TAcadPoint& p) { return std::atan2(static_cast<double>(p.y)
 
 // The angle between two bearings, the shorter way round.
 double Between(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)); }
+
+std::vector<Prism> MassesNamed(const std::string& name) {
+  for (const Masses& m : TestMasses()) {
+    if (m.name == name) return m.prisms;
+  }
+  return {};
+}
 
 SkyMapParams TypeB(double x, double y) {
   SkyMapParams map;
@@ -168,13 +179,6 @@ TEST(SkyBounds, RandomPointsAroundMassesHoldInscribedExactCircumscribed) {
 // above as the sampled outline's fan once measured it: overstated (over), understated (under)
 // or refused (none).
 TEST(SkyBounds, PointsWhereTheBoundsOnceBroke) {
-  const std::vector<Masses> masses = TestMasses();
-  const auto of = [&](const char* name) {
-    for (const Masses& m : masses) {
-      if (std::string(m.name) == name) return m.prisms;
-    }
-    return std::vector<Prism>{};
-  };
   struct Case {
     const char* what;
     const char* masses;
@@ -202,10 +206,12 @@ TEST(SkyBounds, PointsWhereTheBoundsOnceBroke) {
       {"over by 10.4, 0.12 m off a corner", "tower on a podium", -74.549387583676, -93.275961279367},
       {"under by 0.059", "tower on a podium", -297.61418927064, 20732.9671188715},
       {"none, 64 mm off a wall", "tower on a podium", 30063.9732821079, 847.599749360333},
+      {"none, ringed all round", "windmill", 0, 0},
+      {"none, ringed all round off the centre", "windmill", 1000, -2000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.masses << ": " << c.what);
-    ExpectBounded(of(c.masses), c.x, c.y);
+    ExpectBounded(MassesNamed(c.masses), c.x, c.y);
   }
 }
 
@@ -241,6 +247,26 @@ TEST(SkyBounds, TheFanCoversExactlyTheCoveredAzimuths) {
       }
       ASSERT_EQ(inFan, Covered(c.prisms, c.x, c.y, phi)) << "azimuth " << phi * kDegreesPerRadian;
     }
+  }
+}
+
+// Where the buildings ring the point, the traced outline (their outer edge) closes over the sky
+// inside the ring: the AREA mode, which measures that outline, gives no value there, while the
+// triangle values stand.
+TEST(SkyBounds, ThePointRingedRoundHasNoAreaModeValue) {
+  const std::vector<TLineEnt> windmill = PrismEdges(MassesNamed("windmill"));
+  for (const SkyAreaMode mode : {SkyAreaMode::Area, SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    SkyPointParams p;
+    p.map = TypeB(0, 0);
+    p.mode = mode;
+    Workspace ws;
+    QuietRunContext ctx;
+    const SkyPointResult r = MeasureSkyPoint(p, windmill, ws, ctx);
+    EXPECT_TRUE(r.factors.allRound);
+    EXPECT_EQ(r.failed(), mode == SkyAreaMode::Area);
+    EXPECT_FALSE(r.area.has_value());
+    EXPECT_EQ(r.triangles.measured(), mode != SkyAreaMode::Area);
   }
 }
 
