@@ -3,6 +3,7 @@
 // without drawing; the selected row's map (Button13, Button14) and the maps of all rows side
 // by side (Button18, Button24) are drawn as the single-point maps of page 天空１ are.
 
+#include <QStringList>
 #include <QTableWidget>
 
 #include "app/form1.h"
@@ -28,6 +29,8 @@ constexpr double kDefaultNorth = 90;  // the batch's angle when the north box is
 const QString kNoBuildingData = QStringLiteral("建物データがありません．");
 const QString kNoPointData = QStringLiteral("測定点データがありません．");
 const QString kNoRowSelected = QStringLiteral("測定点データが選択されていません．");
+const QString kInsideRowsMessage =
+    QStringLiteral(" 行目の測定点は建物の壁上または内部にあるため，天空率を計算できません．");
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -108,6 +111,7 @@ void TForm1::RecalculateSkyList() {
 
   QTableWidget& grid = *ui->StringGrid1;
   bool finished = true;
+  QStringList insideRows;  // rows whose point stands on a wall or inside a building
   {
     const ScopedDisable busy({ui->Button9});
     WindowRunContext ctx = RunContextFor({ui->Button10, ui->Button7});
@@ -130,7 +134,7 @@ void TForm1::RecalculateSkyList() {
       map.point = row.point;
       map.plane = plane * kMetre;
       map.elevation = map.plane;
-      const SkyFactors f = RecalculateSkyPoint(map, ws.AryBuild, ws, ctx);
+      const SkyFactors f = RecalculateSkyPoint(map, ws.AryBuild, ctx);
       if (f.stopped) {
         finished = false;
         break;
@@ -139,9 +143,11 @@ void TForm1::RecalculateSkyList() {
         SetCell(grid, kInscribedColumn, r, Q(FormatFixed(*f.inscribed, kFactorDecimals)));
         SetCell(grid, kCircumscribedColumn, r, Q(FormatFixed(*f.circumscribed, kFactorDecimals)));
       }
+      if (f.missing == SkyRefusal::OnOrInside) insideRows.push_back(QString::number(r));
       SetCurrentRow(grid, r);
     }
   }
+  if (!insideRows.isEmpty()) ShowMessage(insideRows.join(QStringLiteral(", ")) + kInsideRowsMessage);
   // Stopped or refused: the values shown are not all current, the drawing buttons stay as they were.
   if (!finished) return;
   for (QPushButton* b : {ui->Button13, ui->Button14, ui->Button18, ui->Button24}) b->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "cli/dxf_input.h"
 #include "cli/json_text.h"
 #include "cli/run_context.h"
+#include "cli/sky_list.h"
 #include "cli/sky_sheet.h"
 #include "cli/study_options.h"
 #include "cli/svg_picture.h"
@@ -165,9 +166,21 @@ Runner AddSkyMapCommand(CLI::App& app) {
       std::cerr << "zole-cli: stopped; nothing written\n";
       return kExitInterrupted;
     }
-    if (r.failed()) throw BadInput{kSkyFailedMessage};
-    if (r.projection.pieces.size() < 3) throw BadInput{"no building above the measuring plane: the sky factor is 100%"};
-    if (!r.area && !r.triangles.measured()) throw BadInput{"no triangle could be formed (fewer than two corners)"};
+    if (r.refusal() == SkyRefusal::NothingAbove) {
+      throw BadInput{"no building above the measuring plane: the sky factor is 100%"};
+    }
+    if (r.refusal() != SkyRefusal::None) throw BadInput{SkyRefusalText(r.refusal())};
+    if (r.failed()) {
+      throw BadInput{std::string(kSkyFailedMessage) +
+                     "the outline of the region the buildings cover in the map could not be closed, or it rings the "
+                     "point and would close over its sky (the AREA mode measures that outline; --mode planned or "
+                     "conforming do without it)"};
+    }
+    if (!r.area && !r.triangles.measured()) throw BadInput{SkyRefusalText(SkyRefusal::NoTriangle)};
+    if (!r.area && !r.outline.ok && map.type.hatch > 0) {
+      std::cerr << "zole-cli: the outline of the region the buildings cover in the map could not be closed; the map "
+                   "is drawn without its hatch\n";
+    }
 
     const LatitudeText lat = LatitudeOf(o->study.lat, ini);
     const SkyTextParams text = SkyTextParamsOf(map, {lat.degrees, lat.minutes, lat.seconds, planeMetres, name});

@@ -102,9 +102,8 @@ struct ListSite {
     map.scale = 200;
     map.north = 90;
     map.type.radius = 100;
-    Workspace ws;
     QuietRunContext ctx;
-    return RecalculateSkyPoint(map, w.form->workspace().AryBuild, ws, ctx);
+    return RecalculateSkyPoint(map, w.form->workspace().AryBuild, ctx);
   }
   void ExpectFactors(int row, const SkyFactors& f) {
     SCOPED_TRACE(row);
@@ -140,6 +139,26 @@ TEST(FormSkyList, RecalculationFillsEachRowAsTheStudyDoes) {
   EXPECT_EQ(CurrentRow(s.grid), 5);
   EXPECT_TRUE(s.ui.Button9->isEnabled());
   EXPECT_EQ(s.ui.ProgressBar1->value(), 0);
+}
+
+// Rows whose point stands inside the box or on its wall get no values, and the user is told
+// which, once; the rows around them are computed.
+TEST(FormSkyList, PointsOnOrInsideTheBuildingAreNamedAndLeftEmpty) {
+  ListSite s;
+  s.ListRows({{"10000", "18000", "A", "0"},
+              {"10000", "5000", "inside", "0"},
+              {"20000", "3000", "on the east wall", "0"},
+              {"-5000", "15000", "B", "0"}});
+  s.w.form->Button9Click();
+  ASSERT_EQ(s.w.messages->size(), 1u);
+  EXPECT_EQ(s.w.messages->front().text,
+            QStringLiteral("2, 3 行目の測定点は建物の壁上または内部にあるため，天空率を計算できません．"));
+  s.ExpectFactors(1, s.Expected(10000, 18000, 0));
+  for (int row : {2, 3}) {
+    EXPECT_TRUE(s.Cell(5, row).empty()) << row;
+    EXPECT_TRUE(s.Cell(6, row).empty()) << row;
+  }
+  s.ExpectFactors(4, s.Expected(-5000, 15000, 0));
 }
 
 // A stop button ends the recalculation: the rows after it stay empty and the drawing buttons
