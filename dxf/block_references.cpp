@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -224,8 +225,8 @@ class Expander {
       Inherit(l, inherited);
       PlaceLine(l, p);
     }
-    for (const std::size_t i : b.circles) PlaceCircle(d_.DxfBlockCircles[i], p, inherited);
-    for (const std::size_t i : b.arcs) PlaceArc(d_.DxfBlockArcs[i], p, inherited);
+    for (const std::size_t i : b.circles) PlaceRound(d_.DxfBlockCircles[i], &DxfDrawing::DxfCircles, p, inherited);
+    for (const std::size_t i : b.arcs) PlaceRound(d_.DxfBlockArcs[i], &DxfDrawing::DxfArcs, p, inherited);
     for (const std::size_t i : b.polylines) PlacePolyline(i, p, inherited);
     for (const std::size_t i : b.ellipses) PlaceEllipse(d_.DxfBlockEllipses[i], p, inherited);
     for (const std::size_t i : b.texts) PlaceText(d_.DxfBlockTexts[i], p, inherited);
@@ -264,32 +265,23 @@ class Expander {
     }
   }
 
-  void PlaceCircle(TCircleBlk c, const Placement& p, const Inherited& inherited) {
-    const Frame from = FrameOf(c.code210);
+  // A circle or an arc: still one where the placement keeps its plane round, else its chords.
+  template <class Round>
+  void PlaceRound(Round r, std::vector<Round> DxfDrawing::*table, const Placement& p, const Inherited& inherited) {
+    const Frame from = FrameOf(r.code210);
     const auto image = ImageOfPlane(p, from);
-    if (!image) return PlaceChords(c, &DxfDrawing::DxfCircles, p, inherited);
+    if (!image) return PlaceChords(r, table, p, inherited);
     const Frame to = FrameOf(image->normal);
-    Inherit(c, inherited);
-    c.center = ToObject(p.Apply(OcsToWcs(c.center, c.code210)), to);
-    c.hankei = static_cast<double>(c.hankei * image->scale);
-    c.atsumi = static_cast<double>(c.atsumi * image->rise);
-    c.code210 = image->normal;
-    d_.DxfCircles.push_back(std::move(c));
-  }
-
-  void PlaceArc(TArcBlk a, const Placement& p, const Inherited& inherited) {
-    const Frame from = FrameOf(a.code210);
-    const auto image = ImageOfPlane(p, from);
-    if (!image) return PlaceChords(a, &DxfDrawing::DxfArcs, p, inherited);
-    const Frame to = FrameOf(image->normal);
-    Inherit(a, inherited);
-    a.center = ToObject(p.Apply(OcsToWcs(a.center, a.code210)), to);
-    a.hankei = static_cast<double>(a.hankei * image->scale);
-    a.st = PlaceAngle(p, from, to, a.st);
-    a.ed = PlaceAngle(p, from, to, a.ed);
-    a.atsumi = static_cast<double>(a.atsumi * image->rise);
-    a.code210 = image->normal;
-    d_.DxfArcs.push_back(std::move(a));
+    Inherit(r, inherited);
+    r.center = ToObject(p.Apply(OcsToWcs(r.center, r.code210)), to);
+    r.hankei = static_cast<double>(r.hankei * image->scale);
+    if constexpr (std::is_same_v<Round, TArcBlk>) {
+      r.st = PlaceAngle(p, from, to, r.st);
+      r.ed = PlaceAngle(p, from, to, r.ed);
+    }
+    r.atsumi = static_cast<double>(r.atsumi * image->rise);
+    r.code210 = image->normal;
+    (d_.*table).push_back(std::move(r));
   }
 
   void PlacePolyline(std::size_t index, const Placement& p, const Inherited& inherited) {
