@@ -146,6 +146,11 @@ labels_apart(${WORK}/wall.svg)
 run(0 ${CLI} wall ${site} ${planned} --lat 35,41 --wall 14000,34000,2000,34000 --from 12 --to 12 --json --no-equal-time)
 expect_match("${out}" "^{\"wall\": {\"st\": \\[2000, 34000\\], \"ed\": \\[14000, 34000\\], \"height\": 50000}, \"hours\": \\[{\"hour\": 12, \"outlines\": \\[\\[\\[[-0-9.]+, [-0-9.]+\\], "
              "wall JSON: a height of 0 is a 50 m wall")
+# A wall inside the planned building: the hour whose shadow cannot be traced is a failure, said
+# and counted (exit 3), not a success.
+run(3 ${CLI} wall ${site} --layer 計画建物 --lat 35,41 --wall 10000,6000,15000,6000,9 --from 12 --to 12
+    --no-equal-time -o ${WORK}/inside.dxf)
+expect_match("${err}" "12:00'00\" 日影作成に失敗しました．\nzole-cli: done, but 1 time step failed" "a failed hour")
 foreach(bad "--wall;1,1,1,1" "--wall;1,2,3" "--wall;1,2,3,4,-1" "--wall;a,2,3,4" "--wall;0,0,1,0;--eval;20"
         "--wall;0,0,1,0;--from;6")
   run(2 ${CLI} wall ${site} ${planned} ${bad} -o ${WORK}/refused.dxf)
