@@ -17,7 +17,7 @@ inline constexpr const char* kExitCodesText =
     "Exit codes: 0 done; 1 check: the buildings do not comply (不適合); 2 bad input (options, an unreadable "
     "drawing, an output that is no regular file or cannot be made), refused before anything is computed; 3 done "
     "and written, but some steps or points failed (said on stderr); 4 an output could not be written after the "
-    "computation (nothing was written); 130 stopped with Ctrl+C, 143 with SIGTERM (nothing was written).";
+    "computation; 130 stopped with Ctrl+C, 143 with SIGTERM (nothing was written).";
 
 // A user error: printed as one line on stderr, exit code 2.
 struct BadInput {
