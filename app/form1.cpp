@@ -35,17 +35,12 @@ constexpr int kGridRowHeight = 19;
 constexpr int kMemoTabStop = 60;
 constexpr int kMemoFontPixels = 11;
 
-// A city list written by a Windows editor is in the system code page (932); one written
-// elsewhere is UTF-8. Text that is valid UTF-8 (with or without a byte-order mark) is taken
-// as UTF-8, anything else as code page 932.
+// A city list is code page 932 or UTF-8, told apart as every user's text file is.
 QStringList CityListLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  const std::string raw = bytes.str();
-  QString text =
-      QString::fromStdString(SanitizeUtf8(raw).replaced == 0 ? raw : Cp932ToUtf8(raw).text);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QString text = QString::fromStdString(TextFileToUtf8(bytes.str()).text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();

@@ -104,7 +104,7 @@ void TForm1::N6Click(const QObject* sender) {
     ShowMessage(QString::fromStdString(acquired->message),
                 QString::fromStdString(acquired->caption));
   }
-  if (acquired && !acquired->outOfRange.empty()) {
+  if (acquired && (!acquired->outOfRange.empty() || !acquired->leftOutReferences.empty())) {
     ShowMessage(QString::fromStdString(OutOfRangeMessage(*acquired)), QString());
   }
 }

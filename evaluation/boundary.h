@@ -12,6 +12,7 @@
 #include "geometry/records.h"
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
+#include "study/outcome.h"
 
 namespace zole {
 
@@ -52,5 +53,18 @@ struct SiteOutline {
 inline constexpr int kDefaultOutlineAttempts = 5;  // UpDown1's position at start
 inline constexpr const char* kOutlineFailed = "日影作成に失敗しました．";
 SiteOutline TraceSiteOutline(const std::vector<TLineEnt>& segments, int position, Workspace& ws, RunContext& ctx);
+
+// How far a segment's end may lie off the traced outline and still be on it (drawing units):
+// the trace brings its vertices back from a larger scale.
+inline constexpr double kOnSiteOutline = 0.01;
+
+// Whether `segments` make one site outline, given the outline traced from them (closed, in
+// order; empty when none was traced). Refused, saying what is wrong, when none was traced (the
+// two nearest ends that meet no other segment are named with the gap between them) or when
+// some segment lies outside the traced outline (a second closed outline beside the first,
+// which would get no lines of its own).
+Outcome CheckSiteOutline(const std::vector<TLineEnt>& segments, const std::vector<TAcadPoint>& outline);
+// The corners of a traced outline (each segment's start), for CheckSiteOutline.
+std::vector<TAcadPoint> OutlineCorners(const std::vector<TLineEnt>& outline);
 
 }  // namespace zole
