@@ -96,11 +96,12 @@ BoundaryLines MakeKyoukaisen(const std::vector<TLineEnt>& segments, Workspace& w
   return result;
 }
 
-ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines) {
+ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines,
+                              const std::string& layer) {
   ResultDrawing d = ResultDrawing::WithExportLtypes(exportLines);
   for (const OffsetLine& line : boundary.lines) {
     PolylineForm p;
-    p.layer = "0";
+    p.layer = layer;
     p.closed = true;
     p.vertices = line.vertices;
     d.Polyline(p);
