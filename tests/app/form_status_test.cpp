@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -124,6 +125,11 @@ TEST(FormStatus, ALongRunShowsItsElapsedTimeWhileItRunsAndAfter) {
     EXPECT_NE(last, caption + QStringLiteral("0:00:00")) << "the whole run's time";
     EXPECT_TRUE(s.ui.Label2->text().isEmpty());
     EXPECT_TRUE(s.ui.Label26->text().isEmpty());
+    if (std::string(c.name) == "compliance check") {
+      s.ui.PageControl1->setCurrentIndex(1);
+      QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
+      EXPECT_TRUE(s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/status_elapsed.png")));
+    }
   }
 }
 
@@ -171,6 +177,10 @@ TEST(FormStatus, WhileTheCadWaitsTheWindowSaysForWhat) {
       if (asks != PromptKind::Point && asks != PromptKind::Objects) return;
       said.insert(s.ui.StatusLine->text());
       titles.insert(s.w.form->windowTitle());
+      if (said.size() == 1 && std::string(c.name) == "successive points") {
+        QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
+        s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/status_waiting.png"));
+      }
     });
     c.click(s);
     ASSERT_FALSE(said.empty()) << "the CAD never asked";
