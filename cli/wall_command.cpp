@@ -139,6 +139,7 @@ Runner AddWallCommand(CLI::App& app) {
     p.frameLayer = settings::Read(ini, settings::kWall.frameLayer);
     WallEqualTimeParams e;
     e.wall = p;
+    e.layer = settings::Read(ini, settings::kWall.equalTimeLayer);
     e.evaluation = static_cast<EvaluationStep>(settings::Read(ini, settings::kWall.evaluation));
     if (o->evalSeconds) e.evaluation = *EvaluationStepOfSeconds(*o->evalSeconds);
     e.tenth = o->tenth;

@@ -183,11 +183,12 @@ std::vector<TAcadPoint> OutlineCorners(const std::vector<TLineEnt>& outline) {
   return corners;
 }
 
-ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines) {
+ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines,
+                              const std::string& layer) {
   ResultDrawing d = ResultDrawing::WithExportLtypes(exportLines);
   for (const OffsetLine& line : boundary.lines) {
     PolylineForm p;
-    p.layer = "0";
+    p.layer = layer;
     p.closed = true;
     p.vertices = line.vertices;
     d.Polyline(p);

@@ -13,6 +13,7 @@
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
 #include "study/outcome.h"
+#include "settings/study_settings.h"
 
 namespace zole {
 
@@ -40,8 +41,9 @@ struct BoundaryLines {
 // outline that cannot be traced to more than two segments, give no lines.
 BoundaryLines MakeKyoukaisen(const std::vector<TLineEnt>& segments, Workspace& ws, RunContext& ctx);
 
-// The drawing the window inserts: the lines as closed polylines on layer "0".
-ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines);
+// The drawing the window inserts: the lines as closed polylines on `layer`.
+ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines,
+                              const std::string& layer = std::string(settings::kBoundary.layer.fallback));
 
 // The outer outline of `segments` as a closed polyline (輪郭作成). The walk is tried at growing
 // scales, Pow10Tbl[0], Pow10Tbl[1] ..., one attempt more than `position` (UpDown1) and at

@@ -313,8 +313,7 @@ ComplianceResult CheckCompliance(const ComplianceParams& params, const std::vect
   ScanRegion(store.counts(), settings, result.boundary.outline, result);
   if (result.frame.side > 0) {
     // Tracing lowers the counts, so it comes after the scan.
-    ContourResult traced = TraceToujiContours(store.counts(), result.frame, settings, ws.AryPoint, ctx,
-                                              std::chrono::steady_clock::now());
+    ContourResult traced = TraceToujiContours(store.counts(), result.frame, settings, ws.AryPoint, ctx);
     if (traced.stopped) {
       result.outcome = Outcome::Stopped();
       ctx.setPosition(0);

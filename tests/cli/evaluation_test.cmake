@@ -100,7 +100,8 @@ expect_match("${out}" "site outline of 5 segments from 5\n  5000: 11 vertices, 5
              "boundary summary")
 audit(${WORK}/boundary.dxf "POLYLINE=2")
 read_lines(${WORK}/boundary.dxf lines)
-expect_match("${lines}" "VERTEX\n  8\n0\n 10\n37000\n 20\n-5000\n 42\n0.198912367379658\n" "the splayed corner's arc")
+expect_match("${lines}" "VERTEX\n  8\nZOLE_KYOUKAI\n 10\n37000\n 20\n-5000\n 42\n0.198912367379658\n"
+             "the splayed corner's arc, on the boundary lines' layer")
 render(${WORK}/boundary.svg)
 run(2 ${CLI} boundary ${site} --layer 注記)
 expect_one_line_error("${err}" "boundary without segments")
@@ -139,7 +140,7 @@ audit(${WORK}/wall.dxf "LINE=13 POLYLINE=12 TEXT=12")
 read_lines(${WORK}/wall.dxf lines)
 expect_match("${lines}" "LINE\n  8\nZOLE_HWAKU\n  6\nHIDDEN2\n 62\n251\n 10\n2000\n 20\n35000\n 30\n0.0\n 11\n14000\n 21\n35000\n"
              "the first metre line, dashed, a metre above the wall line")
-expect_match("${lines}" "TEXT\n  8\nZOLE_HEKIMEN\n 62\n4\n" "a 4-hour label in colour 4")
+expect_match("${lines}" "TEXT\n  8\nZOLE_HTOJI\n 62\n4\n" "a 4-hour label in colour 4 on the wall's equal-time layer")
 render(${WORK}/wall.svg)
 # "10:00" and "1.0Hr", "12:00" and "3.0Hr", "14:00" and "4.0Hr" used to be drawn on one another.
 labels_apart(${WORK}/wall.svg)

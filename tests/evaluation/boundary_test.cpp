@@ -171,13 +171,16 @@ TEST(MakeKyoukaisen, NothingWithoutAClosedSite) {
   }
 }
 
-TEST(BoundaryDrawing, ClosedPolylinesOnLayerZero) {
+// On the layer the settings name (by default ZOLE_KYOUKAI), never on layer 0.
+TEST(BoundaryDrawing, ClosedPolylinesOnTheBoundaryLayer) {
   const BoundaryLines b = Kyoukaisen(Polygon({{0, 0, 0}, {20000, 0, 0}, {20000, 10000, 0}, {0, 10000, 0}}));
   const std::string text = BoundaryDrawing(b, {}).Joined();
-  EXPECT_NE(text.find("  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
-                      " 70\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n-5000\r\n  0\r\nVERTEX\r\n"
-                      "  8\r\n0\r\n 10\r\n20000\r\n 20\r\n-5000\r\n 42\r\n0.414213562373095\r\n"),
+  EXPECT_NE(text.find("  0\r\nPOLYLINE\r\n  8\r\nZOLE_KYOUKAI\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+                      " 70\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\nZOLE_KYOUKAI\r\n 10\r\n0\r\n 20\r\n-5000\r\n  0\r\nVERTEX\r\n"
+                      "  8\r\nZOLE_KYOUKAI\r\n 10\r\n20000\r\n 20\r\n-5000\r\n 42\r\n0.414213562373095\r\n"),
             std::string::npos);
+  EXPECT_EQ(BoundaryDrawing(b, {}, "SITE_LINES").Joined().find("  8\r\nZOLE_KYOUKAI\r\n"), std::string::npos);
+  EXPECT_NE(BoundaryDrawing(b, {}, "SITE_LINES").Joined().find("  8\r\nSITE_LINES\r\n"), std::string::npos);
   EXPECT_NE(text.find(" 20\r\n-10000\r\n"), std::string::npos);
   std::size_t polylines = 0;
   for (std::size_t at = text.find("POLYLINE"); at != std::string::npos; at = text.find("POLYLINE", at + 1)) ++polylines;
