@@ -59,13 +59,13 @@ void TForm1::SkyPointCommand(int typ) {
 
   std::vector<WindowMessage> said;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, QStringLiteral("CAD で測定点を指示（Esc：取り消し）"));
     const PickResult pick = link_.PickPoint();
     said = PickMessages(pick);
     if (pick.status == PromptResult::Finished) {
       p.map.point = pick.point;
       p.map.point.z = 0;
-      if (const auto found = NameNear(pick.point)) {
+      if (const auto found = MarkNameAt(pick.point)) {
         numberBox.setText(QString::fromStdString(*found));
         name = *found;
       }

@@ -58,7 +58,7 @@ std::int64_t RoundHalfAway(long double x);
 
 // "hh:mm'ss"" with seconds rounded up to a multiple of 5.
 std::string FormatTimeHMS(double hours);
-// "hh:mm" with truncated minutes.
+// "hh:mm" rounded to the nearest minute.
 std::string FormatTimeHM(double hours);
 
 // The latitude boxes as typed and the two check boxes of the ratio-table page.
