@@ -20,10 +20,7 @@ function(zole_test name)
     find_package(GTest REQUIRED)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    ZOLE_FIXTURE_DIR="${ZOLE_FIXTURE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_paths GTest::gtest GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
     # Under an emulator (wine) each start costs a second or so: one test per executable, not
     # one per case.

@@ -150,10 +150,9 @@ TEST(CadWindow, SavesWhatZoleInserted) {
   EXPECT_EQ(read.drawing.DxfLines.size(), 5u + 36u);  // the site, and the preview's lines
   EXPECT_NE(d.cadWindow.OpenDrawing(d.dir.path() / "missing.dxf"), "");
 
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
   d.view.ZoomExtents();
   QApplication::processEvents();
-  EXPECT_TRUE(d.cadWindow.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/cad_window.png")));
+  EXPECT_TRUE(d.cadWindow.grab().save(test::ScreenshotDir() + QStringLiteral("/cad_window.png")));
 }
 
 // Closing the CAD's window on a drawing Zole changed asks first; closing the tool window closes

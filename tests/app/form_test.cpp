@@ -597,7 +597,6 @@ TEST(FormPages, ScreenshotOfEveryPage) {
     ASSERT_TRUE(KeepAcquisition(dir.places(), scratch.path() / "x.dxf").done());
   }
   RecordedForm w(dir.places());
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
   w.form->show();
   Ui::TForm1& ui = w.form->controls();
   // Something to look at: a building in the preview, points in the grids.
@@ -607,7 +606,7 @@ TEST(FormPages, ScreenshotOfEveryPage) {
   for (int page = 0; page < ui.PageControl1->count(); ++page) {
     ui.PageControl1->setCurrentIndex(page);
     QApplication::processEvents();
-    const QString file = QStringLiteral(ZOLE_SCREENSHOT_DIR "/page%1.png").arg(page);
+    const QString file = (test::ScreenshotDir() + QStringLiteral("/page%1.png")).arg(page);
     EXPECT_TRUE(w.form->grab().save(file)) << file.toStdString();
   }
   EXPECT_TRUE(w.messages->empty());
