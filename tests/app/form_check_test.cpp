@@ -172,6 +172,18 @@ TEST(FormCheck, NothingRunsWithoutASiteOrBuildings) {
     EXPECT_TRUE(s.ui.Button26->isEnabled());
   }
   {
+    SCOPED_TRACE("a side of the site left out");
+    CheckSite s(20000, 8000, 10000, {-10000, -2000, 0}, {30000, 28000, 0});
+    const std::size_t before = s.w.cad->Drawing().Entities().size();
+    s.w.cad->Script(UserAction::Select({s.sides.begin(), s.sides.begin() + 3}));
+    s.w.cad->Script(UserAction::Enter());
+    s.w.form->Button26Click();
+    ASSERT_EQ(s.w.messages->size(), 1u);
+    EXPECT_TRUE(s.w.messages->front().text.startsWith(QStringLiteral("敷地の線分が閉じていません")))
+                << s.w.messages->front().text.toStdString();
+    EXPECT_EQ(s.w.cad->Drawing().Entities().size(), before);
+  }
+  {
     SCOPED_TRACE("no buildings");
     ScratchDir dir;
     RecordedForm w{dir.places()};
