@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/form1.h"
+#include "dxf/block_references.h"
 #include "dxf/reader.h"
 #include "dxf/segments.h"
 #include "evaluation/compliance.h"
@@ -123,6 +124,7 @@ void TForm1::Button26Click() {
   }
   for (const WindowMessage& m : ExportMessages(exported)) ShowMessage(m.text, m.caption);
   if (exported.count < 1) return;
+  ExpandBlockReferences(exported.drawing);  // a site drawn as a block counts as the CAD shows it
   const std::vector<TLineEnt> site = ConvertToLines(exported.drawing, kChordsPerTurn, false);
   ComplianceResult result;
   {

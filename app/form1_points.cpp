@@ -9,6 +9,7 @@
 #include "app/string_grid.h"
 #include "dxf/reader.h"
 #include "dxf/segments.h"
+#include "dxf/block_references.h"
 #include "evaluation/boundary.h"
 #include "evaluation/point_list.h"
 #include "evaluation/specific_points.h"
@@ -83,8 +84,10 @@ class StopCaption {
   QPointer<QPushButton> button_;
 };
 
-// The segments of an exported selection, curves cut into chords.
+// The segments of an exported selection, block references placed as the CAD shows them and
+// curves cut into chords.
 std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
+  ExpandBlockReferences(exported.drawing);
   return ConvertToLines(exported.drawing, kChordsPerTurn, false);
 }
 
@@ -284,8 +287,11 @@ void TForm1::Button20Click() {
     WindowRunContext ctx = RunContextFor({});
     boundary = MakeKyoukaisen(segments, ws, ctx);
   }
-  // An outline that cannot be traced draws nothing, without a word.
-  if (boundary.lines.empty()) return;
+  // A gap, a second outline or no outline at all is said, with where.
+  if (const Outcome o = CheckSiteOutline(segments, OutlineCorners(boundary.outline)); o.refused()) {
+    return ShowMessage(Q(o.message));
+  }
+  if (boundary.lines.empty()) return ShowMessage(QString::fromUtf8(kOutlineFailed));
   // A CAD gone meanwhile is said by the insertion, with the file the lines were saved to.
   InsertDrawingExploded(BoundaryDrawing(boundary, ExportLines, layer), "-INsert", AtOrigin());
 }

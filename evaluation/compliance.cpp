@@ -253,6 +253,9 @@ ComplianceResult CheckCompliance(const ComplianceParams& params, const std::vect
     return result;
   }
   result.boundary = MakeKyoukaisen(siteSegments, ws, ctx);
+  // A gap or a second outline is named; the lines of some other site are never checked.
+  result.outcome = CheckSiteOutline(siteSegments, OutlineCorners(result.boundary.outline));
+  if (result.outcome.refused()) return result;
   if (result.boundary.lines.size() != kBoundaryOffsets.size()) {
     result.outcome = Outcome::Refused("敷地の輪郭を作成できません．");
     return result;

@@ -82,6 +82,7 @@ struct ComplianceResult {
 Outcome CheckComplianceParams(const ComplianceParams& params);
 
 // The check of the buildings in ws.AryBuild against the site traced from `siteSegments`.
+// Refused, saying why, when the segments make no single closed outline (CheckSiteOutline).
 ComplianceResult CheckCompliance(const ComplianceParams& params, const std::vector<TLineEnt>& siteSegments,
                                  Workspace& ws, EvaluationMesh& mesh, RunContext& ctx);
 

@@ -157,8 +157,7 @@ TEST(FormCheck, TheVerdictBoxShowsEachFigureWholeAndSaysWhatIsExceeded) {
   for (const QString& line : said.split(QLatin1Char('\n'))) {
     EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << "wrapped: " << line.toStdString();
   }
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-  EXPECT_TRUE(box->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/check_verdict.png")));
+  EXPECT_TRUE(box->grab().save(test::ScreenshotDir() + QStringLiteral("/check_verdict.png")));
 }
 
 TEST(FormCheck, NothingRunsWithoutASiteOrBuildings) {
@@ -171,6 +170,18 @@ TEST(FormCheck, NothingRunsWithoutASiteOrBuildings) {
     EXPECT_TRUE(s.w.messages->empty());
     EXPECT_EQ(s.w.cad->Drawing().Entities().size(), before);
     EXPECT_TRUE(s.ui.Button26->isEnabled());
+  }
+  {
+    SCOPED_TRACE("a side of the site left out");
+    CheckSite s(20000, 8000, 10000, {-10000, -2000, 0}, {30000, 28000, 0});
+    const std::size_t before = s.w.cad->Drawing().Entities().size();
+    s.w.cad->Script(UserAction::Select({s.sides.begin(), s.sides.begin() + 3}));
+    s.w.cad->Script(UserAction::Enter());
+    s.w.form->Button26Click();
+    ASSERT_EQ(s.w.messages->size(), 1u);
+    EXPECT_TRUE(s.w.messages->front().text.startsWith(QStringLiteral("敷地の線分が閉じていません")))
+                << s.w.messages->front().text.toStdString();
+    EXPECT_EQ(s.w.cad->Drawing().Entities().size(), before);
   }
   {
     SCOPED_TRACE("no buildings");

@@ -267,7 +267,9 @@ TEST(FormSite, BoundaryLinesOfARectangleArriveAsTwoRoundedPolylines) {
     const char* said;   // empty: nothing
   } cases[] = {{"the site", 4, "ZOLE_KYOUKAI", 2, ""},
                {"the site, on a layer of the user's", 4, "敷地_境界線", 2, ""},
-               {"two segments", 2, "ZOLE_KYOUKAI", 0, ""},
+               {"two segments", 2, "ZOLE_KYOUKAI", 0,
+                "敷地の線分が閉じていません：端点 (40000, 0) と (60000, 10000) の間が 22360.6797749979 mm "
+                "離れています（端が他の線分に接していない端点 2 か所）．"},
                {"nothing", 0, "ZOLE_KYOUKAI", 0, ""},
                {"a layer name the CAD refuses", 4, "A B", 0,
                 "画層名「A B」には使えない文字（空白や < > / \\ \" : ; ? * | , = `）が含まれています．"}};

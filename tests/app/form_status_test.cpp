@@ -27,8 +27,8 @@ using test::RecordedForm;
 using test::ScratchDir;
 using test::WriteFile;
 
-// The box (entities 0 to 3, acquired); a 9 m wall north of it (4); the marks N and S (5 to 8);
-// a site round the box (9 to 12).
+// The box (layer BLD, acquired); a 9 m wall north of it (WALL); the marks N and S (MARK); a site
+// round the box (SITE).
 const std::string kDrawing =
     test::LineEntity("WALL", 20000, 20000, 0, 20000, 9000) + test::MarkCircle(10000, 14000) +
     test::MarkText(10400, 14000, "N") + test::MarkCircle(10000, -6000) + test::MarkText(10400, -6000, "S") +
@@ -44,7 +44,7 @@ struct StatusSite {
     const auto file = dir.path() / "site.dxf";
     WriteFile(file, test::BoxWith(kDrawing));
     EXPECT_TRUE(w.cad->LoadDxf(file).ok);
-    w.cad->Script(UserAction::Select(Handles(0, 4)));
+    w.cad->Script(UserAction::Select(On("BLD")));
     w.cad->Script(UserAction::Enter());
     w.form->Button2Click();
     EXPECT_EQ(w.form->workspace().AryBuild.size(), 12u);
@@ -54,7 +54,14 @@ struct StatusSite {
       ui.CheckListBox1->item(i)->setCheckState(i <= 1 ? Qt::Checked : Qt::Unchecked);
     }
   }
-  std::vector<EntityHandle> Handles(std::size_t from, std::size_t to) const { return w.Handles(from, to); }
+  // The entities of one layer: the simulated CAD keeps its own order, not the file's.
+  std::vector<EntityHandle> On(const std::string& layer) const {
+    std::vector<EntityHandle> h;
+    for (const CadEntity& e : w.cad->Drawing().Entities()) {
+      if (e.layer == layer) h.push_back(e.handle);
+    }
+    return h;
+  }
 };
 
 // A clock that moves a second whenever it is read, so that a run of any length shows time.
@@ -75,11 +82,11 @@ TEST(FormStatus, ALongRunShowsItsElapsedTimeWhileItRunsAndAfter) {
       {"equal-time diagram", {}, [](StatusSite& s) { s.w.form->Button6Click(); }},
       {"compliance check",
        [](StatusSite& s) {
-         s.w.cad->Script(UserAction::Select(s.Handles(9, 13)));
+         s.w.cad->Script(UserAction::Select(s.On("SITE")));
          s.w.cad->Script(UserAction::Enter());
        },
        [](StatusSite& s) { s.w.form->Button26Click(); }},
-      {"wall", [](StatusSite& s) { s.w.cad->Script(UserAction::Select(s.Handles(4, 5))); },
+      {"wall", [](StatusSite& s) { s.w.cad->Script(UserAction::Select(s.On("WALL"))); },
        [](StatusSite& s) { s.w.form->Button5Click(); }},
       {"specific points",
        [](StatusSite& s) {
@@ -127,8 +134,7 @@ TEST(FormStatus, ALongRunShowsItsElapsedTimeWhileItRunsAndAfter) {
     EXPECT_TRUE(s.ui.Label26->text().isEmpty());
     if (std::string(c.name) == "compliance check") {
       s.ui.PageControl1->setCurrentIndex(1);
-      QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-      EXPECT_TRUE(s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/status_elapsed.png")));
+      EXPECT_TRUE(s.w.form->grab().save(test::ScreenshotDir() + QStringLiteral("/status_elapsed.png")));
     }
   }
 }
@@ -144,21 +150,21 @@ TEST(FormStatus, WhileTheCadWaitsTheWindowSaysForWhat) {
   };
   const std::vector<Case> cases = {
       {"acquisition",
-       [](const StatusSite& s) { return std::vector{UserAction::Select(s.Handles(0, 4)), UserAction::Enter()}; },
+       [](const StatusSite& s) { return std::vector{UserAction::Select(s.On("BLD")), UserAction::Enter()}; },
        [](StatusSite& s) { s.w.form->Button2Click(); }, "建物"},
       {"successive points",
        [](const StatusSite&) { return std::vector{UserAction::Pick({10000, 14000, 0}), UserAction::Enter()}; },
        [](StatusSite& s) { s.w.form->Button21Click(); }, "測定点を指示"},
       {"marks",
-       [](const StatusSite& s) { return std::vector{UserAction::Select(s.Handles(5, 9)), UserAction::Enter()}; },
+       [](const StatusSite& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; },
        [](StatusSite& s) { s.w.form->Button16Click(); }, "マーク"},
-      {"wall", [](const StatusSite& s) { return std::vector{UserAction::Select(s.Handles(4, 5))}; },
+      {"wall", [](const StatusSite& s) { return std::vector{UserAction::Select(s.On("WALL"))}; },
        [](StatusSite& s) { s.w.form->Button5Click(); }, "壁面"},
       {"site for the check",
-       [](const StatusSite& s) { return std::vector{UserAction::Select(s.Handles(9, 13)), UserAction::Enter()}; },
+       [](const StatusSite& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](StatusSite& s) { s.w.form->Button26Click(); }, "敷地境界線"},
       {"boundary lines",
-       [](const StatusSite& s) { return std::vector{UserAction::Select(s.Handles(9, 13)), UserAction::Enter()}; },
+       [](const StatusSite& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](StatusSite& s) { s.w.form->Button20Click(); }, "敷地"},
       {"true north",
        [](const StatusSite&) { return std::vector{UserAction::Pick({0, 0, 0}), UserAction::Pick({0, 1000, 0})}; },
@@ -178,8 +184,7 @@ TEST(FormStatus, WhileTheCadWaitsTheWindowSaysForWhat) {
       said.insert(s.ui.StatusLine->text());
       titles.insert(s.w.form->windowTitle());
       if (said.size() == 1 && std::string(c.name) == "successive points") {
-        QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-        s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/status_waiting.png"));
+        s.w.form->grab().save(test::ScreenshotDir() + QStringLiteral("/status_waiting.png"));
       }
     });
     c.click(s);
