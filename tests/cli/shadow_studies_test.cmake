@@ -26,6 +26,10 @@ if(NOT n EQUAL 8)
   message(FATAL_ERROR "expected 8 dashed outlines at half hours, got ${n}")
 endif()
 
+# A plane above the building: nothing casts shadow, and no footprint is drawn at any hour.
+run(0 ${CLI} hourly ${site} --layer 計画建物 --plane 100 -o ${WORK}/above.dxf)
+expect_match("${out}" "^hourly shadow diagram: 0 outlines" "nothing above a 100 m plane")
+
 # Refusals: one line on stderr, exit 2, nothing written.
 foreach(bad "--step;0" "--step;-1" "--from;17;--to;9" "--lat;35,75" "--season;autumn")
   run(2 ${CLI} hourly ${site} ${bad} -o ${WORK}/refused.dxf)
