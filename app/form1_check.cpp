@@ -42,18 +42,18 @@ ComplianceParams ReadComplianceParams(NumberBoxes& read, const Ui::TForm1& ui) {
   return p;
 }
 
-std::string Signed(double hours) { return (hours < 0 ? "-" : "") + FormatTimeHMS(std::fabs(hours)); }
+std::string Signed(double hours) { return (hours < 0 ? "-" : "") + FormatTimeSeconds(std::fabs(hours)); }
 
 // The verdict with the worst figures of each line and of the mesh beyond it.
 std::string VerdictMessage(const ComplianceResult& r) {
   std::string text = r.Verdict();
   for (const LineCheck& l : r.lines) {
-    text += "\n" + FormatGeneral(l.distance / kMetre) + " m ライン：最大 " + FormatTimeHMS(l.worst.hours) + "（規制 " +
+    text += "\n" + FormatGeneral(l.distance / kMetre) + " m ライン：最大 " + FormatTimeSeconds(l.worst.hours) + "（規制 " +
             FormatGeneral(l.limit) + " 時間、余裕 " + Signed(l.margin()) + "）";
   }
   for (const RegionCheck& g : r.region) {
     text += "\n" + FormatGeneral(g.distance / kMetre) + " m の外側：";
-    text += g.worst ? "規制時間以上 " + std::to_string(g.cells) + " セル、最大 " + FormatTimeHMS(g.worst->hours)
+    text += g.worst ? "規制時間以上 " + std::to_string(g.cells) + " セル、最大 " + FormatTimeSeconds(g.worst->hours)
                     : std::string("規制時間以上のセルなし");
   }
   return text;
