@@ -9,6 +9,7 @@
 #include "geometry/number_text.h"
 #include "geometry/outline.h"
 #include "geometry/prepared_outline.h"
+#include "geometry/row_parity.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 
@@ -17,6 +18,7 @@ namespace zole {
 namespace {
 
 constexpr double kThresholdTolerance = 1e-5;  // as the contours compare counts
+constexpr long double kNearestSlack = 1e-9;   // relative: squares this close may round either way
 constexpr double kMarkRadiusPerHeight = 0.5;  // the worst-point circles, in text heights
 constexpr int kLineColour = 1;
 constexpr int kWorstColour = 1;
@@ -31,12 +33,19 @@ int HourItem(double hours) {
   return -1;
 }
 
-double SegmentDistance(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
+// The offset from the nearest point of the segment a-b to p.
+struct Offset {
+  long double dx;
+  long double dy;
+  long double Squared() const { return dx * dx + dy * dy; }
+};
+
+Offset SegmentOffset(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
   const long double vx = b.x - a.x, vy = b.y - a.y;
   const long double wx = p.x - a.x, wy = p.y - a.y;
   const long double len2 = vx * vx + vy * vy;
   const long double t = len2 > 0 ? std::clamp((wx * vx + wy * vy) / len2, 0.0L, 1.0L) : 0.0L;
-  return static_cast<double>(std::hypot(wx - t * vx, wy - t * vy));
+  return {wx - t * vx, wy - t * vy};
 }
 
 // The ray of the inside test must reach beyond the outline from every point asked about.
@@ -54,9 +63,18 @@ double SpanOf(const std::vector<TLineEnt>& outline, const MeshFrame& frame) {
   return std::max(std::hypot(xmax - xmin, ymax - ymin), 1.0);
 }
 
+// The least SegmentDistance over the outline. The squares find the nearest segments; only
+// those within rounding of the least square are measured (a mesh asks this of millions of
+// points), so the answer is the plain minimum's.
 double Unsigned(const TAcadPoint& p, const std::vector<TLineEnt>& outline) {
+  long double least = std::numeric_limits<long double>::infinity();
+  for (const TLineEnt& e : outline) least = std::min(least, SegmentOffset(p, e.st, e.ed).Squared());
+  const long double candidate = least * (1 + kNearestSlack);
   double d = std::numeric_limits<double>::infinity();
-  for (const TLineEnt& e : outline) d = std::min(d, SegmentDistance(p, e.st, e.ed));
+  for (const TLineEnt& e : outline) {
+    const Offset o = SegmentOffset(p, e.st, e.ed);
+    if (o.Squared() <= candidate) d = std::min(d, static_cast<double>(std::hypot(o.dx, o.dy)));
+  }
   return d;
 }
 
@@ -245,14 +263,21 @@ void ScanRegion(const MeshCounts& mesh, const ContourSettings& settings, const s
   const double lowest = std::min(threshold[0], threshold[1]);
   std::array<MeshCounts::Count, 2> worstCount{};
   PreparedOutline inside(outline, SpanOf(outline, f));
+  RowParity rowInside(outline);
   for (int row = 0; row < f.side; ++row) {
+    bool rowSet = false;
     for (int col = 0; col < f.side; ++col) {
       const MeshCounts::Count count = mesh.at(col, row);
       if (count < lowest) continue;
       // The point the cell's count was taken at (ToPixel's inverse), not the traced cell point.
       const TAcadPoint p{f.x0 + col * f.cell, f.y0 + (f.side - row) * f.cell, 0};
+      if (!rowSet) {
+        rowInside.SetRow(p.y);
+        rowSet = true;
+      }
       const double d = Unsigned(p, outline);
-      const double outside = inside.Contains(p) ? -d : d;
+      const bool in = d > RowParity::kClear ? rowInside.Inside(p.x) : inside.Contains(p);
+      const double outside = in ? -d : d;
       for (std::size_t i = 0; i < 2; ++i) {
         RegionCheck& r = result.region[i];
         if (count < threshold[i]) continue;
