@@ -22,11 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
 #include <vector>
 
-#include "dxf/drawing.h"
-#include "dxf/segments.h"
+#include "bench/district.h"
 #include "geometry/outline.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
@@ -36,47 +34,11 @@
 namespace zole {
 namespace {
 
-constexpr double kPitch = 30000;  // block origins 30 m apart
-constexpr unsigned kSeed = 20240611;
 constexpr int kHourlySteps = 9;
 
-struct Box {
-  TAcadPoint corners[4];
-  double height = 0;
-};
-
-struct District {
-  std::vector<Box> boxes;
-  std::vector<TLineEnt> build;  // the acquired edges
-};
-
-District MakeDistrict(int count) {
-  std::mt19937 rng(kSeed);
-  std::uniform_real_distribution<double> size(6000, 18000);
-  std::uniform_real_distribution<double> height(6000, 45000);
-  std::uniform_real_distribution<double> jitter(-4000, 4000);
-  const int perRow = static_cast<int>(std::ceil(std::sqrt(count)));
-  District d;
-  DxfDrawing drawing;
-  for (int k = 0; k < count; ++k) {
-    const double x = (k % perRow) * kPitch + jitter(rng);
-    const double y = (k / perRow) * kPitch + jitter(rng);
-    const double w = size(rng);
-    const double depth = size(rng);
-    Box box{{{x, y, 0}, {x + w, y, 0}, {x + w, y + depth, 0}, {x, y + depth, 0}}, height(rng)};
-    for (int i = 0; i < 4; ++i) {
-      TAcadLineBlk line;
-      line.st = box.corners[i];
-      line.ed = box.corners[(i + 1) % 4];
-      line.code210 = {0, 0, 1};
-      line.atsumi = box.height;
-      drawing.DxfLines.push_back(line);
-    }
-    d.boxes.push_back(box);
-  }
-  d.build = ConvertToLines(drawing, kChordsPerTurn, true);
-  return d;
-}
+using bench::Box;
+using bench::District;
+using bench::MakeDistrict;
 
 const District& CachedDistrict(int count) {
   static std::map<int, District> cache;
