@@ -29,6 +29,7 @@
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 #include "shadow/hourly.h"
+#include "shadow/shadow_pieces.h"
 #include "tests/geometry/outline_oracle.h"
 
 namespace zole {
@@ -214,9 +215,13 @@ std::vector<std::vector<TAcadPoint>> StraightforwardStep(Workspace& ws, RunConte
     e.ed = {b.x, b.y, 0};
     return e;
   };
-  ws.AryLine.clear();
-  for (const TLineEnt& e : ws.AryBuild) ws.AryLine.push_back(flat(e.st, e.ed));
+  std::vector<TLineEnt> parts;
   for (const TLineEnt& e : ws.AryBuild) {
+    if (auto part = PartAbovePlane(e, plane)) parts.push_back(*part);
+  }
+  ws.AryLine.clear();
+  for (const TLineEnt& e : parts) ws.AryLine.push_back(flat(e.st, e.ed));
+  for (const TLineEnt& e : parts) {
     const TAcadPoint ts = tip(e.st);
     const TAcadPoint te = tip(e.ed);
     ws.AryLine.push_back(flat(ts, te));
