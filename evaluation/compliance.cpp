@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "evaluation/specific_points.h"
 #include "evaluation/sun_path_shadow.h"
@@ -254,17 +255,19 @@ bool CountMesh(const ComplianceParams& params, const EqualTimeParams& ep, Worksp
                          store.counts(), ctx, CountPassOptions{true, false, params.threads});
 }
 
-void ScanRegion(const MeshCounts& mesh, const ContourSettings& settings, const std::vector<TLineEnt>& outline,
-                ComplianceResult& result) {
-  const MeshFrame& f = result.frame;
-  if (f.side == 0) return;
-  std::array<double, 2> threshold{};
-  for (std::size_t i = 0; i < 2; ++i) threshold[i] = HourThreshold(result.region[i].limit, settings) - kThresholdTolerance;
-  const double lowest = std::min(threshold[0], threshold[1]);
+// What the cells of some rows found beyond the two lines; rows scanned in order and parts
+// merged in order give what one scan of all rows gives.
+struct RegionPart {
+  std::array<RegionCheck, 2> region;
   std::array<MeshCounts::Count, 2> worstCount{};
+};
+
+void ScanRows(const MeshCounts& mesh, const MeshFrame& f, const std::array<double, 2>& threshold, double stepMinutes,
+              const std::vector<TLineEnt>& outline, int firstRow, int endRow, RegionPart& part) {
+  const double lowest = std::min(threshold[0], threshold[1]);
   PreparedOutline inside(outline, SpanOf(outline, f));
   RowParity rowInside(outline);
-  for (int row = 0; row < f.side; ++row) {
+  for (int row = firstRow; row < endRow; ++row) {
     bool rowSet = false;
     for (int col = 0; col < f.side; ++col) {
       const MeshCounts::Count count = mesh.at(col, row);
@@ -279,16 +282,53 @@ void ScanRegion(const MeshCounts& mesh, const ContourSettings& settings, const s
       const bool in = d > RowParity::kClear ? rowInside.Inside(p.x) : inside.Contains(p);
       const double outside = in ? -d : d;
       for (std::size_t i = 0; i < 2; ++i) {
-        RegionCheck& r = result.region[i];
+        RegionCheck& r = part.region[i];
         if (count < threshold[i]) continue;
         const double past = outside - r.distance;
         if (!r.reach || past > *r.reach) r.reach = past;
         if (past <= 0) continue;
         ++r.cells;
-        if (!r.worst || count > worstCount[i]) {
-          worstCount[i] = count;
-          r.worst = ShadowAt{p, count * settings.stepMinutes / 60};
+        if (!r.worst || count > part.worstCount[i]) {
+          part.worstCount[i] = count;
+          r.worst = ShadowAt{p, count * stepMinutes / 60};
         }
+      }
+    }
+  }
+}
+
+// The cells beyond each line, the rows shared out among `threads` threads (0: one per core).
+void ScanRegion(const MeshCounts& mesh, const ContourSettings& settings, const std::vector<TLineEnt>& outline,
+                int threads, ComplianceResult& result) {
+  const MeshFrame& f = result.frame;
+  if (f.side == 0) return;
+  std::array<double, 2> threshold{};
+  for (std::size_t i = 0; i < 2; ++i) threshold[i] = HourThreshold(result.region[i].limit, settings) - kThresholdTolerance;
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int n = std::clamp(threads > 0 ? threads : cores, 1, std::min(cores, f.side));
+  std::vector<RegionPart> parts(static_cast<std::size_t>(n));
+  for (RegionPart& part : parts) {
+    for (std::size_t i = 0; i < 2; ++i) part.region[i].distance = result.region[i].distance;
+  }
+  {
+    std::vector<std::jthread> workers;
+    for (int k = 0; k < n; ++k) {
+      workers.emplace_back([&, k] {
+        ScanRows(mesh, f, threshold, settings.stepMinutes, outline, f.side * k / n, f.side * (k + 1) / n,
+                 parts[static_cast<std::size_t>(k)]);
+      });
+    }
+  }
+  std::array<MeshCounts::Count, 2> worstCount{};
+  for (const RegionPart& part : parts) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      RegionCheck& r = result.region[i];
+      const RegionCheck& p = part.region[i];
+      if (p.reach && (!r.reach || *p.reach > *r.reach)) r.reach = p.reach;
+      r.cells += p.cells;
+      if (p.worst && (!r.worst || part.worstCount[i] > worstCount[i])) {
+        worstCount[i] = part.worstCount[i];
+        r.worst = p.worst;
       }
     }
   }
@@ -452,7 +492,7 @@ ComplianceResult CheckCompliance(const ComplianceParams& params, const std::vect
   settings.smooth = params.smooth;
   settings.smoothing = params.smoothing;
   settings.northDeg = params.where.site.northDeg;
-  ScanRegion(store.counts(), settings, result.boundary.outline, result);
+  ScanRegion(store.counts(), settings, result.boundary.outline, params.threads, result);
   if (result.frame.side > 0) {
     // Tracing lowers the counts, so it comes after the scan.
     ContourResult traced = TraceToujiContours(store.counts(), result.frame, settings, ws.AryPoint, ctx,

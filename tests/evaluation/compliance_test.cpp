@@ -214,6 +214,39 @@ TEST(CheckCompliance, TheWorstPointOfALineIsSearchedBetweenThePitchPoints) {
   }
 }
 
+// The mesh's cells beyond the lines are scanned in rows shared among the threads: every count
+// of threads finds the same cells, the same reach and the same worst cell (the first of equals
+// in row order).
+TEST(CheckCompliance, TheRegionIsTheSameOnAnyNumberOfThreads) {
+  const Site& site = kSites[2];
+  std::vector<ComplianceResult> results;
+  for (const int threads : {1, 2, 3, 7}) {
+    SCOPED_TRACE(threads);
+    ComplianceParams params = site.params;
+    params.threads = threads;
+    Workspace ws;
+    QuietRunContext ctx;
+    EvaluationMesh mesh;
+    ws.AryBuild = site.build;
+    results.push_back(CheckCompliance(params, SiteSegments(), ws, mesh, ctx));
+    ASSERT_TRUE(results.back().outcome.done());
+  }
+  for (const ComplianceResult& r : results) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      const RegionCheck& a = r.region[i];
+      const RegionCheck& b = results.front().region[i];
+      EXPECT_EQ(a.cells, b.cells);
+      EXPECT_EQ(a.reach, b.reach);
+      ASSERT_EQ(a.worst.has_value(), b.worst.has_value());
+      if (a.worst) {
+        EXPECT_EQ(a.worst->at, b.worst->at);
+        EXPECT_EQ(a.worst->hours, b.worst->hours);
+      }
+    }
+  }
+  EXPECT_GT(results.front().region[0].cells, 0) << "the site fails beyond the 5 m line: there are cells to find";
+}
+
 TEST(PointsAlong, EveryVertexAndNoGapWiderThanThePitch) {
   struct Case {
     const char* name;
