@@ -35,6 +35,9 @@ std::optional<BuildingFile> ReadKeptAcquisition(const std::filesystem::path& fil
 std::string OutOfRangeMessage(const BuildingFile& file) {
   std::string text;
   for (const OutOfRangeEntities& g : file.outOfRange) text += (text.empty() ? "" : "\n") + OutOfRangeText(g);
+  for (const LeftOutReferences& g : file.leftOutReferences) {
+    text += (text.empty() ? "" : "\n") + LeftOutReferencesText(g);
+  }
   return text;
 }
 

@@ -18,8 +18,8 @@ namespace zole {
 // holds no entity; a malformed pair keeps what was read before it, with the reader's message.
 std::optional<BuildingFile> ReadKeptAcquisition(const std::filesystem::path& file);
 
-// The entities an acquisition left out because the computation cannot carry them, one line
-// a group, for a message; empty when none was.
+// The entities an acquisition left out because the computation cannot carry them, and the block
+// references it could not place, one line a group, for a message; empty when none was.
 std::string OutOfRangeMessage(const BuildingFile& file);
 
 // Makes the exported file the last kept acquisition: "dxfnow.dxf" becomes "dxfpre.dxf", a copy

@@ -11,6 +11,7 @@
 #include "dxf/names.h"
 #include "geometry/primitives.h"
 #include "simcad/cad_colors.h"
+#include "simcad/cad_text.h"
 #include "simcad/simulated_cad.h"
 
 namespace zole {
@@ -33,6 +34,8 @@ bool IsDashed(const CadDrawing& drawing, const CadEntity& entity) {
   return ltype.find("HIDDEN") != std::string::npos || ltype.find("DASH") != std::string::npos;
 }
 
+}  // namespace
+
 std::optional<Lettering> LetteringOf(const CadEntity& e) {
   const auto* t = std::get_if<CadText>(&e.geometry);
   if (!t) return std::nullopt;
@@ -41,7 +44,7 @@ std::optional<Lettering> LetteringOf(const CadEntity& e) {
   const bool aligned = !t->mtext && (t->horizontal != 0 || t->vertical != 0);
   l.anchor = aligned ? t->alignment : t->position;
   if (!t->mtext) l.anchor = OcsToWcs(l.anchor, e.extrusion);
-  l.text = QString::fromStdString(t->text);
+  l.text = QString::fromStdString(ShownText(t->text));
   l.height = t->height;
   l.widthFactor = t->widthFactor > 0 ? t->widthFactor : 1;
   l.rotationDegrees = t->rotationDegrees;
@@ -49,8 +52,6 @@ std::optional<Lettering> LetteringOf(const CadEntity& e) {
   l.vertical = t->mtext ? 3 : t->vertical;  // a paragraph hangs from its top left corner
   return l;
 }
-
-}  // namespace
 
 QColor AciColour(int index) { return QColor::fromRgb(CadColorRgb(index)); }
 

@@ -29,6 +29,10 @@ struct Lettering {
   int vertical = 0;    // 0 baseline, 1 bottom, 2 middle, 3 top
 };
 
+// How a text entity is shown (its control codes drawn as the CAD draws them); nothing for
+// other entities.
+std::optional<Lettering> LetteringOf(const CadEntity& e);
+
 // The colour of a CAD colour index on the dark drawing background (7 shows white).
 QColor AciColour(int index);
 

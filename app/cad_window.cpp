@@ -1,7 +1,9 @@
 #include "app/cad_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,6 +82,10 @@ CadWindow::CadWindow(SimulatedCad& cad, SimulatedDesktop& desktop, QWidget* pare
                   &CadWindow::OpenFromMenu);
   file->addAction(QStringLiteral("名前を付けて DXF 保存(&A)..."), QKeySequence::SaveAs, this,
                   &CadWindow::SaveFromMenu);
+  file->addSeparator();
+  // Ends the CAD as closing its window does, asking first about a changed drawing.
+  QAction* exit = file->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
+  exit->setObjectName(QStringLiteral("ExitAction"));
   QMenu* show = menuBar()->addMenu(QStringLiteral("表示(&V)"));
   show->addAction(QStringLiteral("全体表示(&E)"), view_, &CadView::ZoomExtents);
 
@@ -103,6 +109,7 @@ std::string CadWindow::OpenDrawing(const std::filesystem::path& file) {
   const DrawingLoad load = cad_.LoadDxf(file);
   if (!load.ok) return load.error.empty() ? "cannot read " + file.string() : load.error;
   setWindowTitle(QStringLiteral("Zole CAD - ") + QString::fromStdString(file.filename().string()));
+  folder_ = QString::fromStdU16String(file.parent_path().u16string());
   view_->ZoomExtents();
   return {};
 }
@@ -120,8 +127,10 @@ void CadWindow::OpenFromMenu() {
 }
 
 std::optional<std::filesystem::path> CadWindow::AskSaveFile() {
-  QString file =
-      QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("DXF (*.dxf)"));
+  // The dialog starts beside the drawing opened last, under its name.
+  const QString name = QFileInfo(QString::fromStdString(cad_.DrawingName())).completeBaseName() + QStringLiteral(".dxf");
+  const QString start = folder_.isEmpty() ? name : QDir(folder_).filePath(name);
+  QString file = QFileDialog::getSaveFileName(this, QString(), start, QStringLiteral("DXF (*.dxf)"));
   if (file.isEmpty()) return std::nullopt;
   if (!file.endsWith(QStringLiteral(".dxf"), Qt::CaseInsensitive)) file += QStringLiteral(".dxf");
   return std::filesystem::path(file.toStdU16String());
@@ -136,8 +145,9 @@ void CadWindow::SaveFromMenu() {
 
 std::optional<std::filesystem::path> CadWindow::AskUnsaved() {
   if (askUnsaved_) return askUnsaved_();
+  // As the CAD asks when it closes a changed drawing.
   const auto choice = QMessageBox::question(
-      this, windowTitle(), QStringLiteral("図面は変更されています．保存しますか？"),
+      this, windowTitle(), QString::fromStdString(cad_.DrawingName()) + QStringLiteral(" への変更を保存しますか？"),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (choice == QMessageBox::Discard) return std::filesystem::path();
   if (choice == QMessageBox::Save) return AskSaveFile();

@@ -57,6 +57,7 @@ class CadWindow : public QMainWindow {
   QLineEdit* input_;
   QLabel* coordinates_;
   std::string shownHistory_;
+  QString folder_;  // of the drawing opened last: where saving starts
   bool wasForeground_ = false;
   UnsavedQuestion askUnsaved_;
 };

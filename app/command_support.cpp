@@ -1,13 +1,26 @@
 #include "app/command_support.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QProgressBar>
 
 #include "geometry/number_text.h"
+#include "shadow/contours.h"
 #include "ui_form1.h"
 
 namespace zole {
+
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget& parent, const QString& text, const QString& caption) {
+  auto box = std::make_unique<QMessageBox>(
+      QMessageBox::NoIcon, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text,
+      QMessageBox::Ok, &parent);
+  // A window of its own takes the platform's face, not its parent's.
+  box->setFont(parent.font());
+  return box;
+}
 
 std::vector<WindowMessage> ExportMessages(const SelectionExport& exported) {
   std::vector<WindowMessage> said;
@@ -58,13 +71,19 @@ ScopedDisable::~ScopedDisable() {
 }
 
 WindowRunContext::WindowRunContext(QProgressBar& bar, bool& runFlag, MessageSink messages,
-                                   std::initializer_list<QWidget*> stopButtons)
-    : bar_(&bar), runFlag_(runFlag), messages_(std::move(messages)) {
+                                   std::initializer_list<QWidget*> stopButtons, ElapsedDisplay elapsed)
+    : bar_(&bar),
+      runFlag_(runFlag),
+      messages_(std::move(messages)),
+      elapsedLabel_(elapsed.label),
+      now_(elapsed.now ? std::move(elapsed.now) : TimeSource(&std::chrono::steady_clock::now)) {
   runFlag_ = true;
   for (QWidget* b : stopButtons) {
     b->setEnabled(true);
     stopButtons_.emplace_back(b);
   }
+  started_ = now_();
+  ShowElapsed();
 }
 
 WindowRunContext::~WindowRunContext() {
@@ -72,6 +91,16 @@ WindowRunContext::~WindowRunContext() {
     if (b) b->setEnabled(false);
   }
   if (bar_) bar_->setValue(0);
+  ShowElapsed();
+}
+
+void WindowRunContext::ShowElapsed() {
+  if (!elapsedLabel_) return;
+  const auto elapsed = now_() - started_;
+  const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+  if (seconds == shownSeconds_) return;
+  shownSeconds_ = seconds;
+  elapsedLabel_->setText(kElapsedCaption + QString::fromStdString(ElapsedText(elapsed)));
 }
 
 void WindowRunContext::setMax(int max) {
@@ -80,13 +109,17 @@ void WindowRunContext::setMax(int max) {
 
 void WindowRunContext::setPosition(int position) {
   if (bar_) bar_->setValue(position);
+  ShowElapsed();
 }
 
 int WindowRunContext::position() const { return bar_ ? bar_->value() : 0; }
 
 int WindowRunContext::max() const { return bar_ ? bar_->maximum() : 0; }
 
-void WindowRunContext::processEvents() { QCoreApplication::processEvents(); }
+void WindowRunContext::processEvents() {
+  ShowElapsed();
+  QCoreApplication::processEvents();
+}
 
 void WindowRunContext::message(const std::string& text, const std::string& caption) {
   messages_(QString::fromStdString(text), QString::fromStdString(caption));

@@ -5,8 +5,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +20,9 @@
 #include "host/host_link.h"
 #include "host/selection_export.h"
 
+class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QProgressBar;
 class QWidget;
 
@@ -35,6 +40,18 @@ inline const QString kLinesNotDrawn =
 
 // Shows a modal message with an OK button; an empty caption means the application title.
 using MessageSink = std::function<void(const QString& text, const QString& caption)>;
+// The box the window shows a message in, over `parent` and in its face.
+std::unique_ptr<QMessageBox> MessageBoxFor(QWidget& parent, const QString& text, const QString& caption);
+// Asks the user to choose one of `choices` (the buttons' texts, the first the default): the index
+// chosen, nothing when the question was closed without a choice.
+using ChoiceSink = std::function<std::optional<int>(const QString& text, const QStringList& choices)>;
+// Asks the user for a line of text, `initial` filled in: nothing when cancelled.
+using TextSink = std::function<std::optional<QString>(const QString& label, const QString& initial)>;
+
+// How the window words the time a run has taken, on every page: "経過時間 : 0:00:24".
+inline const QString kElapsedCaption = QStringLiteral("経過時間 : ");
+// The clock that time is read from: the steady clock, a scripted one in tests.
+using TimeSource = std::function<std::chrono::steady_clock::time_point()>;
 
 // A message kept to be shown later (once the window is back from the CAD); an empty caption
 // is the application title.
@@ -104,14 +121,21 @@ class CommandTurn {
   bool granted_;
 };
 
+// Where a run shows the time it has taken: the label, and the clock it reads.
+struct ElapsedDisplay {
+  QLabel* label = nullptr;
+  TimeSource now;
+};
+
 // The run context of a command in the window: progress on the progress bar, events processed
 // so that the stop buttons can be clicked, `running()` false once one was. Constructing it
 // enables the given stop buttons and sets the run flag; the destructor disables them again and
-// resets the progress bar.
+// resets the progress bar. With an elapsed display the label shows the time since the start
+// (kElapsedCaption), renewed whenever events are processed, and keeps the whole run's at the end.
 class WindowRunContext : public RunContext {
  public:
   WindowRunContext(QProgressBar& bar, bool& runFlag, MessageSink messages,
-                   std::initializer_list<QWidget*> stopButtons);
+                   std::initializer_list<QWidget*> stopButtons, ElapsedDisplay elapsed = {});
   ~WindowRunContext() override;
   WindowRunContext(const WindowRunContext&) = delete;
   WindowRunContext& operator=(const WindowRunContext&) = delete;
@@ -125,10 +149,16 @@ class WindowRunContext : public RunContext {
   void message(const std::string& text, const std::string& caption) override;
 
  private:
+  void ShowElapsed();
+
   QPointer<QProgressBar> bar_;
   bool& runFlag_;
   MessageSink messages_;
   std::vector<QPointer<QWidget>> stopButtons_;
+  QPointer<QLabel> elapsedLabel_;
+  TimeSource now_;
+  std::chrono::steady_clock::time_point started_;
+  long long shownSeconds_ = -1;
 };
 
 }  // namespace zole

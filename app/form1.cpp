@@ -2,12 +2,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -31,21 +34,17 @@ constexpr int kPageEqualTime = 1;
 constexpr int kPageSpecificPoints = 2;
 constexpr int kPageRatioTable = 7;
 constexpr int kGridRowHeight = 19;
+constexpr int kSkyListNameColumn = 3;
 // Six columns of the ratio table across the memo, the longest header ("太陽方位角") in one.
 constexpr int kMemoTabStop = 60;
 constexpr int kMemoFontPixels = 11;
 
-// A city list written by a Windows editor is in the system code page (932); one written
-// elsewhere is UTF-8. Text that is valid UTF-8 (with or without a byte-order mark) is taken
-// as UTF-8, anything else as code page 932.
+// A city list is code page 932 or UTF-8, told apart as every user's text file is.
 QStringList CityListLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  const std::string raw = bytes.str();
-  QString text =
-      QString::fromStdString(SanitizeUtf8(raw).replaced == 0 ? raw : Cp932ToUtf8(raw).text);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QString text = QString::fromStdString(TextFileToUtf8(bytes.str()).text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
@@ -99,11 +98,28 @@ TForm1::TForm1(FilePlaces places, WindowSystem& windows, HostClock& clock, QWidg
   ui->UpDown2->setAssociate(ui->Edit16);
   ui->UpDown6->setAssociate(ui->Edit14);
 
-  messageSink_ = [this](const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon,
-                    caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption, text,
-                    QMessageBox::Ok, this);
+  messageSink_ = [this](const QString& text, const QString& caption) { MessageBoxFor(*this, text, caption)->exec(); };
+  choiceSink_ = [this](const QString& text, const QStringList& choices) -> std::optional<int> {
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    this);
+    box.setFont(font());
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    box.addButton(QMessageBox::Cancel);
+    if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
     box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    if (chosen == buttons.end()) return std::nullopt;
+    return static_cast<int>(chosen - buttons.begin());
+  };
+  textSink_ = [this](const QString& label, const QString& initial) -> std::optional<QString> {
+    QInputDialog dialog(this);
+    dialog.setFont(font());
+    dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
   };
   BuildPopupMenus();
   InstallKeyFilters();
@@ -134,8 +150,8 @@ void TForm1::FormCreate() {
             {QStringLiteral("番号"), QStringLiteral(" X座標"), QStringLiteral(" Y座標"),
              QStringLiteral(" 測定点"), QStringLiteral(" 測定面"), QStringLiteral(" 内接"),
              QStringLiteral(" 外接")});
-  const int widths1[] = {27, 44, 44, 50, 50, 40, 40};
-  for (int c = 0; c < 7; ++c) ui->StringGrid1->setColumnWidth(c, widths1[c]);
+  // Wide enough for the values they show (FitColumns again once they hold some), the name the rest.
+  FitColumns(*ui->StringGrid1, kSkyListNameColumn);
 
   SetUpGrid(*ui->StringGrid2,
             {QStringLiteral("番号"), QStringLiteral(" X座標"), QStringLiteral(" Y座標"),

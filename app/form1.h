@@ -14,6 +14,7 @@
 #include "app/preview.h"
 #include "app/up_down.h"
 #include "dxf/writer.h"
+#include "evaluation/point_list.h"
 #include "geometry/workspace.h"
 #include "host/host_clock.h"
 #include "host/host_link.h"
@@ -62,6 +63,15 @@ class TForm1 : public QWidget {
   // Where messages go; a modal box by default, a recorder in tests.
   void setMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
   void ShowMessage(const QString& text, const QString& caption = {});
+  // Where questions go; modal boxes by default, scripted answers in tests.
+  void setChoiceSink(ChoiceSink sink) { choiceSink_ = std::move(sink); }
+  void setTextSink(TextSink sink) { textSink_ = std::move(sink); }
+  std::optional<int> Ask(const QString& text, const QStringList& choices) { return choiceSink_(text, choices); }
+  std::optional<QString> AskText(const QString& label, const QString& initial) { return textSink_(label, initial); }
+  // The clock the elapsed time of a run is read from.
+  void setTimeSource(TimeSource now) { now_ = std::move(now); }
+  // The status line under the pages: what the window waits for, or what a run took.
+  void SayStatus(const QString& text);
 
   // For the commands (form1_host.cpp).
   // Brings the CAD to the front; without one says so ("有効な AutoCAD / LT が見つかりません．").
@@ -77,8 +87,10 @@ class TForm1 : public QWidget {
                                    const std::filesystem::path& file = {},
                                    const std::optional<std::string>& degrees = std::nullopt);
   // The run context of a long command: progress on ProgressBar1, `running()` false once one
-  // of the stop buttons (enabled for the run) was clicked, messages as ShowMessage.
+  // of the stop buttons (enabled for the run) was clicked, messages as ShowMessage. A run that
+  // can be stopped shows its elapsed time on the status line.
   WindowRunContext RunContextFor(std::initializer_list<QWidget*> stopButtons);
+  ElapsedDisplay ElapsedOnStatusLine();
 
  signals:
   // The equal-time page was entered while its command can run: the expected mesh size
@@ -205,9 +217,25 @@ class TForm1 : public QWidget {
   };
   bool DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<SkyBatchPlace> at,
                     std::vector<WindowMessage>& said);
-  // The first text the CAD finds within a picked point's reach (1000 each way), by a crossing
-  // selection; nothing when there is none.
-  std::optional<std::string> NameNear(const TAcadPoint& at);
+  // The name of the measuring mark a picked point lies on, found by a crossing selection round
+  // it; nothing when it lies on no mark.
+  std::optional<std::string> MarkNameAt(const TAcadPoint& at);
+  // The layers measuring marks are taken from: the one named on page 設定１, else every layer
+  // but those Zole's results go on.
+  MarkLayers MeasuringMarkLayers() const;
+  // Successive picks in the CAD until Enter, listed with the names of the marks they lie on;
+  // none when the user pressed Escape. Picks made before the CAD stopped answering are kept.
+  std::vector<ListedPoint> PickSuccessivePoints();
+  // The measuring marks of a selection in the CAD, listed; says so when the selection holds
+  // none.
+  std::vector<ListedPoint> MarksSelected(const QString& waitingFor);
+  // Before a new list replaces `grid`'s points: append (true), replace (false) or cancel
+  // (nothing); a grid without points is replaced without a question.
+  std::optional<bool> AskAppend(const QTableWidget& grid);
+  // New points for `grid` from the CAD: successive picks, or the marks of a selection when the
+  // CAD's prompt for them is given; appended or in place of the list as the user says. False
+  // when nothing was listed.
+  bool ListPointsFromCad(QTableWidget& grid, const std::optional<QString>& marksWaitingFor);
   // What every acquisition resets first: the equal-time mesh size shown.
   void ResetEqualTimeLabels();
   // After an acquisition: a fresh preview, and the commands that need buildings enabled.
@@ -222,10 +250,11 @@ class TForm1 : public QWidget {
   // The grid the popup menu works on: StringGrid2 on page 特定点, else StringGrid1.
   QTableWidget& PopupGrid();
 
-  // Minimizes the window while the user works in the CAD, and restores it on every way out.
+  // Minimizes the window while the user works in the CAD, and restores it on every way out;
+  // meanwhile the status line and the title say what the CAD waits for.
   class AwayInCad {
    public:
-    explicit AwayInCad(TForm1& form);
+    AwayInCad(TForm1& form, const QString& waitingFor);
     ~AwayInCad();
     AwayInCad(const AwayInCad&) = delete;
     AwayInCad& operator=(const AwayInCad&) = delete;
@@ -245,6 +274,9 @@ class TForm1 : public QWidget {
   EvaluationMesh mesh_;  // the equal-time mesh, kept between runs
   IniFile ini_;  // as read at start, so that keys of other versions are written back
   MessageSink messageSink_;
+  ChoiceSink choiceSink_;
+  TextSink textSink_;
+  TimeSource now_;
   KeyFilter* keyFilter_ = nullptr;
 
   QMenu* PopupMenu1 = nullptr;
@@ -265,12 +297,17 @@ class TForm1 : public QWidget {
   TAcadPoint IDPOINT1;  // the two points of the last true-north pick
   TAcadPoint IDPOINT2;
   TLineEnt KabeSeg;  // the wall picked last, its ends ordered (evaluation/wall_geometry.h)
+  QString wallHeightText_;  // the height last given for a wall without one, metres
 };
 
-// The run context of a long command whose status texts go to a label (Label2, Label26).
+// The run context of a long command whose stage texts go to a label (Label2, Label26), cleared
+// when the run is over; its elapsed time goes to the status line.
 class LabelledRunContext : public WindowRunContext {
  public:
   LabelledRunContext(TForm1& form, QLabel& label, std::initializer_list<QWidget*> stopButtons);
+  ~LabelledRunContext() override;
+  LabelledRunContext(const LabelledRunContext&) = delete;
+  LabelledRunContext& operator=(const LabelledRunContext&) = delete;
   void status(const std::string& text) override;
 
  private:

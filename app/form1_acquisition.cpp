@@ -55,7 +55,7 @@ void TForm1::Button2Click() {
 }
 
 std::vector<WindowMessage> TForm1::AcquireSelection() {
-  AwayInCad away(*this);
+  AwayInCad away(*this, QStringLiteral("CAD で建物の図形を選択（Enter：確定，Esc：取り消し）"));
   SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
   std::vector<WindowMessage> said = ExportMessages(exported);
   const auto say = [&](const std::string& text) {
@@ -104,7 +104,7 @@ void TForm1::N6Click(const QObject* sender) {
     ShowMessage(QString::fromStdString(acquired->message),
                 QString::fromStdString(acquired->caption));
   }
-  if (acquired && !acquired->outOfRange.empty()) {
+  if (acquired && (!acquired->outOfRange.empty() || !acquired->leftOutReferences.empty())) {
     ShowMessage(QString::fromStdString(OutOfRangeMessage(*acquired)), QString());
   }
 }
@@ -138,7 +138,7 @@ void TForm1::SpeedButton1Click() {
   PickResult first;
   PickResult second;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, QStringLiteral("CAD で真北の向きを２点で指示（Esc：取り消し）"));
     first = link_.PickPoint();
     if (first.status == PromptResult::Finished) second = link_.PickPoint();
   }
@@ -169,7 +169,9 @@ void TForm1::DrawWaku3D(bool makeDxf) {
   const PreviewPicture picture =
       ProjectPreview(PreviewSegments(ws.AryBuild, ground), preview_, w, h);
   ui->Image2->setPixmap(QPixmap::fromImage(RenderPreview(picture, preview_, w, h)));
-  if (makeDxf) InsertDrawingPlaced(PreviewDrawing(picture, ExportLines), "-iNSERt");
+  if (!makeDxf) return;
+  if (InsertDrawingPlaced(PreviewDrawing(picture, ExportLines), "-iNSERt") != PromptResult::Finished) return;
+  SayStatus(QStringLiteral("表示中のイメージを線分 %1 本で画層 0 に描きました．").arg(picture.lines.size()));
 }
 
 }  // namespace zole

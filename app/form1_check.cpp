@@ -2,6 +2,8 @@
 // buildings and a site outline selected in the CAD, with the limits of Edit50 (beyond 5 m) and
 // Edit51 (beyond 10 m); the verdict is said and the drawing inserted at the origin.
 
+#include <QFontMetrics>
+#include <QStringList>
 #include <cmath>
 
 #include "app/form1.h"
@@ -42,21 +44,61 @@ ComplianceParams ReadComplianceParams(NumberBoxes& read, const Ui::TForm1& ui) {
   return p;
 }
 
-std::string Signed(double hours) { return (hours < 0 ? "-" : "") + FormatTimeSeconds(std::fabs(hours)); }
+// What the margin of a line is called: what is left below the limit, or by how much the worst
+// point reaches it or goes past it (a point fails at the limit itself).
+std::string Margin(const LineCheck& l) {
+  const double margin = l.margin();
+  return (margin > 0 ? "余裕 " : "超過 ") + FormatTimeSeconds(std::fabs(margin));
+}
 
-// The verdict with the worst figures of each line and of the mesh beyond it.
-std::string VerdictMessage(const ComplianceResult& r) {
-  std::string text = r.Verdict();
+// The width a line of a message box keeps unwrapped even on a screen 800 pixels wide (the box
+// wraps past half the screen, less its margins), in pixels.
+constexpr int kUnwrappedWidth = 330;
+
+// `text` in lines that fit `width`, broken at spaces only, and never between a number and its
+// unit or inside a pair of coordinates (a box left to itself wrapped "規制時間 3 / 時間以上").
+QString Wrapped(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList words;
+  for (const QString& word : text.split(QLatin1Char(' '))) {
+    const bool glued = !words.isEmpty() && (word.startsWith(QStringLiteral("時間")) || word == QStringLiteral("m") ||
+                                            word.startsWith(QStringLiteral("セル")) || words.back().endsWith(QLatin1Char(',')));
+    if (glued) {
+      words.back() += QLatin1Char(' ') + word;
+    } else {
+      words << word;
+    }
+  }
+  QStringList lines;
+  for (const QString& word : words) {
+    if (!lines.isEmpty() && metrics.horizontalAdvance(lines.back() + QLatin1Char(' ') + word) <= width) {
+      lines.back() += QLatin1Char(' ') + word;
+    } else {
+      lines << word;
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// The verdict (its word alone on the first line, the reason under it) and the worst figures of
+// each line and of the mesh beyond it, one short line each, so that no line of the box wraps.
+QString VerdictMessage(const ComplianceResult& r, const QFontMetrics& metrics) {
+  const QString verdict = Q(r.Verdict());
+  const QString colon = QStringLiteral("：");
+  const qsizetype cut = verdict.indexOf(colon);
+  QString text = cut < 0 ? Wrapped(verdict, metrics, kUnwrappedWidth)
+                         : verdict.left(cut) + QLatin1Char('\n') +
+                               Wrapped(verdict.mid(cut + colon.size()), metrics, kUnwrappedWidth);
+  std::string figures = "\n";
   for (const LineCheck& l : r.lines) {
-    text += "\n" + FormatGeneral(l.distance / kMetre) + " m ライン：最大 " + FormatTimeSeconds(l.worst.hours) + "（規制 " +
-            FormatGeneral(l.limit) + " 時間、余裕 " + Signed(l.margin()) + "）";
+    figures += "\n" + FormatGeneral(l.distance / kMetre) + " m ライン：最大 " + FormatTimeSeconds(l.worst.hours) +
+               "，規制 " + FormatGeneral(l.limit) + " 時間，" + Margin(l);
   }
   for (const RegionCheck& g : r.region) {
-    text += "\n" + FormatGeneral(g.distance / kMetre) + " m の外側：";
-    text += g.worst ? "規制時間以上 " + std::to_string(g.cells) + " セル、最大 " + FormatTimeSeconds(g.worst->hours)
-                    : std::string("規制時間以上のセルなし");
+    figures += "\n" + FormatGeneral(g.distance / kMetre) + " m の外側：";
+    figures += g.worst ? "規制時間以上 " + std::to_string(g.cells) + " セル，最大 " + FormatTimeSeconds(g.worst->hours)
+                       : std::string("規制時間以上のセルなし");
   }
-  return text;
+  return text + Q(figures);
 }
 
 }  // namespace
@@ -76,7 +118,7 @@ void TForm1::Button26Click() {
                             ui->Button8, ui->Button9, ui->Button11, ui->Button26});
   SelectionExport exported;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, QStringLiteral("CAD で敷地境界線を選択（Enter：確定，Esc：取り消し）"));
     exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
   }
   for (const WindowMessage& m : ExportMessages(exported)) ShowMessage(m.text, m.caption);
@@ -90,7 +132,7 @@ void TForm1::Button26Click() {
   if (result.outcome.stopped()) return;
   if (result.outcome.refused()) return ShowMessage(Q(result.outcome.message));
   InsertDrawingExploded(ComplianceDrawing(result, p, ExportLines), "-INsERT", AtOrigin());
-  ShowMessage(Q(VerdictMessage(result)));
+  ShowMessage(VerdictMessage(result, QFontMetrics(font())));
 }
 
 }  // namespace zole

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "app/form1.h"
+#include "app/point_grid.h"
 #include "app/string_grid.h"
 #include "dxf/reader.h"
 #include "dxf/segments.h"
@@ -13,6 +14,7 @@
 #include "evaluation/specific_points.h"
 #include "geometry/number_text.h"
 #include "host/selection_export.h"
+#include "study/params.h"
 #include "ui_form1.h"
 
 namespace zole {
@@ -26,6 +28,11 @@ const QString kRecalculate = QStringLiteral("再計算");
 const QString kStop = QStringLiteral("中止");
 const QString kNoBuildingData = QStringLiteral("建物データがありません．");
 const QString kNoPointData = QStringLiteral("測定点データがありません．");
+const QString kPickingPoints = QStringLiteral("CAD で測定点を指示（Enter：終了，Esc：取り消し）");
+const QString kSelectingMarks = QStringLiteral("CAD で測定点のマーク（円と番号）を選択（Enter：確定）");
+const QString kSelectingSite = QStringLiteral("CAD で敷地の線分を選択（Enter：確定）");
+const QString kSelectingOutline = QStringLiteral("CAD で輪郭を作る線分を選択（Enter：確定）");
+const QString kPickingObject = QStringLiteral("CAD で線分にする図形を１つ選択");
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -46,27 +53,10 @@ std::vector<SpecificPoint> GridPoints(const QTableWidget& grid) {
   return rows;
 }
 
-bool AnyRowWithPoint(const QTableWidget& grid) {
-  for (int r = 1; r < RowCount(grid); ++r) {
-    if (!Cell(grid, 1, r).isEmpty() && !Cell(grid, 2, r).isEmpty()) return true;
-  }
-  return false;
-}
-
 void ClearTimes(QTableWidget& grid, int row) {
   for (int c = kFirstTimeColumn; c < std::min(grid.columnCount(), kFirstTimeColumn + kClearedColumns); ++c) {
     SetCell(grid, c, row, {});
   }
-}
-
-void ShowListed(QTableWidget& grid, const std::vector<ListedPoint>& listed) {
-  SetRowCount(grid, static_cast<int>(listed.size()) + 1);
-  for (std::size_t i = 0; i < listed.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    for (int c = 0; c < 5; ++c) SetCell(grid, c, row, Q(listed[i].cells[static_cast<std::size_t>(c)]));
-    for (int c = 5; c < kTokuteiColumns; ++c) SetCell(grid, c, row, {});
-  }
-  if (!listed.empty()) SetCurrentRow(grid, 1);
 }
 
 std::vector<TokuteiRow> GridTable(const QTableWidget& grid) {
@@ -150,55 +140,76 @@ void TForm1::GetTokuteiJikan() {
   }
 }
 
-void TForm1::Button21Click() {
-  const CommandTurn turn(commandRunning_);
-  if (!turn.granted()) return;
-  if (!ActivateHostOrSay()) return;
-  std::vector<TAcadPoint> picked;
-  std::vector<std::string> names;
+std::optional<bool> TForm1::AskAppend(const QTableWidget& grid) {
+  if (!AnyRowWithPoint(grid)) return false;
+  const std::optional<int> choice =
+      Ask(QStringLiteral("一覧にはすでに測定点があります．新しい測定点を一覧の後に追加しますか，一覧を置き換えますか？"),
+          {QStringLiteral("追加"), QStringLiteral("置き換え")});
+  if (!choice) return std::nullopt;
+  return *choice == 0;
+}
+
+std::vector<ListedPoint> TForm1::PickSuccessivePoints() {
+  std::vector<ListedPoint> listed;
   PickResult pick;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, kPickingPoints);
     for (;;) {
       pick = link_.PickPoint();
       if (pick.status != PromptResult::Finished) break;
-      const TAcadPoint& at = pick.point;
-      picked.push_back(at);
-      // Without a text nearby the point takes its row number, not a name an earlier list left.
-      names.push_back(NameNear(at).value_or(std::to_string(picked.size())));
+      // Off a mark the point takes its row number, not a name an earlier list left; its z is
+      // its measuring plane.
+      listed.push_back(ListedRow(listed.size() + 1, pick.point, MarkNameAt(pick.point).value_or(std::string())));
     }
   }
-  // The points picked before the CAD stopped answering are kept.
   for (const WindowMessage& m : PickMessages(pick)) ShowMessage(m.text, m.caption);
-  if (picked.empty()) return;
-  std::vector<ListedPoint> listed;
-  for (std::size_t i = 0; i < picked.size(); ++i) {
-    const TAcadPoint& p = picked[i];
-    listed.push_back({p,
-                      {std::to_string(i + 1), FormatGeneral(static_cast<double>(p.x)),
-                       FormatGeneral(static_cast<double>(p.y)), names[i],
-                       FormatGeneral(static_cast<double>(p.z / kMetre))}});
+  // Escape cancels the whole series; the points picked before the CAD stopped answering stay.
+  if (pick.escaped) return {};
+  return listed;
+}
+
+std::vector<ListedPoint> TForm1::MarksSelected(const QString& waitingFor) {
+  std::vector<TTempPoint> points;
+  std::vector<WindowMessage> said;
+  bool selected = false;
+  {
+    AwayInCad away(*this, waitingFor);
+    SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
+    said = ExportMessages(exported);
+    selected = exported.count > 0;
+    if (selected) points = MeasuringMarks(exported.drawing, MeasuringMarkLayers());
   }
-  ShowListed(*ui->StringGrid2, listed);
-  GetTokuteiJikan();
+  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
+  if (selected && points.empty()) {
+    const QString layer = ui->MarkLayerBox->text().trimmed();
+    ShowMessage(layer.isEmpty() ? QStringLiteral("選択した図形に測定点のマーク（円）がありません．")
+                                : QStringLiteral("選択した図形に画層「%1」の測定点のマーク（円）がありません．"
+                                                 "測定点の画層は設定１で指定します．")
+                                      .arg(layer));
+  }
+  return TempPointsToSG(std::move(points));
+}
+
+bool TForm1::ListPointsFromCad(QTableWidget& grid, const std::optional<QString>& marksWaitingFor) {
+  if (!ActivateHostOrSay()) return false;
+  const std::optional<bool> append = AskAppend(grid);
+  if (!append) return false;
+  const std::vector<ListedPoint> listed = marksWaitingFor ? MarksSelected(*marksWaitingFor) : PickSuccessivePoints();
+  if (listed.empty()) return false;
+  ShowPointList(grid, listed, *append);
+  return true;
+}
+
+void TForm1::Button21Click() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (ListPointsFromCad(*ui->StringGrid2, std::nullopt)) GetTokuteiJikan();
 }
 
 void TForm1::Button22Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!ActivateHostOrSay()) return;
-  std::vector<TTempPoint> points;
-  std::vector<WindowMessage> said;
-  {
-    AwayInCad away(*this);
-    SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    said = ExportMessages(exported);
-    if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
-  }
-  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
-  if (points.empty()) return;
-  ShowListed(*ui->StringGrid2, TempPointsToSG(std::move(points)));
-  GetTokuteiJikan();
+  if (ListPointsFromCad(*ui->StringGrid2, kSelectingMarks)) GetTokuteiJikan();
 }
 
 void TForm1::Button23Click() {
@@ -248,11 +259,13 @@ void TForm1::Edit6Change() { ui->Button15->setEnabled(false); }
 void TForm1::Button20Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
+  const std::string layer = ui->BoundaryLayerBox->text().toStdString();
+  if (const Outcome o = CheckLayerName(layer); o.refused()) return ShowMessage(Q(o.message));
   if (!ActivateHostOrSay()) return;
   std::vector<TLineEnt> segments;
   std::vector<WindowMessage> said;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, kSelectingSite);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
     said = ExportMessages(exported);
     if (exported.count >= 1) {
@@ -271,7 +284,7 @@ void TForm1::Button20Click() {
   // An outline that cannot be traced draws nothing, without a word.
   if (boundary.lines.empty()) return;
   // A CAD gone meanwhile is said by the insertion, with the file the lines were saved to.
-  InsertDrawingExploded(BoundaryDrawing(boundary, ExportLines), "-INsert", AtOrigin());
+  InsertDrawingExploded(BoundaryDrawing(boundary, ExportLines, layer), "-INsert", AtOrigin());
 }
 
 void TForm1::Button1Click() {
@@ -282,7 +295,7 @@ void TForm1::Button1Click() {
   std::vector<WindowMessage> said;
   bool selected = false;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, kSelectingOutline);
     SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
     said = ExportMessages(exported);
     selected = exported.count >= 1;
@@ -324,7 +337,7 @@ void TForm1::Button19Click() {
   if (!ActivateHostOrSay()) return;
   std::vector<WindowMessage> said;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, kPickingObject);
     SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
     said = ExportMessages(exported);
     bool drawn = true;

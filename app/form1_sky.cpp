@@ -23,6 +23,7 @@ constexpr int kAreaTimeoutS = 10;  // a CAD slower than the pause above, to fini
 const QString kNoAreaMessage = QStringLiteral("AutoCAD / LT が面積を返さなかったため，天空率を挿入できませんでした．");
 constexpr int kBatchDecimals = 12;  // the batch's typed position and angle
 const QString kNoBuildingData = QStringLiteral("建物データがありません．");
+const QString kOnOrInsideMessage = QStringLiteral("測定点が建物の壁上または内部にあるため，天空率を計算できません．");
 
 // The area text of the CAD's answer to "aREa O LAST " in its history; empty when it gave none.
 // The Japanese CAD says "面積 = …" (older ones "領域 = …"), the English one "Area = …".
@@ -58,13 +59,13 @@ void TForm1::SkyPointCommand(int typ) {
 
   std::vector<WindowMessage> said;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, QStringLiteral("CAD で測定点を指示（Esc：取り消し）"));
     const PickResult pick = link_.PickPoint();
     said = PickMessages(pick);
     if (pick.status == PromptResult::Finished) {
       p.map.point = pick.point;
       p.map.point.z = 0;
-      if (const auto found = NameNear(pick.point)) {
+      if (const auto found = MarkNameAt(pick.point)) {
         numberBox.setText(QString::fromStdString(*found));
         name = *found;
       }
@@ -112,6 +113,11 @@ bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::option
     WindowRunContext ctx = RunContextFor({ui->Button10, ui->Button7});
     const SkyPointResult r = zole::MeasureSkyPoint(p, ws.AryBuild, ws, ctx);
     if (r.stopped) return false;
+    // No map of a point with no sky of its own: the batch goes on with the next row.
+    if (r.refusal() == SkyRefusal::OnOrInside) {
+      said.push_back({kOnOrInsideMessage, {}});
+      return batch;
+    }
     const double turnDegrees = batch ? at->degrees : SkyInsertAngle(map.north, ui->CheckBox10->isChecked());
     if (batch) {
       const Placement place{FormatFixed(static_cast<double>(at->point.x), kBatchDecimals) + "," +
@@ -130,7 +136,7 @@ bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::option
       IDPOINT2 = centre;
     }
     if (r.projection.pieces.size() < 3) return true;
-    if (!r.outline.ok) {
+    if (r.failed()) {
       said.push_back({QString::fromUtf8(kSkyFailedMessage), {}});
       return true;
     }

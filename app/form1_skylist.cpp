@@ -3,9 +3,11 @@
 // without drawing; the selected row's map (Button13, Button14) and the maps of all rows side
 // by side (Button18, Button24) are drawn as the single-point maps of page 天空１ are.
 
+#include <QStringList>
 #include <QTableWidget>
 
 #include "app/form1.h"
+#include "app/point_grid.h"
 #include "app/string_grid.h"
 #include "dxf/reader.h"
 #include "evaluation/point_list.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr double kMetre = 1000;       // plane heights are in metres, the drawing in millimetres
 constexpr int kFactorDecimals = 3;    // columns 5 and 6
+constexpr int kNameColumn = 3;  // takes the width the values leave
 constexpr int kPlaneColumn = 4;
 constexpr int kInscribedColumn = 5;
 constexpr int kCircumscribedColumn = 6;
@@ -28,6 +31,8 @@ constexpr double kDefaultNorth = 90;  // the batch's angle when the north box is
 const QString kNoBuildingData = QStringLiteral("建物データがありません．");
 const QString kNoPointData = QStringLiteral("測定点データがありません．");
 const QString kNoRowSelected = QStringLiteral("測定点データが選択されていません．");
+const QString kInsideRowsMessage =
+    QStringLiteral(" 行目の測定点は建物の壁上または内部にあるため，天空率を計算できません．");
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -59,18 +64,6 @@ RowReading ReadRow(const QTableWidget& grid, int row, double plane) {
   r.point = TAcadPoint{number(1), number(2), 0};
   if (!Cell(grid, kPlaneColumn, row).isEmpty()) r.plane = number(kPlaneColumn);
   return r;
-}
-
-// The rows of a new list: columns 0 to 4 from the listing, the sky factors cleared.
-void ShowListed(QTableWidget& grid, const std::vector<ListedPoint>& listed) {
-  SetRowCount(grid, static_cast<int>(listed.size()) + 1);
-  for (std::size_t i = 0; i < listed.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    for (int c = 0; c < kInscribedColumn; ++c) SetCell(grid, c, row, Q(listed[i].cells[static_cast<std::size_t>(c)]));
-    SetCell(grid, kInscribedColumn, row, {});
-    SetCell(grid, kCircumscribedColumn, row, {});
-  }
-  if (!listed.empty()) SetCurrentRow(grid, 1);
 }
 
 }  // namespace
@@ -108,6 +101,7 @@ void TForm1::RecalculateSkyList() {
 
   QTableWidget& grid = *ui->StringGrid1;
   bool finished = true;
+  QStringList insideRows;  // rows whose point stands on a wall or inside a building
   {
     const ScopedDisable busy({ui->Button9});
     WindowRunContext ctx = RunContextFor({ui->Button10, ui->Button7});
@@ -130,7 +124,7 @@ void TForm1::RecalculateSkyList() {
       map.point = row.point;
       map.plane = plane * kMetre;
       map.elevation = map.plane;
-      const SkyFactors f = RecalculateSkyPoint(map, ws.AryBuild, ws, ctx);
+      const SkyFactors f = RecalculateSkyPoint(map, ws.AryBuild, ctx);
       if (f.stopped) {
         finished = false;
         break;
@@ -139,9 +133,12 @@ void TForm1::RecalculateSkyList() {
         SetCell(grid, kInscribedColumn, r, Q(FormatFixed(*f.inscribed, kFactorDecimals)));
         SetCell(grid, kCircumscribedColumn, r, Q(FormatFixed(*f.circumscribed, kFactorDecimals)));
       }
+      if (f.missing == SkyRefusal::OnOrInside) insideRows.push_back(QString::number(r));
       SetCurrentRow(grid, r);
     }
   }
+  if (!insideRows.isEmpty()) ShowMessage(insideRows.join(QStringLiteral(", ")) + kInsideRowsMessage);
+  FitColumns(grid, kNameColumn);
   // Stopped or refused: the values shown are not all current, the drawing buttons stay as they were.
   if (!finished) return;
   for (QPushButton* b : {ui->Button13, ui->Button14, ui->Button18, ui->Button24}) b->setEnabled(true);
@@ -150,46 +147,17 @@ void TForm1::RecalculateSkyList() {
 void TForm1::Button12Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!ActivateHostOrSay()) return;
-  std::vector<ListedPoint> listed;
-  PickResult pick;
-  {
-    AwayInCad away(*this);
-    for (;;) {
-      pick = link_.PickPoint();
-      if (pick.status != PromptResult::Finished) break;
-      const TAcadPoint& at = pick.point;
-      const std::string number = std::to_string(listed.size() + 1);
-      // Without a text nearby the point takes its number, not a name an earlier list left.
-      const std::string name = NameNear(at).value_or(number);
-      // The picked point's z is its measuring plane.
-      listed.push_back({at,
-                        {number, FormatGeneral(static_cast<double>(at.x)), FormatGeneral(static_cast<double>(at.y)),
-                         name, FormatGeneral(static_cast<double>(at.z / kMetre))}});
-    }
-  }
-  // The points picked before the CAD stopped answering are kept.
-  for (const WindowMessage& m : PickMessages(pick)) ShowMessage(m.text, m.caption);
-  if (listed.empty()) return;
-  ShowListed(*ui->StringGrid1, listed);
+  if (!ListPointsFromCad(*ui->StringGrid1, std::nullopt)) return;
+  FitColumns(*ui->StringGrid1, kNameColumn);
   RecalculateSkyList();
 }
 
 void TForm1::Button16Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (!ActivateHostOrSay()) return;
-  std::vector<TTempPoint> points;
-  std::vector<WindowMessage> said;
-  {
-    AwayInCad away(*this);
-    SelectionExport exported = ExportSelection(link_, places_.Exchange(), kExportWaitMs);
-    said = ExportMessages(exported);
-    if (exported.count > 0) points = PointsFromMarks(exported.drawing.DxfCircles, exported.drawing.DxfTexts);
-  }
-  for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
-  if (points.empty()) return;
-  ShowListed(*ui->StringGrid1, TempPointsToSG(std::move(points)));
+  const QString waitingFor = QStringLiteral("CAD で測定点のマーク（円と文字）を選択（Enter：確定）");
+  if (!ListPointsFromCad(*ui->StringGrid1, waitingFor)) return;
+  FitColumns(*ui->StringGrid1, kNameColumn);
   RecalculateSkyList();
 }
 
@@ -240,7 +208,7 @@ void TForm1::Button18Click(const QObject* sender) {
   if (!ActivateHostOrSay()) return;
   PickResult first;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, QStringLiteral("CAD で一括作図の位置を指示（Esc：取り消し）"));
     first = link_.PickPoint();
   }
   for (const WindowMessage& m : PickMessages(first)) ShowMessage(m.text, m.caption);

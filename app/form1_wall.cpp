@@ -1,11 +1,14 @@
-// Page 等時間, box 壁面/壁面等時間: the wall picked in the CAD as one line, the shadows on it by
+// Page 等時間, box 壁面/壁面等時間: the wall picked in the CAD as a line or as the picked side of
+// a polyline, as high as the entity's thickness (or as the user says), the shadows on it by
 // the hour drawn as its elevation, and its equal-time lines. With 壁線上に描く (CheckBox4) both
 // stand on the wall line; otherwise the user places the elevation and the lines follow it.
 
 #include <QLabel>
+#include <cmath>
 
 #include "app/form1.h"
 #include "dxf/reader.h"
+#include "dxf/segments.h"
 #include "evaluation/wall_equal_time.h"
 #include "evaluation/wall_lines.h"
 #include "geometry/number_text.h"
@@ -20,6 +23,12 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.295779513082320877;
 constexpr int kLastEvaluationItem = 2;
+constexpr double kMetre = 1000;  // the height is asked in metres, the drawing is in millimetres
+const QString kPickingWall = QStringLiteral("CAD で壁面の線分（線，またはポリラインの辺）を選択");
+const QString kNoWallSegment =
+    QStringLiteral("選択した図形には壁面にできる線分がありません．線，またはポリラインの辺を選択してください．");
+const QString kWallHeightAsked = QStringLiteral("壁の高さ（メートル）：");
+const QString kBadWallHeight = QStringLiteral("壁の高さは 0 より大きい数値（メートル）で指定してください．");
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -53,26 +62,35 @@ void TForm1::ConnectWall() { connect(ui->Button5, &QPushButton::clicked, this, &
 void TForm1::Button5Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
+  if (ws.AryBuild.empty()) return;
   if (!ActivateHostOrSay()) return;
   std::vector<WindowMessage> said;
-  std::optional<TLineEnt> wall;
+  bool selected = false;
+  std::optional<TLineEnt> picked;
   {
-    AwayInCad away(*this);
+    AwayInCad away(*this, kPickingWall);
     SelectionExport exported = ExportSingleSelection(link_, places_.Exchange(), kExportWaitMs);
     said = ExportMessages(exported);
-    if (exported.count > 0) {
+    selected = exported.count > 0;
+    if (selected) {
       if (auto lines = ReadExportLines(places_.Exchange())) ExportLines = std::move(*lines);
-      const std::vector<TAcadLineBlk>& lines = exported.drawing.DxfLines;
-      if (!lines.empty() && !ws.AryBuild.empty()) {
-        TLineEnt picked;
-        picked.st = lines.front().st;
-        picked.ed = lines.front().ed;
-        wall = OrientWall(picked, ws.AryBuild.front().st);
-      }
+      picked = PickedWallSegment(ConvertToLines(exported.drawing, kChordsPerTurn, false), exported.pickPoint);
     }
   }
   for (const WindowMessage& m : said) ShowMessage(m.text, m.caption);
-  if (!wall) return;
+  if (selected && !picked) return ShowMessage(kNoWallSegment);
+  if (!picked) return;
+  // A line on the ground without a thickness says nothing of the wall's height.
+  if (picked->st.z <= 0 && picked->ed.z <= 0) {
+    const std::optional<QString> answer = AskText(kWallHeightAsked, wallHeightText_);
+    if (!answer) return;
+    const std::optional<double> metres = ParseNumber(answer->trimmed().toStdString());
+    if (!metres || !(*metres > 0) || !std::isfinite(*metres * kMetre)) return ShowMessage(kBadWallHeight);
+    wallHeightText_ = answer->trimmed();
+    picked->st.z = picked->ed.z = *metres * kMetre;
+  }
+  const std::optional<TLineEnt> wall = OrientWall(*picked, ws.AryBuild.front().st);
+  if (!wall) return ShowMessage(kNoWallSegment);
   KabeSeg = *wall;
   DrawKabeLine();
   if (ui->CheckBox4->isChecked()) DrawKabeTouji();
@@ -115,6 +133,7 @@ void TForm1::DrawKabeTouji() {
                                                  : settings::kWall.evaluation.fallback);
   p.tenth = ui->CheckBox2->isChecked();
   p.smoothing = ui->UpDown5->position();
+  p.layer = ui->Edit31->text().toStdString();
   if (const Outcome o = CheckWallEqualTimeParams(p); o.refused()) return ShowMessage(Q(o.message));
 
   ui->Label26->clear();

@@ -69,8 +69,9 @@ Key KeyOf(const Setting& s) {
 
 // In reading order. Writing differs in two places, see WriteOrder().
 std::vector<Setting> ReadOrder() {
-  using settings::kEqualTime, settings::kHourly, settings::kRatioTable, settings::kSite,
-      settings::kSky, settings::kSpecificPoints, settings::kWall, settings::kWindow;
+  using settings::kBoundary, settings::kEqualTime, settings::kHourly, settings::kMeasuringMarks,
+      settings::kRatioTable, settings::kSite, settings::kSky, settings::kSpecificPoints, settings::kWall,
+      settings::kWindow;
   std::vector<Setting> s = {
       WindowLeft{kWindow.left},
       WindowTop{kWindow.top},
@@ -132,6 +133,8 @@ std::vector<Setting> ReadOrder() {
       CheckBox{kRatioTable.threeDecimals, &Form::CheckBox12},
       TextBox{kEqualTime.limit5, &Form::Edit50},
       TextBox{kEqualTime.limit10, &Form::Edit51},
+      TextBox{kBoundary.layer, &Form::BoundaryLayerBox},
+      TextBox{kMeasuringMarks.layer, &Form::MarkLayerBox},
   };
   s.insert(s.end(), rest.begin(), rest.end());
   return s;

@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTranslator>
 
 #include "app/form1.h"
+#include "app/qt_translation.h"
 #include "app/window_clock.h"
 #include "settings/file_places.h"
 
@@ -23,6 +25,9 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zole"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zole"));
+  // Without the translation the standard dialogs speak English; the window works the same.
+  QTranslator qtTexts;
+  zole::InstallJapaneseQtTexts(app, qtTexts, zole::QtTranslationFolders(QCoreApplication::applicationDirPath()));
 
   const zole::FilePlaces places = zole::ChooseFilePlaces(
       QCoreApplication::applicationFilePath().toStdString(),

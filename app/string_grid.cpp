@@ -1,5 +1,7 @@
 #include "app/string_grid.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -75,6 +77,26 @@ void ReverseDataRows(QTableWidget& grid) {
       SetCell(grid, c, a, Cell(grid, c, b));
       SetCell(grid, c, b, top);
     }
+  }
+}
+
+void FitColumns(QTableWidget& grid, int stretch) {
+  const QAbstractItemView& view = grid;  // where the cells' width hint is public
+  int total = 0;
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    const int wanted = std::max(view.sizeHintForColumn(c), grid.horizontalHeader()->sectionSizeHint(c));
+    grid.setColumnWidth(c, wanted);
+    total += wanted;
+  }
+  // The view's width inside the frame, less the vertical scroll bar once the rows need one.
+  const int frame = 2 * grid.frameWidth();
+  int available = grid.width() - frame;
+  const int rowsHeight = grid.rowCount() * grid.verticalHeader()->defaultSectionSize();
+  if (rowsHeight > grid.height() - frame - grid.horizontalHeader()->height()) {
+    available -= grid.verticalScrollBar()->sizeHint().width();
+  }
+  if (stretch >= 0 && stretch < grid.columnCount() && total < available) {
+    grid.setColumnWidth(stretch, grid.columnWidth(stretch) + available - total);
   }
 }
 

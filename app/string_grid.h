@@ -28,4 +28,8 @@ QString TabSeparatedText(const std::vector<QStringList>& rows);
 // Rows 1 .. RowCount-1 in reverse order; the header stays.
 void ReverseDataRows(QTableWidget& grid);
 
+// Every column as wide as its header and its widest cell need (nothing elided), and the width
+// the view has left over given to column `stretch`, so that the columns fill the view.
+void FitColumns(QTableWidget& grid, int stretch);
+
 }  // namespace zole

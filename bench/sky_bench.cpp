@@ -1,7 +1,8 @@
 // The recalculation of a measuring point list (再計算) on the sample site: 200 points on a ring
 // 20 m to 60 m from the planned building's centre, type B at 1:200, one thread; both triangle
-// values and the exact sky factor of every point. Beside it the same run with the outline
-// traced by the straightforward operations (the tests' oracle), whose values must be the same.
+// values and the exact sky factor of every point. Beside it the sky maps of the same points as
+// a drawing makes them, and their outline traced by the straightforward operations (the
+// tests' oracle), whose values must be the same.
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "geometry/primitives.h"
-#include "sky/exact_sky_factor.h"
+#include "sky/sky_envelope.h"
 #include "sky/sky_map.h"
 #include "sky/sky_outline.h"
+#include "sky/sky_point.h"
 #include "sky/sky_recalc.h"
 #include "study/buildings.h"
 #include "tests/geometry/outline_oracle.h"
@@ -69,38 +72,13 @@ SkyMapParams TypeB() {
   return map;
 }
 
-// One row of the list: both triangle values and the exact one.
-struct Row {
-  SkyFactors triangles;
-  double exact = 0;
-  bool operator==(const Row& o) const {
-    return triangles.inscribed == o.triangles.inscribed && triangles.circumscribed == o.triangles.circumscribed &&
-           exact == o.exact;
-  }
-};
-
-// What RecalculateSkyPoint does, with the outline traced by the straightforward operations.
-SkyFactors StraightforwardPoint(const SkyMapParams& map, Workspace& ws, RunContext& ctx) {
-  const SkyProjection projection = ProjectSky(map, SampleSite(), ctx);
-  if (projection.pieces.size() < 3) return {};
-  SkyOutline outline;
-  Outlines traced = oracle::TraceOutlines(projection.pieces, ws, ctx);
-  for (auto& chain : traced.chains) {
-    if (chain.size() >= 3) outline.regions.push_back(std::move(chain));
-  }
-  outline.ok = !traced.stopped && !traced.failed && !outline.regions.empty();
-  if (!outline.ok) return {};
-  return MeasureListTriangles(map, outline, projection.rows);
-}
-
-std::vector<Row> FastList(const std::vector<TAcadPoint>& points) {
+std::vector<SkyFactors> List(const std::vector<TAcadPoint>& points) {
   QuietRunContext ctx;
-  Workspace ws;
   SkyMapParams map = TypeB();
-  std::vector<Row> out;
+  std::vector<SkyFactors> out;
   for (const TAcadPoint& p : points) {
     map.point = p;
-    out.push_back({RecalculateSkyPoint(map, SampleSite(), ws, ctx), MeasureExactSkyFactor(map, SampleSite(), ctx).percent});
+    out.push_back(RecalculateSkyPoint(map, SampleSite(), ctx));
   }
   return out;
 }
@@ -109,9 +87,9 @@ void BM_SkyList(benchmark::State& state) {
   const std::vector<TAcadPoint> points = Ring();
   int complete = 0;
   for (auto _ : state) {
-    const std::vector<Row> list = FastList(points);
+    const std::vector<SkyFactors> list = List(points);
     complete = 0;
-    for (const Row& r : list) complete += r.triangles.complete() ? 1 : 0;
+    for (const SkyFactors& f : list) complete += f.complete() ? 1 : 0;
     benchmark::DoNotOptimize(list.data());
   }
   state.counters["points"] = kPoints;
@@ -120,73 +98,96 @@ void BM_SkyList(benchmark::State& state) {
 BENCHMARK(BM_SkyList)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Where the time of the list goes: each step over all 200 points, its inputs made beforehand.
-enum class Step { Projection, Outline, Triangles, Exact };
+enum class Step { Envelope, Triangles };
 
 void BM_SkyListStep(benchmark::State& state) {
   const auto step = static_cast<Step>(state.range(0));
   const std::vector<TAcadPoint> points = Ring();
   QuietRunContext ctx;
-  Workspace ws;
-  SkyMapParams map = TypeB();
-  std::vector<SkyMapParams> maps;
-  std::vector<SkyProjection> projections;
-  std::vector<SkyOutline> outlines;
-  for (const TAcadPoint& p : points) {
-    map.point = p;
-    maps.push_back(map);
-    projections.push_back(ProjectSky(map, SampleSite(), ctx));
-    outlines.push_back(TraceSkyOutline(projections.back().pieces, 1, ws, ctx, false));
-  }
+  std::vector<SkyEnvelope> envelopes;
+  for (const TAcadPoint& p : points) envelopes.push_back(TraceSkyEnvelope(SampleSite(), p, 0, ctx));
+  TriangleParams t;
+  t.scale = TypeB().scale;
+  t.radius = TypeB().type.radius;
   for (auto _ : state) {
-    for (std::size_t i = 0; i < maps.size(); ++i) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
       switch (step) {
-        case Step::Projection:
-          benchmark::DoNotOptimize(ProjectSky(maps[i], SampleSite(), ctx));
-          break;
-        case Step::Outline:
-          benchmark::DoNotOptimize(TraceSkyOutline(projections[i].pieces, 1, ws, ctx, false));
+        case Step::Envelope:
+          benchmark::DoNotOptimize(TraceSkyEnvelope(SampleSite(), points[i], 0, ctx));
           break;
         case Step::Triangles:
-          benchmark::DoNotOptimize(MeasureListTriangles(maps[i], outlines[i], projections[i].rows));
-          break;
-        case Step::Exact:
-          benchmark::DoNotOptimize(MeasureExactSkyFactor(maps[i], SampleSite(), ctx));
+          for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
+            t.mode = mode;
+            benchmark::DoNotOptimize(MeasureTriangles(envelopes[i], t));
+          }
           break;
       }
     }
   }
-  std::size_t pieces = 0;
-  for (const SkyProjection& p : projections) pieces += p.pieces.size();
-  state.counters["pieces_per_point"] = static_cast<double>(pieces) / static_cast<double>(points.size());
-  state.SetLabel(step == Step::Projection ? "projection"
-                 : step == Step::Outline  ? "outline"
-                 : step == Step::Triangles ? "triangles"
-                                          : "exact");
+  state.SetLabel(step == Step::Envelope ? "envelope" : "triangles");
 }
-BENCHMARK(BM_SkyListStep)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_SkyListStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->MinTime(1);
 
-void BM_SkyListStraightforward(benchmark::State& state) {
+// The sky map of every point as a drawing makes it (projection, traced outline, the mode's
+// triangles and their positions), with the outline traced by the fast operations and, once,
+// by the straightforward ones (the tests' oracle): the AREA mode's values must be the same.
+SkyPointParams MapPoint(const TAcadPoint& p, SkyAreaMode mode) {
+  SkyPointParams sp;
+  sp.map = TypeB();
+  sp.map.point = p;
+  sp.mode = mode;
+  sp.matchPositions = mode != SkyAreaMode::Area;
+  return sp;
+}
+
+void BM_SkyMap(benchmark::State& state) {
   const std::vector<TAcadPoint> points = Ring();
-  std::vector<Row> list;
   for (auto _ : state) {
     QuietRunContext ctx;
     Workspace ws;
-    SkyMapParams map = TypeB();
-    list.clear();
     for (const TAcadPoint& p : points) {
-      map.point = p;
-      list.push_back({StraightforwardPoint(map, ws, ctx), MeasureExactSkyFactor(map, SampleSite(), ctx).percent});
+      benchmark::DoNotOptimize(MeasureSkyPoint(MapPoint(p, SkyAreaMode::Planned), SampleSite(), ws, ctx));
     }
-    benchmark::DoNotOptimize(list.data());
   }
-  // The two runs must agree value for value; a difference is counted, not hidden.
-  const std::vector<Row> fast = FastList(points);
+  state.counters["points"] = kPoints;
+}
+BENCHMARK(BM_SkyMap)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The AREA mode's sky factor with the outline traced by the straightforward operations.
+std::optional<double> StraightforwardArea(const TAcadPoint& p, Workspace& ws, RunContext& ctx) {
+  const SkyProjection projection = ProjectSky(MapPoint(p, SkyAreaMode::Area).map, SampleSite(), ctx);
+  SkyOutline outline;
+  Outlines traced = oracle::TraceOutlines(projection.pieces, ws, ctx);
+  for (auto& chain : traced.chains) {
+    if (chain.size() >= 3) outline.regions.push_back(std::move(chain));
+  }
+  if (traced.stopped || traced.failed || outline.regions.empty()) return std::nullopt;
+  return MeasureByArea(OutlineArea(outline), TypeB().scale, TypeB().type.radius).skyFactor;
+}
+
+void BM_SkyMapStraightforward(benchmark::State& state) {
+  const std::vector<TAcadPoint> points = Ring();
+  std::vector<std::optional<double>> slow;
+  for (auto _ : state) {
+    QuietRunContext ctx;
+    Workspace ws;
+    slow.clear();
+    for (const TAcadPoint& p : points) slow.push_back(StraightforwardArea(p, ws, ctx));
+    benchmark::DoNotOptimize(slow.data());
+  }
+  // The two tracings must agree value for value; a difference is counted, not hidden.
+  QuietRunContext ctx;
+  Workspace ws;
   int differ = 0;
-  for (std::size_t i = 0; i < fast.size(); ++i) differ += fast[i] == list[i] ? 0 : 1;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SkyPointResult fast = MeasureSkyPoint(MapPoint(points[i], SkyAreaMode::Area), SampleSite(), ws, ctx);
+    const std::optional<double> value = fast.area ? std::optional(fast.area->skyFactor) : std::nullopt;
+    differ += value == slow[i] ? 0 : 1;
+  }
   state.counters["points"] = kPoints;
   state.counters["differ"] = differ;
 }
-BENCHMARK(BM_SkyListStraightforward)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SkyMapStraightforward)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace zole

@@ -31,6 +31,14 @@ void AddSiteOptions(CLI::App& sub, Options& o, const char* what) {
   sub.add_option("-o,--output", o.output, "Write the result drawing to this DXF file")->check(FileName());
 }
 
+// The drawing with its block references placed, every layer given holding something.
+DxfDrawing PlacedSiteDrawing(const std::string& file, const std::vector<std::string>& layers) {
+  DxfDrawing drawing = ReadDxfInput(file).drawing;
+  ExpandBlockReferences(drawing);  // SiteSegments names those left out
+  CheckLayersGiven(drawing, layers, "--layer", file);
+  return drawing;
+}
+
 std::vector<std::string> ExportLinesOf(const std::string& file) {
   return ReadExportLines(file).value_or(std::vector<std::string>{});
 }
@@ -48,12 +56,13 @@ Runner AddBoundaryCommand(CLI::App& app) {
   return [sub, o]() -> int {
     if (!*sub) return -1;
     CheckOutputs({o->file}, {o->output, o->svg});
-    const DxfDrawing drawing = ReadDxfInput(o->file).drawing;
+    const DxfDrawing drawing = PlacedSiteDrawing(o->file, o->layers);
     const std::vector<TLineEnt> segments = SiteSegments(drawing, o->layers);
     if (segments.size() < 3) throw BadInput{o->file + ": fewer than three segments on the layers given"};
     Workspace ws;
     QuietRunContext ctx;
     const BoundaryLines b = MakeKyoukaisen(segments, ws, ctx);
+    ThrowIfRefused(CheckSiteOutline(segments, OutlineCorners(b.outline)), o->file);
     if (b.lines.empty()) throw BadInput{o->file + ": the segments on the layers given close no outline"};
     CommandOutputs files;
     if (!o->output.empty()) files.Drawing(BoundaryDrawing(b, ExportLinesOf(o->file)), o->output);
@@ -84,10 +93,11 @@ Runner AddOutlineCommand(CLI::App& app) {
   return [sub, o]() -> int {
     if (!*sub) return -1;
     CheckOutputs({o->file}, {o->output});
-    const std::vector<TLineEnt> segments = SiteSegments(ReadDxfInput(o->file).drawing, o->layers);
+    const std::vector<TLineEnt> segments = SiteSegments(PlacedSiteDrawing(o->file, o->layers), o->layers);
     Workspace ws;
     QuietRunContext ctx;
     const SiteOutline outline = TraceSiteOutline(segments, kDefaultOutlineAttempts, ws, ctx);
+    ThrowIfRefused(CheckSiteOutline(segments, outline.vertices), o->file);
     if (outline.vertices.empty()) {
       throw BadInput{std::string(kOutlineFailed) + " (" + std::to_string(segments.size()) +
                      " segments on the layers given)"};

@@ -8,11 +8,14 @@
 #include "cli/commands.h"
 #include "cli/dxf_input.h"
 #include "cli/evaluation_pictures.h"
+#include "cli/outputs.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
 #include "cli/svg_picture.h"
+#include "dxf/block_references.h"
 #include "dxf/names.h"
+#include "evaluation/boundary.h"
 #include "evaluation/compliance.h"
 #include "geometry/number_text.h"
 #include "geometry/sun.h"
@@ -149,7 +152,7 @@ Picture CompliancePicture(const DxfDrawing& drawing, const ComplianceResult& r, 
     std::vector<TAcadPoint> cross{{at.x - height / 2, at.y, 0}, {at.x + height / 2, at.y, 0}};
     picture.outlines.push_back({cross, false, kShadeColour, false});
     picture.outlines.push_back({{{at.x, at.y - height / 2, 0}, {at.x, at.y + height / 2, 0}}, false, kShadeColour, false});
-    picture.labels.push_back({what + " " + Hours(s.hours), {at.x + height / 2, at.y + height / 2, 0}, height, kShadeColour});
+    picture.labels.push_back({what + " " + Hours(s.hours), {at.x + height / 2, at.y + height / 2, 0}, height, kShadeColour, at});
   };
   for (const LineCheck& l : r.lines) mark(l.worst, FormatGeneral(l.distance / kMetre) + "m");
   for (const RegionCheck& g : r.region) {
@@ -173,7 +176,8 @@ Runner AddCheckCommand(CLI::App& app) {
   CLI::App* sub = app.add_subcommand(
       "check",
       "Compliance check (日影規制): whether the shadow beyond the 5 m line stays under X hours and beyond the 10 m "
-      "line under Y hours; exit 0 when it complies, 1 when it does not, 2 for bad input");
+      "line under Y hours; exit 0 when it complies, 1 when it does not, 2 for bad input, 4 when an output cannot be "
+      "written");
   AddStudyOptions(*sub, o->study);
   sub->get_option("BUILDINGS")->description("The drawing with the buildings and the site boundary (DXF)");
   sub->get_option("--layer")->description("Take buildings only from this layer (repeatable) [default: every layer but the site's]");
@@ -183,8 +187,10 @@ Runner AddCheckCommand(CLI::App& app) {
   sub->add_option("--limits", o->limits, "X,Y: hours allowed beyond the 5 m and the 10 m line (1.5 to 8.0 in halves)")
       ->delimiter(',')
       ->expected(2)
-      ->required();
-  sub->add_option("--pitch", o->pitch, "Metres between the points along a line, at most [default: 1]");
+      ->required()
+      ->check(FiniteNumber());
+  sub->add_option("--pitch", o->pitch, "Metres between the points along a line, at most [default: 1]")
+      ->check(FiniteNumber());
   sub->add_option("--eval", o->evalSeconds, "Step of the equal-time mesh (評価時間): 10, 30 or 60 seconds")
       ->check(CLI::IsMember({10, 30, 60}));
   sub->add_flag("--json", o->json, "Print the verdict and the figures as JSON");
@@ -205,8 +211,18 @@ Runner AddCheckCommand(CLI::App& app) {
     ThrowIfRefused(CheckComplianceParams(p));
 
     DxfDrawing drawing = ReadDxfInput(o->study.buildings).drawing;
+    ExpandBlockReferences(drawing);  // SiteSegments and BuildingsOf name those left out
+    CheckLayersGiven(drawing, o->siteLayers, "--site-layer", o->study.buildings);
+    CheckLayersGiven(drawing, o->study.layers, "--layer", o->study.buildings);
     const std::vector<TLineEnt> segments = SiteSegments(drawing, o->siteLayers);
     if (segments.size() < 3) throw BadInput{o->study.buildings + ": fewer than three segments on the site layers"};
+    {
+      // One site outline, found before the computation of minutes.
+      Workspace traced;
+      QuietRunContext quiet;
+      const BoundaryLines b = MakeKyoukaisen(segments, traced, quiet);
+      ThrowIfRefused(CheckSiteOutline(segments, OutlineCorners(b.outline)), o->study.buildings);
+    }
     // The site boundary is never a building: without --layer every other layer gives buildings.
     std::vector<std::string> layers = o->study.layers;
     if (layers.empty()) {
@@ -228,17 +244,16 @@ Runner AddCheckCommand(CLI::App& app) {
       TerminalRunContext ctx("日影規制の確認");
       r = CheckCompliance(p, segments, ws, mesh, ctx);
     }
-    if (r.outcome.stopped() || Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
-    }
+    if (r.outcome.stopped() || Interrupted()) throw Stopped{};
     ThrowIfRefused(r.outcome);
-    if (!o->study.output.empty()) WriteDrawing(ComplianceDrawing(r, p, site.exportLines), o->study.output);
+    CommandOutputs files;
+    if (!o->study.output.empty()) files.Drawing(ComplianceDrawing(r, p, site.exportLines), o->study.output);
     if (!o->study.svg.empty()) {
-      WriteText(RenderSvg(CompliancePicture(drawing, r, p, std::filesystem::path(o->study.buildings).filename().string(),
-                                            setup.latitudeText)),
-                o->study.svg);
+      files.Text(RenderSvg(CompliancePicture(drawing, r, p, std::filesystem::path(o->study.buildings).filename().string(),
+                                             setup.latitudeText)),
+                 o->study.svg);
     }
+    files.WriteAll();
     if (o->json) {
       std::cout << Json(r);
     } else {

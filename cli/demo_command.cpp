@@ -54,7 +54,8 @@ ShadowSite Tokyo() {
   return w;
 }
 
-// The embedded site as a file the reader can open; removed again when done.
+// The embedded site as a file the reader can open; removed again when done (a stop signal
+// meanwhile only asks the studies to stop, so that the file goes too).
 class TemporarySite {
  public:
   TemporarySite() : path_(std::filesystem::temp_directory_path() / ("zole-demo-site-" + std::to_string(::getpid()) + ".dxf")) {
@@ -69,6 +70,7 @@ class TemporarySite {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  TemporaryFilesSection section_;
   std::filesystem::path path_;
 };
 
@@ -113,6 +115,10 @@ Runner AddDemoCommand(CLI::App& app) {
   return [sub, out]() -> int {
     if (!*sub) return -1;
     const std::filesystem::path dir = *out;
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+      throw BadInput{"--out: " + dir.string() + " is not a folder; nothing was computed"};
+    }
     BuildingFile site;
     {
       const TemporarySite file;
@@ -161,10 +167,7 @@ Runner AddDemoCommand(CLI::App& app) {
     }
     if (hourlyResult.outcome.stopped() || equalResult.outcome.stopped() || pointsResult.outcome.stopped() ||
         wallLines.outcome.stopped() || wallEqualResult.outcome.stopped() || skyResult.stopped || skyList.stopped ||
-        Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
-    }
+        Interrupted()) throw Stopped{};
     const auto table = std::get<std::vector<std::string>>(ShadowRatioTable(RatioTableParams{"35", "41", "0"}));
 
     CommandOutputs files;
@@ -220,14 +223,15 @@ Runner AddDemoCommand(CLI::App& app) {
                    settings::DefaultNumber(settings::kSite.textHeight))),
                dir / "sky-list.svg");
 
-    // The folder is made only now, and removed again (when this run made it) if the files fail.
-    std::error_code ec;
+    // The folder is made only now, and removed again (when this run made it) if the files fail
+    // or a stop comes: from here a stop signal only asks the writing to stop.
+    const TemporaryFilesSection making;
     const bool existed = std::filesystem::exists(dir, ec);
     std::filesystem::create_directories(dir, ec);
     if (ec) throw WriteFailure{"cannot make " + dir.string() + ": " + ec.message()};
     try {
       files.WriteAll();
-    } catch (const WriteFailure&) {
+    } catch (...) {  // a write failure or a stop: nothing stays, not even the folder
       if (!existed) std::filesystem::remove(dir, ec);
       throw;
     }

@@ -99,10 +99,7 @@ Runner AddEqualTimeCommand(CLI::App& app) {
       r = DrawToujikan5A(p, ws, mesh, ctx);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (r.outcome.stopped() || Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
-    }
+    if (r.outcome.stopped() || Interrupted()) throw Stopped{};
     // The window inserts nothing when no contour came out; neither is a drawing written here.
     CommandOutputs files;
     if (!o->study.output.empty() && !r.contours.empty()) {

@@ -1,5 +1,6 @@
 #include "cli/evaluation_pictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cli/study_options.h"
@@ -76,7 +77,7 @@ Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, c
     }
     picture.outlines.push_back(std::move(marker));
     picture.labels.push_back({t.point.name + " " + FormatTimeSeconds(t.shadowHours),
-                              OffsetPoint(*t.point.at, radius, radius, 0), height, band.colour});
+                              OffsetPoint(*t.point.at, radius, radius, 0), height, band.colour, *t.point.at});
   }
   for (const Band& b : kBands) picture.legend.push_back({b.colour, b.legend, false});
   return picture;
@@ -138,6 +139,11 @@ std::string PointsTableText(const std::vector<TokuteiRow>& rows) {
 }
 
 std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers) {
+  std::vector<LeftOutReferences> leftOut = ExpandBlockReferences(drawing);
+  std::erase_if(leftOut, [&](const LeftOutReferences& g) {
+    return std::none_of(layers.begin(), layers.end(), [&](const std::string& l) { return SameName(g.layer, l); });
+  });
+  SayLeftOut(leftOut);
   KeepLayers(drawing, layers);
   return ConvertToLines(drawing, kChordsPerTurn, false);
 }
@@ -181,7 +187,8 @@ Picture WallPicture(const WallLinesResult& lines, const WallParams& params, cons
         picture.outlines.push_back({piece, false, kHourColour, h.dashed()});
         const TAcadPoint anchor = first ? piece.back() : piece.front();
         first = false;
-        picture.labels.push_back({FormatTimeHM(h.hour), PolarPoint(anchor, -kPi / 4, 0.2 * height), height, kHourColour});
+        picture.labels.push_back(
+            {FormatTimeHM(h.hour), PolarPoint(anchor, -kPi / 4, 0.2 * height), height, kHourColour, anchor});
       }
     }
   }

@@ -29,7 +29,8 @@ Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, c
                       const std::string& source, const std::string& latitudeText, const std::string& textHeight);
 
 // The segments of the layers as the selection's export gives them (curves as 64 chords a turn,
-// no extrusion edges): what the boundary lines and the outline are traced from.
+// no extrusion edges, block references placed): what the boundary lines and the outline are
+// traced from. References on the layers that cannot be placed are said on stderr.
 std::vector<TLineEnt> SiteSegments(DxfDrawing drawing, const std::vector<std::string>& layers);
 
 // The site with the 5 m and 10 m lines.

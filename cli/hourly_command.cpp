@@ -51,10 +51,7 @@ Runner AddHourlyCommand(CLI::App& app) {
       TerminalRunContext ctx("時刻日影図");
       r = DrawZoleLine(p, ws, ctx);
     }
-    if (r.outcome.stopped() || Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
-    }
+    if (r.outcome.stopped() || Interrupted()) throw Stopped{};
     CommandOutputs files;
     if (!o->study.output.empty()) {
       files.Drawing(HourlyDrawing(r.outlines, p.layer, p.textHeight, p.where.planeHeight), o->study.output);

@@ -6,12 +6,15 @@
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
+#include "cli/run_context.h"
 
 int main(int argc, char** argv) {
   using namespace zole::cli;
   CLI::App app{"zole-cli: sunlight studies (日影・天空率) from DXF drawings, without a CAD"};
   app.require_subcommand(1);
   app.set_version_flag("--version", "zole-cli 0.1");
+  app.footer(kExitCodesText);
+  const StopSignals stopSignals;
   std::vector<Runner> runners{
       AddRatioTableCommand(app),
       AddHourlyCommand(app),
@@ -43,7 +46,10 @@ int main(int argc, char** argv) {
     return kExitBadInput;
   } catch (const WriteFailure& e) {
     std::cerr << "zole-cli: " << e.message << '\n';
-    return kExitFailure;
+    return kExitWriteFailure;
+  } catch (const Stopped&) {
+    std::cerr << kStoppedMessage << '\n';
+    return StoppedExitCode();
   }
   return kExitFailure;
 }

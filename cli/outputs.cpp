@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "cli/cli_common.h"
+#include "cli/run_context.h"
 #include "dxf/unicode.h"
 
 namespace zole::cli {
@@ -39,6 +40,13 @@ void CheckOutputs(const std::vector<std::filesystem::path>& inputs, const std::v
       }
     }
   }
+  // Found now, not after a computation of minutes; the probe's temporary file is removed at once.
+  const TemporaryFilesSection probing;
+  for (const std::filesystem::path& out : outputs) {
+    if (out.empty()) continue;
+    if (const auto refused = CheckWritable(out)) throw BadInput{refused->Message() + "; nothing was computed"};
+  }
+  if (Interrupted()) throw Stopped{};
 }
 
 void CommandOutputs::Drawing(const ResultDrawing& drawing, const std::filesystem::path& path) {
@@ -52,7 +60,11 @@ void CommandOutputs::Text(std::string text, const std::filesystem::path& path) {
 }
 
 void CommandOutputs::WriteAll() const {
-  if (const auto failure = WriteFilesAtomically(files_)) throw WriteFailure{failure->Message()};
+  const TemporaryFilesSection writing;
+  if (const auto failure = WriteFilesAtomically(files_, [] { return !Interrupted(); })) {
+    if (failure->stopped) throw Stopped{};
+    throw WriteFailure{failure->Message()};
+  }
 }
 
 }  // namespace zole::cli

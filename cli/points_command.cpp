@@ -8,6 +8,7 @@
 #include "cli/outputs.h"
 #include "cli/dxf_input.h"
 #include "cli/json_text.h"
+#include "cli/point_text.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
 #include "cli/evaluation_pictures.h"
@@ -35,41 +36,28 @@ struct Options {
   CLI::Option* plane = nullptr;
 };
 
-// "x,y[,name]" as a row; nothing when x or y is not a number.
-std::optional<SpecificPoint> ParsePoint(std::string_view text) {
-  const std::size_t first = text.find(',');
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::size_t second = text.find(',', first + 1);
-  const auto x = ParseExtended(text.substr(0, first));
-  const auto y = ParseExtended(text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                                        : second - first - 1));
-  if (!x || !y) return std::nullopt;
-  SpecificPoint p;
-  p.at = TAcadPoint{*x, *y, 0};
-  if (second != std::string_view::npos) p.name = std::string(TrimBlanks(text.substr(second + 1)));
-  return p;
-}
+constexpr std::size_t kPointFields = 3;  // x,y[,name]
 
-std::vector<SpecificPoint> PointsFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BadInput{"--points: cannot read " + path};
-  std::vector<SpecificPoint> rows;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (TrimBlanks(line).empty()) continue;
-    auto p = ParsePoint(line);
-    if (!p) throw BadInput{path + ":" + std::to_string(number) + ": expected x,y[,name], got '" + line + "'"};
-    rows.push_back(std::move(*p));
-  }
-  return rows;
+// "x,y[,name]" as a row; nothing when it is not one.
+std::optional<SpecificPoint> ParsePoint(std::string_view text) {
+  const std::optional<PointFields> f = ParsePointFields(text, kPointFields);
+  if (!f) return std::nullopt;
+  return SpecificPoint{f->name, f->at};
 }
 
 // Points given one by one keep their order; one without a name takes its row number.
 std::vector<SpecificPoint> PickedPoints(const Options& o) {
   std::vector<SpecificPoint> rows;
-  if (!o.pointsFile.empty()) rows = PointsFromFile(o.pointsFile);
+  if (!o.pointsFile.empty()) {
+    for (const TextFileLine& line : ReadPointsFile(o.pointsFile, "--points")) {
+      auto p = ParsePoint(line.text);
+      if (!p) {
+        throw BadInput{o.pointsFile + ":" + std::to_string(line.number) + ": expected x,y[,name], got '" + line.text +
+                       "'"};
+      }
+      rows.push_back(std::move(*p));
+    }
+  }
   for (const std::string& text : o.points) {
     auto p = ParsePoint(text);
     if (!p) throw BadInput{"--point: expected X,Y[,NAME], got '" + text + "'"};
@@ -158,10 +146,7 @@ Runner AddPointsCommand(CLI::App& app) {
       TerminalRunContext ctx("特定点");
       r = GetTokuteiJikan(p, rows, ws, ctx);
     }
-    if (r.outcome.stopped() || Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
-    }
+    if (r.outcome.stopped() || Interrupted()) throw Stopped{};
     const std::vector<TokuteiRow> table = PointsTable(r);
     CommandOutputs files;
     if (!o->study.output.empty()) files.Drawing(DrawNiniText(table, text, site.exportLines), o->study.output);

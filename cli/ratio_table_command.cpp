@@ -66,7 +66,8 @@ Runner AddRatioTableCommand(CLI::App& app) {
       throw BadInput{"'" + bad->text + "' is not a number"};
     }
     // The table has been computed, so every box holds a number.
-    ThrowIfRefused(CheckSite({*ParseNumber(params.latDeg), *ParseNumber(params.latMin), *ParseNumber(params.latSec)}));
+    ThrowIfRefused(
+        CheckRatioTableSite({*ParseNumber(params.latDeg), *ParseNumber(params.latMin), *ParseNumber(params.latSec)}));
     const auto& lines = std::get<std::vector<std::string>>(table);
     if (!options->dxf.empty()) {
       ThrowIfRefused(CheckLayerName(layer));

@@ -1,36 +1,81 @@
 #include "cli/run_context.h"
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace zole::cli {
 
 namespace {
 
-// A signal handler can only reach static storage; this flag is the whole of it.
-std::atomic<bool> gInterrupted{false};
+// A signal handler can only reach static storage: the signal received, how many sections
+// hold temporary files, whether stderr is a terminal and whether the bar's line is on it.
+std::atomic<int> gStopSignal{0};
+std::atomic<int> gSections{0};
+std::atomic<bool> gTerminal{false};
+std::atomic<bool> gBarDrawn{false};
 
-extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignalExitBase = 128;
+
+// Only async-signal-safe calls here: write and _exit.
+void WriteError(const char* text) {
+#ifdef _WIN32
+  _write(2, text, static_cast<unsigned>(std::strlen(text)));
+#else
+  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, std::strlen(text));
+#endif
+}
+
+extern "C" void OnStopSignal(int signal) {
+  gStopSignal.store(signal);
+  if (gSections.load() > 0) return;
+  // The bar's line is cleared; otherwise the terminal's echo of Ctrl+C ends its line.
+  if (gBarDrawn.load()) {
+    WriteError("\r\x1b[K");
+  } else if (gTerminal.load()) {
+    WriteError("\n");
+  }
+  WriteError(kStoppedMessage);
+  WriteError("\n");
+  std::_Exit(kSignalExitBase + signal);
+}
 
 constexpr int kBarWidth = 30;
 
 }  // namespace
 
-bool Interrupted() { return gInterrupted.load(); }
+StopSignals::StopSignals() {
+  gTerminal.store(isatty(STDERR_FILENO) == 1);
+  for (const int s : kStopSignals) std::signal(s, OnStopSignal);
+}
+
+StopSignals::~StopSignals() {
+  for (const int s : kStopSignals) std::signal(s, SIG_DFL);
+}
+
+TemporaryFilesSection::TemporaryFilesSection() { gSections.fetch_add(1); }
+TemporaryFilesSection::~TemporaryFilesSection() { gSections.fetch_sub(1); }
+
+bool Interrupted() { return gStopSignal.load() != 0; }
+
+int StoppedExitCode() {
+  const int signal = gStopSignal.load();
+  return kSignalExitBase + (signal != 0 ? signal : SIGINT);
+}
 
 TerminalRunContext::TerminalRunContext(std::string title)
-    : title_(std::move(title)), terminal_(isatty(STDERR_FILENO) == 1) {
-  std::signal(SIGINT, OnInterrupt);
-}
+    : title_(std::move(title)), terminal_(isatty(STDERR_FILENO) == 1) {}
 
-TerminalRunContext::~TerminalRunContext() {
-  Finish();
-  std::signal(SIGINT, SIG_DFL);
-}
+TerminalRunContext::~TerminalRunContext() { Finish(); }
 
 void TerminalRunContext::setMax(int max) {
   max_ = max;
@@ -43,7 +88,7 @@ void TerminalRunContext::setPosition(int position) {
   Draw();
 }
 
-bool TerminalRunContext::running() const { return !gInterrupted.load(); }
+bool TerminalRunContext::running() const { return !Interrupted(); }
 
 void TerminalRunContext::message(const std::string& text, const std::string& caption) {
   Finish();
@@ -63,6 +108,7 @@ void TerminalRunContext::Draw() {
                kBarWidth - filled, "", percent, status_.c_str());
   std::fflush(stderr);
   drawn_ = true;
+  gBarDrawn.store(true);
 }
 
 void TerminalRunContext::Finish() {
@@ -71,6 +117,7 @@ void TerminalRunContext::Finish() {
   std::fflush(stderr);
   drawn_ = false;
   drawnPercent_ = -1;
+  gBarDrawn.store(false);
 }
 
 }  // namespace zole::cli

@@ -1,7 +1,9 @@
 #pragma once
 // The run context of zole-cli: a progress bar on stderr when stderr is a terminal (nothing
-// otherwise), messages printed to stderr, and Ctrl+C as the stop button: the study stops at
-// its next check and the command writes nothing.
+// otherwise), messages printed to stderr, and Ctrl+C (SIGINT) and SIGTERM as the stop button.
+// A stop writes nothing: while no temporary file can exist it ends the process at once (a
+// long read or computation need not reach its next check); while files are being written
+// (TemporaryFilesSection) it only asks the writer to stop, which removes its temporary files.
 
 #include <string>
 
@@ -9,9 +11,36 @@
 
 namespace zole::cli {
 
+// Installs the stop handlers for SIGINT and SIGTERM for the life of the program (one, in main).
+class StopSignals {
+ public:
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+};
+
+// While one is alive a stop signal is only recorded (Interrupted()), so that whoever made
+// temporary files removes them before the command ends as stopped. Sections may nest.
+class TemporaryFilesSection {
+ public:
+  TemporaryFilesSection();
+  ~TemporaryFilesSection();
+  TemporaryFilesSection(const TemporaryFilesSection&) = delete;
+  TemporaryFilesSection& operator=(const TemporaryFilesSection&) = delete;
+};
+
+// True once a stop signal arrived.
+bool Interrupted();
+
+// The exit code of a run ended by a stop: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM).
+int StoppedExitCode();
+
+// The one line a stopped run leaves on stderr.
+inline constexpr const char* kStoppedMessage = "zole-cli: stopped; nothing written";
+
 class TerminalRunContext : public RunContext {
  public:
-  // Installs the Ctrl+C handler for the life of the context.
   explicit TerminalRunContext(std::string title);
   ~TerminalRunContext() override;
   TerminalRunContext(const TerminalRunContext&) = delete;
@@ -40,8 +69,5 @@ class TerminalRunContext : public RunContext {
   bool terminal_ = false;
   bool drawn_ = false;
 };
-
-// True once Ctrl+C was pressed while a context was alive.
-bool Interrupted();
 
 }  // namespace zole::cli

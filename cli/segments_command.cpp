@@ -55,8 +55,10 @@ Runner AddSegmentsCommand(CLI::App& app) {
     if (!*sub) return -1;
     CheckOutputs({options->file}, {options->output});
     const BuildingFile site = BuildingsOf(ReadDxfInput(options->file).drawing, options->layers);
+    CheckLayersGiven(site.drawing, options->layers, "--layer", options->file);
     const std::vector<TLineEnt>& edges = site.build;
     for (const OutOfRangeEntities& g : site.outOfRange) std::cerr << "zole-cli: " << OutOfRangeText(g) << '\n';
+    SayLeftOut(site.leftOutReferences);
     PrintSummary(edges);
     if (options->output.empty()) return ExitAfterRun(0, site);
 
@@ -65,11 +67,7 @@ Runner AddSegmentsCommand(CLI::App& app) {
         ReadExportLines(options->file).value_or(std::vector<std::string>{}));
     for (const TLineEnt& e : edges) drawing.Line({.layer = "0", .st = e.st, .ed = e.ed, .withZ = true});
     drawing.End();
-    const SaveOutcome saved = SaveResultDrawing(drawing, options->output);
-    if (!saved.ok()) {
-      std::cerr << "zole-cli: " << saved.message << '\n';
-      return kExitFailure;
-    }
+    WriteDrawing(drawing, options->output);
     std::cout << "written to " << options->output << '\n';
     return ExitAfterRun(0, site);
   };

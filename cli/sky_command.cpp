@@ -8,6 +8,7 @@
 #include "cli/dxf_input.h"
 #include "cli/evaluation_pictures.h"
 #include "cli/outputs.h"
+#include "cli/point_text.h"
 #include "cli/run_context.h"
 #include "cli/sky_list.h"
 #include "cli/study_options.h"
@@ -32,16 +33,6 @@ struct Options {
   bool json = false;
 };
 
-std::vector<std::string> Fields(std::string_view line) {
-  std::vector<std::string> fields;
-  for (std::size_t at = 0;;) {
-    const std::size_t comma = line.find(',', at);
-    fields.emplace_back(TrimBlanks(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at)));
-    if (comma == std::string_view::npos) return fields;
-    at = comma + 1;
-  }
-}
-
 // A measuring-plane text as column 4 takes it: a time text (with a colon) left there by the
 // specific-point grid reads as 0, an empty one as the default, anything else must be a number.
 std::optional<double> PlaneText(const std::string& text, const std::string& where) {
@@ -54,29 +45,21 @@ std::optional<double> PlaneText(const std::string& text, const std::string& wher
 
 // "x,y[,name[,plane_m]]"; `plane` for a point without its own.
 SkyListPoint ParseListPoint(std::string_view text, bool withPlane, double plane, const std::string& where) {
-  const std::vector<std::string> f = Fields(text);
-  const auto x = f.size() >= 2 ? ParseExtended(f[0]) : std::nullopt;
-  const auto y = f.size() >= 2 ? ParseExtended(f[1]) : std::nullopt;
-  if (!x || !y || f.size() > (withPlane ? 4u : 3u)) {
+  const std::optional<PointFields> f = ParsePointFields(text, withPlane ? 4 : 3);
+  if (!f) {
     throw BadInput{where + ": expected " + (withPlane ? "x,y[,name[,plane_m]]" : "X,Y[,NAME]") + ", got '" +
                    std::string(text) + "'"};
   }
-  SkyListPoint p{TAcadPoint{*x, *y, 0}, f.size() > 2 ? f[2] : std::string(), plane};
-  if (f.size() > 3) p.plane = PlaneText(f[3], where).value_or(plane);
+  SkyListPoint p{f->at, f->name, plane};
+  if (f->extra) p.plane = PlaneText(*f->extra, where).value_or(plane);
   return p;
 }
 
 std::vector<SkyListPoint> GivenPoints(const Options& o, double plane) {
   std::vector<SkyListPoint> rows;
   if (!o.pointsFile.empty()) {
-    std::ifstream in(o.pointsFile, std::ios::binary);
-    if (!in) throw BadInput{"--points: cannot read " + o.pointsFile};
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (TrimBlanks(line).empty()) continue;
-      rows.push_back(ParseListPoint(line, true, plane, o.pointsFile + ":" + std::to_string(number)));
+    for (const TextFileLine& line : ReadPointsFile(o.pointsFile, "--points")) {
+      rows.push_back(ParseListPoint(line.text, true, plane, o.pointsFile + ":" + std::to_string(line.number)));
     }
   }
   for (const std::string& text : o.points) rows.push_back(ParseListPoint(text, false, plane, "--point"));
@@ -170,10 +153,7 @@ Runner AddSkyCommand(CLI::App& app) {
         batch = DrawSkyBatch(bp, points, site.build, site.exportLines, ctx);
       }
     }
-    if (list.stopped || (batch && batch->stopped) || Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
-    }
+    if (list.stopped || (batch && batch->stopped) || Interrupted()) throw Stopped{};
     for (const SkyListRow& r : list.rows) {
       if (!r.reason.empty()) std::cerr << "zole-cli: point " << r.point.name << ": " << r.reason << '\n';
     }

@@ -9,8 +9,6 @@
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
-#include "sky/exact_sky_factor.h"
-#include "sky/sky_outline.h"
 #include "sky/sky_recalc.h"
 #include "sky/triangle.h"
 
@@ -59,15 +57,6 @@ class RowContext : public RunContext {
   int position_ = 0;
 };
 
-// Why a triangle value is missing, found again step by step (rare, so the cost is no matter).
-std::string MissingReason(const SkyMapParams& map, const std::vector<TLineEnt>& build, RunContext& ctx) {
-  const SkyProjection projection = ProjectSky(map, build, ctx);
-  if (projection.pieces.size() < 3) return "no building above the measuring plane";
-  Workspace ws;
-  if (!TraceSkyOutline(projection.pieces, 1, ws, ctx, false).ok) return kSkyFailedMessage;
-  return "no triangle could be formed (fewer than two corners)";
-}
-
 std::string Cell(const std::optional<double>& v) { return v ? FormatFixed(*v, 3) : std::string(); }
 std::string JsonNumber(const std::optional<double>& v) { return v ? FormatGeneral(*v) : std::string("null"); }
 
@@ -89,6 +78,20 @@ std::vector<SkyListPoint> SkyMarkPoints(const DxfDrawing& drawing, const std::st
   return rows;
 }
 
+std::string SkyRefusalText(SkyRefusal missing) {
+  switch (missing) {
+    case SkyRefusal::NothingAbove:
+      return "no building above the measuring plane";
+    case SkyRefusal::NoTriangle:
+      return "no triangle could be formed (the buildings cover no part of the map)";
+    case SkyRefusal::OnOrInside:
+      return "the measuring point lies on a wall or inside a building: it has no sky to measure";
+    case SkyRefusal::None:
+      break;
+  }
+  return {};
+}
+
 int SkyList::failed() const {
   int n = 0;
   for (const SkyListRow& r : rows) n += r.reason.empty() ? 0 : 1;
@@ -101,27 +104,16 @@ SkyList RecalculateSkyList(const SkyMapParams& base, const std::vector<SkyListPo
   ctx.setMax(static_cast<int>(points.size()));
   ctx.setPosition(0);
   RowContext rowCtx(ctx);
-  Workspace ws;
   for (const SkyListPoint& p : points) {
     SkyMapParams map = base;
     map.point = p.at;
     map.plane = p.plane * kMetre;
-    SkyListRow row{p, {}, {}, {}, {}};
-    const SkyFactors f = RecalculateSkyPoint(map, build, ws, rowCtx);
+    const SkyFactors f = RecalculateSkyPoint(map, build, rowCtx);
     if (f.stopped || !ctx.running()) {
       list.stopped = true;
       return list;
     }
-    const ExactSkyFactor exact = MeasureExactSkyFactor(map, build, rowCtx);
-    if (exact.stopped || !ctx.running()) {
-      list.stopped = true;
-      return list;
-    }
-    row.inscribed = f.inscribed;
-    row.circumscribed = f.circumscribed;
-    row.exact = exact.percent;
-    if (!f.complete()) row.reason = MissingReason(map, build, rowCtx);
-    list.rows.push_back(std::move(row));
+    list.rows.push_back({p, f.inscribed, f.circumscribed, f.exact, f.complete() ? std::string() : SkyRefusalText(f.missing)});
     ctx.step();
     ctx.processEvents();
   }
@@ -209,8 +201,9 @@ SkyBatch DrawSkyBatch(const SkyBatchParams& params, const std::vector<SkyListPoi
     }
     drawings.push_back(DrawSkyMap(one.map, r.projection));
     parts.push_back({&drawings.back(), x, 0, turn});
-    // The overlay and its result block follow only a closed outline with a measured area.
-    if (r.outline.ok && (r.area || r.triangles.measured())) {
+    // The overlay and its result block follow only a measured area (a point on or inside a
+    // building keeps its frame, empty, in the row).
+    if (r.area || r.triangles.measured()) {
       // A batch map carries no marks and no triangles: it has no tables to number them.
       OverlayParams op = OverlayParamsOf(one, turn);
       op.drawTriangles = false;

@@ -29,11 +29,14 @@ struct SkyListPoint {
 // of the list shows it.
 std::vector<SkyListPoint> SkyMarkPoints(const DxfDrawing& drawing, const std::string& layer);
 
+// Why a point's triangle values are missing, for the user (empty for SkyRefusal::None).
+std::string SkyRefusalText(SkyRefusal missing);
+
 struct SkyListRow {
   SkyListPoint point;
   std::optional<double> inscribed;      // 内接, percent
   std::optional<double> circumscribed;  // 外接, percent
-  std::optional<double> exact;          // the true share of the map, percent
+  std::optional<double> exact;          // the true share of the map, percent (none on or inside a building)
   std::string reason;                   // why a value is missing; empty when all are there
 };
 

@@ -8,12 +8,16 @@
 #include "cli/commands.h"
 #include "cli/dxf_input.h"
 #include "cli/json_text.h"
+#include "cli/outputs.h"
+#include "cli/point_text.h"
 #include "cli/run_context.h"
+#include "cli/sky_list.h"
 #include "cli/sky_sheet.h"
 #include "cli/study_options.h"
 #include "cli/svg_picture.h"
 #include "dxf/reader.h"
 #include "geometry/number_text.h"
+#include "sky/map_type_checks.h"
 #include "sky/sky_point.h"
 #include "sky/sky_texts.h"
 
@@ -57,16 +61,9 @@ struct NamedPoint {
 };
 
 NamedPoint ParsePointOption(const std::string& text) {
-  const std::size_t first = text.find(',');
-  const std::size_t second = first == std::string::npos ? std::string::npos : text.find(',', first + 1);
-  const auto x = first == std::string::npos ? std::nullopt : ParseExtended(text.substr(0, first));
-  const auto y = first == std::string::npos
-                     ? std::nullopt
-                     : ParseExtended(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
-  if (!x || !y) throw BadInput{"--point: expected X,Y[,NAME], got '" + text + "'"};
-  NamedPoint p{TAcadPoint{*x, *y, 0}, {}};
-  if (second != std::string::npos) p.name = std::string(TrimBlanks(text.substr(second + 1)));
-  return p;
+  const std::optional<PointFields> f = ParsePointFields(text, 3);
+  if (!f) throw BadInput{"--point: expected X,Y[,NAME], got '" + text + "'"};
+  return {f->at, f->name};
 }
 
 std::string Json(const NamedPoint& p, double plane, const std::string& mode, const SkyPointResult& r) {
@@ -109,12 +106,13 @@ Runner AddSkyMapCommand(CLI::App& app) {
                   "求積対象: area (the outline's own area), planned (計画建物, inscribed triangles) or conforming "
                   "(適合建物, circumscribed) [default: the settings' choice, AREA]")
       ->check(CLI::IsMember({"area", "planned", "conforming"}));
-  sub->add_option("--scale", o->scale, "Drawing scale (図面の尺度), 200 for 1:200 [default: " + ShownDefault(kSky.scale) + "]");
+  sub->add_option("--scale", o->scale, "Drawing scale (図面の尺度), 200 for 1:200 [default: " + ShownDefault(kSky.scale) + "]")
+      ->check(FiniteNumber());
   AddSwitch(*sub, o->rotate, "rotate", "Turn the map so that N points to true north (天空図回転) [default: on]:");
-  sub->add_option("--radius", o->radius, "Map radius on paper in mm (半径)");
+  sub->add_option("--radius", o->radius, "Map radius on paper in mm (半径)")->check(FiniteNumber());
   sub->add_option("--text", o->text, "Text size on paper in mm (文字)");
   sub->add_option("--ticks", o->ticks, "Tick interval in degrees (目盛; 0: none)");
-  sub->add_option("--hatch", o->hatch, "Hatch pitch in degrees (ﾊｯﾁ; 0: none)");
+  sub->add_option("--hatch", o->hatch, "Hatch pitch in degrees (ﾊｯﾁ; 0: none)")->check(FiniteNumber());
   AddSwitch(*sub, o->triangleTable, "triangle-table", "The triangle table (求積表) [default: on]:");
   AddSwitch(*sub, o->positionTable, "position-table", "The position table (位置表) [default: on]:");
   sub->add_flag("--json", o->json, "Print the result as JSON");
@@ -140,11 +138,12 @@ Runner AddSkyMapCommand(CLI::App& app) {
     map.type.hatch = o->hatch ? *o->hatch : SettingNumber(ini, keys.hatch);
     map.type.triangleTable = o->triangleTable.Or(settings::Read(ini, keys.areaTable));
     map.type.positionTable = o->positionTable.Or(settings::Read(ini, keys.positionTable));
-    for (const auto& [value, what] : {std::pair{map.scale, "--scale"}, std::pair{map.type.radius, "--radius"}}) {
-      if (!(value > 0)) throw BadInput{std::string(what) + " must be above 0"};
-    }
-    if (!ParseNumber(map.type.textSize)) throw BadInput{"--text: " + NotANumberMessage(map.type.textSize)};
-    if (!ParseNumber(map.type.ticks)) throw BadInput{"--ticks: " + NotANumberMessage(map.type.ticks)};
+    if (!(map.scale > 0)) throw BadInput{"--scale must be above 0"};
+    ThrowIfRefused(CheckSkyRadius(map.type.radius, map.scale), ValueSource(o->radius.has_value(), "--radius", keys.radius));
+    ThrowIfRefused(CheckSkyTextSize(map.type.textSize, map.scale),
+                   ValueSource(o->text.has_value(), "--text", keys.textSize));
+    ThrowIfRefused(CheckSkyTicks(map.type.ticks), ValueSource(o->ticks.has_value(), "--ticks", keys.ticks));
+    ThrowIfRefused(CheckSkyHatch(map.type.hatch), ValueSource(o->hatch.has_value(), "--hatch", keys.hatch));
     static const char* const kModes[] = {"area", "planned", "conforming"};
     int modeIndex = settings::Read(ini, kSky.areaTarget);
     if (o->mode) modeIndex = *o->mode == "area" ? 0 : *o->mode == "planned" ? 1 : 2;
@@ -161,27 +160,38 @@ Runner AddSkyMapCommand(CLI::App& app) {
       TerminalRunContext ctx("天空図");
       r = MeasureSkyPoint(p, site.build, ws, ctx);
     }
-    if (r.stopped || Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
+    if (r.stopped || Interrupted()) throw Stopped{};
+    if (r.refusal() == SkyRefusal::NothingAbove) {
+      throw BadInput{"no building above the measuring plane: the sky factor is 100%"};
     }
-    if (r.failed()) throw BadInput{kSkyFailedMessage};
-    if (r.projection.pieces.size() < 3) throw BadInput{"no building above the measuring plane: the sky factor is 100%"};
-    if (!r.area && !r.triangles.measured()) throw BadInput{"no triangle could be formed (fewer than two corners)"};
+    if (r.refusal() != SkyRefusal::None) throw BadInput{SkyRefusalText(r.refusal())};
+    if (r.failed()) {
+      throw BadInput{std::string(kSkyFailedMessage) +
+                     "the outline of the region the buildings cover in the map could not be closed, or it rings the "
+                     "point and would close over its sky (the AREA mode measures that outline; --mode planned or "
+                     "conforming do without it)"};
+    }
+    if (!r.area && !r.triangles.measured()) throw BadInput{SkyRefusalText(SkyRefusal::NoTriangle)};
+    if (!r.area && !r.outline.ok && map.type.hatch > 0) {
+      std::cerr << "zole-cli: the outline of the region the buildings cover in the map could not be closed; the map "
+                   "is drawn without its hatch\n";
+    }
 
     const LatitudeText lat = LatitudeOf(o->study.lat, ini);
     const SkyTextParams text = SkyTextParamsOf(map, {lat.degrees, lat.minutes, lat.seconds, planeMetres, name});
 
     if (!o->study.output.empty() || !o->study.svg.empty()) {
       const ResultDrawing sheet = SkySheet(p, r, text, rotate, site.exportLines);
-      if (!o->study.output.empty()) WriteDrawing(sheet, o->study.output);
+      CommandOutputs files;
+      if (!o->study.output.empty()) files.Drawing(sheet, o->study.output);
       if (!o->study.svg.empty()) {
-        WriteText(SkySheetPicture(sheet, "天空図 " + name,
-                                  std::filesystem::path(o->study.buildings).filename().string() + ", type " +
-                                      (typeB ? "B" : "A") + ", " + kModes[modeIndex] + ", measuring plane " +
-                                      FormatGeneral(planeMetres) + " m"),
-                  o->study.svg);
+        files.Text(SkySheetPicture(sheet, "天空図 " + name,
+                                   std::filesystem::path(o->study.buildings).filename().string() + ", type " +
+                                       (typeB ? "B" : "A") + ", " + kModes[modeIndex] + ", measuring plane " +
+                                       FormatGeneral(planeMetres) + " m"),
+                   o->study.svg);
       }
+      files.WriteAll();
     }
     if (o->json) {
       std::cout << Json({point.at, name}, planeMetres, kModes[modeIndex], r);

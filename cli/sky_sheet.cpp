@@ -1,11 +1,9 @@
 #include "cli/sky_sheet.h"
 
 #include <cmath>
-
-#include <unistd.h>
-
-#include <filesystem>
 #include <optional>
+#include <sstream>
+#include <variant>
 
 #include "cli/cli_common.h"
 #include "cli/svg_picture.h"
@@ -122,13 +120,11 @@ ResultDrawing SkySheet(const SkyPointParams& params, const SkyPointResult& r, co
 }
 
 std::string SkySheetPicture(const ResultDrawing& sheet, const std::string& title, const std::string& subtitle) {
-  const std::filesystem::path temp =
-      std::filesystem::temp_directory_path() / ("zole-sky-" + std::to_string(::getpid()) + ".dxf");
-  const SaveOutcome saved = SaveResultDrawing(sheet, temp);
-  if (!saved.ok()) throw WriteFailure{saved.message};
-  DxfReadResult read = ReadDxfFile(temp);
-  std::error_code ignored;
-  std::filesystem::remove(temp, ignored);
+  // The sheet read back as the CAD would read the file, without a file.
+  auto bytes = ResultDrawingBytes(sheet);
+  if (auto* refused = std::get_if<SaveOutcome>(&bytes)) throw WriteFailure{refused->message};
+  std::istringstream in(std::get<std::string>(bytes));
+  DxfReadResult read = ReadDxf(in);
   Picture picture;
   picture.title = title;
   picture.subtitle = subtitle;

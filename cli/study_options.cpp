@@ -123,18 +123,33 @@ StudySetup ResolveStudy(const StudyOptions& o) {
   if (o.season) s.where.season = kSeasons.at(*o.season);
   if (o.from) s.where.fromHour = *o.from;
   if (o.to) s.where.toHour = *o.to;
-  if (o.plane) s.where.planeHeight = *o.plane * kMetre;
-  // Every number read is finite: an infinite plane is metres too many for drawing units.
-  if (std::isinf(s.where.planeHeight)) throw BadInput{kPlaneTooHigh};
-  if (o.textHeight) s.textHeight = *o.textHeight;
+  if (o.plane) {
+    s.where.planeHeight = *o.plane * kMetre;
+    ThrowIfRefused(CheckPlaneHeight(s.where.planeHeight), "--plane");
+  }
+  if (o.textHeight) {
+    s.textHeight = *o.textHeight;
+    ThrowIfRefused(CheckTextHeight(s.textHeight), "--text-height");
+  }
   return s;
 }
 
 BuildingFile LoadBuildings(const StudyOptions& o) {
   BuildingFile f = BuildingsOf(ReadDxfInput(o.buildings).drawing, o.layers);
   f.exportLines = ReadExportLines(o.buildings).value_or(std::vector<std::string>{});
+  CheckLayersGiven(f.drawing, o.layers, "--layer", o.buildings);
   CheckBuildings(f, o.buildings + ": no buildings" + (o.layers.empty() ? std::string() : " on the layers given"));
   return f;
+}
+
+void CheckLayersGiven(const DxfDrawing& drawing, const std::vector<std::string>& layers, const std::string& option,
+                      const std::string& file) {
+  const std::vector<std::string> empty = LayersWithoutEntities(drawing, layers);
+  if (empty.empty()) return;
+  std::string names;
+  for (const std::string& layer : empty) names += (names.empty() ? "" : ", ") + layer;
+  throw BadInput{option + " " + names + ": no line, polyline, circle, arc or ellipse on " +
+                 (empty.size() == 1 ? "this layer" : "these layers") + " of " + file};
 }
 
 namespace {
@@ -145,17 +160,36 @@ int LeftOut(const BuildingFile& site) {
   return count;
 }
 
+int ReferencesLeftOut(const BuildingFile& site) {
+  int count = 0;
+  for (const LeftOutReferences& g : site.leftOutReferences) count += g.count;
+  return count;
+}
+
 }  // namespace
+
+void SayLeftOut(const std::vector<LeftOutReferences>& groups) {
+  for (const LeftOutReferences& g : groups) std::cerr << "zole-cli: " << LeftOutReferencesText(g) << '\n';
+}
 
 void CheckBuildings(const BuildingFile& site, const std::string& none) {
   if (site.build.empty()) {
     const int leftOut = LeftOut(site);
-    // One line, as every bad input: the count, not the groups.
-    throw BadInput{none + (leftOut == 0 ? std::string()
-                                        : " (" + std::to_string(leftOut) + (leftOut == 1 ? " entity" : " entities") + " beyond ±" +
-                                              FormatGeneral(kDrawingRange) + " drawing units or not finite)")};
+    const int references = ReferencesLeftOut(site);
+    // One line, as every bad input: the counts, not the groups.
+    std::string why;
+    if (leftOut > 0) {
+      why = std::to_string(leftOut) + (leftOut == 1 ? " entity" : " entities") + " beyond ±" +
+            FormatGeneral(kDrawingRange) + " drawing units or not finite";
+    }
+    if (references > 0) {
+      why += (why.empty() ? "" : ", ") + std::to_string(references) +
+             (references == 1 ? " block reference" : " block references") + " left out";
+    }
+    throw BadInput{none + (why.empty() ? std::string() : " (" + why + ")")};
   }
   for (const OutOfRangeEntities& g : site.outOfRange) std::cerr << "zole-cli: " << OutOfRangeText(g) << '\n';
+  SayLeftOut(site.leftOutReferences);
 }
 
 std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipped) {
@@ -176,6 +210,8 @@ std::vector<std::string> LayersBut(const DxfDrawing& d, const std::string& skipp
 }
 
 BuildingFile BuildingsBesideMarks(DxfDrawing drawing, const StudyOptions& study, const std::string& marksLayer) {
+  ExpandBlockReferences(drawing);  // the layers of placed entities count; BuildingsOf names those left out
+  CheckLayersGiven(drawing, study.layers, "--layer", study.buildings);
   std::vector<std::string> layers = study.layers;
   if (layers.empty() && !marksLayer.empty()) {
     layers = LayersBut(drawing, marksLayer);
@@ -199,21 +235,38 @@ int ExitAfterRun(int failedSteps, const BuildingFile& site, int code) {
     std::cerr << "zole-cli: done, but " << leftOut << (leftOut == 1 ? " entity was" : " entities were")
               << " not computed (beyond ±" << FormatGeneral(kDrawingRange) << " drawing units or not finite)\n";
   }
+  const int references = ReferencesLeftOut(site);
+  if (references > 0) {
+    std::cerr << "zole-cli: done, but " << references
+              << (references == 1 ? " block reference was" : " block references were") << " not computed\n";
+  }
   if (code != kExitOk) return code;
-  return leftOut > 0 ? kExitWithFailures : afterSteps;
+  return leftOut + references > 0 ? kExitWithFailures : afterSteps;
 }
 
 void ThrowIfRefused(const Outcome& outcome) {
   if (outcome.refused()) throw BadInput{outcome.message};
 }
 
+void ThrowIfRefused(const Outcome& outcome, const std::string& where) {
+  if (outcome.refused()) throw BadInput{where + ": " + outcome.message};
+}
+
+std::string ValueSource(bool typed, const std::string& option, const settings::TextKey& entry) {
+  if (typed) return option;
+  return "--settings [" + std::string(entry.section) + "] " + std::string(entry.key);
+}
+
 void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& path) {
-  const SaveOutcome saved = SaveResultDrawing(drawing, path);
-  if (!saved.ok()) throw WriteFailure{saved.message};
+  CommandOutputs files;
+  files.Drawing(drawing, path);
+  files.WriteAll();
 }
 
 void WriteText(const std::string& text, const std::filesystem::path& path) {
-  if (const auto failure = WriteFileAtomically(path, text)) throw WriteFailure{failure->Message()};
+  CommandOutputs files;
+  files.Text(text, path);
+  files.WriteAll();
 }
 
 }  // namespace zole::cli

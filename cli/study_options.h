@@ -52,8 +52,16 @@ StudySetup ResolveStudy(const StudyOptions& options);
 BuildingFile LoadBuildings(const StudyOptions& options);
 
 // The buildings of a read drawing checked as LoadBuildings does: BadInput when none is left
-// (`none` says why), otherwise the entities left out of range said on stderr.
+// (`none` says why), otherwise the entities and block references left out said on stderr.
 void CheckBuildings(const BuildingFile& site, const std::string& none);
+
+// BadInput naming `option` and the layers of `layers` that hold nothing to compute in the
+// drawing (its block references placed): a mistyped layer is never taken as an empty one.
+void CheckLayersGiven(const DxfDrawing& drawing, const std::vector<std::string>& layers, const std::string& option,
+                      const std::string& file);
+
+// Block references left out, one line each on stderr.
+void SayLeftOut(const std::vector<LeftOutReferences>& groups);
 
 // Every layer an entity of the building tables lies on, but `skipped`: the buildings of a
 // drawing whose marks or site boundary lie on their own layer.
@@ -67,12 +75,18 @@ BuildingFile BuildingsBesideMarks(DxfDrawing drawing, const StudyOptions& study,
 // The refusal of a point study that found no measuring point, saying where it looked.
 [[noreturn]] void RefuseNoPoints(const std::string& marksLayer);
 
-// The exit code of a run that went to the end: 3 (done, with failures) when time steps failed
-// or entities were left out of range, each said on stderr; otherwise `code`.
+// The exit code of a run that went to the end: 3 (done, with failures) when time steps failed,
+// entities were left out of range or block references left out, each said on stderr;
+// otherwise `code`.
 int ExitAfterRun(int failedSteps, const BuildingFile& site, int code = kExitOk);
 
 // A study's refusal as a one-line error (exit code 2).
 void ThrowIfRefused(const Outcome& outcome);
+// The same naming the value refused: "--text-height: 文字の高さには …".
+void ThrowIfRefused(const Outcome& outcome, const std::string& where);
+// Where a value came from, for a refusal: the option when it was typed, otherwise the settings
+// entry ("--settings [Tenku] key") or, without a settings file, the option's default.
+std::string ValueSource(bool typed, const std::string& option, const settings::TextKey& entry);
 
 // Writes a result drawing (code page 932, through a temporary file); throws WriteFailure.
 void WriteDrawing(const ResultDrawing& drawing, const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "dxf/codepage.h"
+#include "geometry/label_placement.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
 
@@ -21,6 +22,11 @@ constexpr double kFooterPx = 56;   // scale bar and legend below it
 constexpr double kMinLabelPx = 11;  // result labels stay readable however far the picture is zoomed out
 constexpr double kMinTextPx = 8;    // texts of the site drawing
 constexpr double kCapToEm = 1.35;  // a DXF text height is a capital's height
+constexpr double kLabelWidthFactor = 0.8;  // result labels, as the drawings write them
+constexpr double kHaloPx = 1.5;            // half the white stroke around a result label
+// The first of kFonts, IPAGothic, sets every character in a fixed width: letters and digits
+// half an em, Japanese a whole em; its glyphs reach 0.88 em above the baseline and 0.12 below.
+constexpr TextMetrics kSheetMetrics{0.5, 1.0, 0.15, 0.9};
 constexpr int kEllipseSteps = 72;
 constexpr char kFonts[] = "IPAGothic, IPAexGothic, 'Noto Sans CJK JP', 'Noto Sans', sans-serif";
 
@@ -94,6 +100,7 @@ struct Words {
   int horizontal = 0, vertical = 0;
   int colour = 7;
   bool resultLabel = false;  // bold with a white halo, never smaller than kMinLabelPx
+  double anchorX = 0, anchorY = 0;  // a result label's point, drawing units
 };
 
 class Scene {
@@ -264,8 +271,9 @@ std::string RenderSvg(const Picture& picture) {
     scene.Line(std::move(s));
   }
   for (const PictureLabel& l : picture.labels) {
-    scene.Text({Displayed(l.text), static_cast<double>(l.at.x), static_cast<double>(l.at.y), l.height, 0, 0.8, 0, 0,
-                l.colour, true});
+    const TAcadPoint anchor = l.anchor.value_or(l.at);
+    scene.Text({Displayed(l.text), static_cast<double>(l.at.x), static_cast<double>(l.at.y), l.height, 0,
+                kLabelWidthFactor, 0, 0, l.colour, true, static_cast<double>(anchor.x), static_cast<double>(anchor.y)});
   }
   Bounds b = scene.bounds;
   if (b.empty()) {
@@ -318,12 +326,37 @@ std::string RenderSvg(const Picture& picture) {
            (s.dashed ? " stroke-dasharray=\"7 4\"" : "") + "/>\n";
   }
   svg += "</g>\n";
-  for (const Words& w : scene.words) {
+  const auto sizeOf = [&](const Words& w) {
+    return std::max(w.height * scale * kCapToEm, w.resultLabel ? kMinLabelPx : kMinTextPx);
+  };
+  // The result labels' boxes on the sheet (y down), each with its halo, kept apart.
+  std::vector<LabelToPlace> boxes;
+  std::vector<Words*> labels;
+  for (Words& w : scene.words) {
+    if (!w.resultLabel || w.text.empty()) continue;
+    const double size = sizeOf(w);
+    const double width = TextAdvance(w.text, size, w.widthFactor, kSheetMetrics) + 2 * kHaloPx;
+    const double height = (kSheetMetrics.above + kSheetMetrics.below) * size + 2 * kHaloPx;
+    boxes.push_back({X(w.anchorX), Y(w.anchorY), X(w.x) - kHaloPx, Y(w.y) - kSheetMetrics.above * size - kHaloPx,
+                     width, height});
+    labels.push_back(&w);
+  }
+  const std::vector<PlacedLabel> placed = PlaceLabels(boxes);
+  std::vector<std::pair<double, double>> sheetAt(scene.words.size());
+  for (std::size_t i = 0; i < scene.words.size(); ++i) sheetAt[i] = {X(scene.words[i].x), Y(scene.words[i].y)};
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!placed[i].moved) continue;
+    const double size = sizeOf(*labels[i]);
+    sheetAt[static_cast<std::size_t>(labels[i] - scene.words.data())] = {
+        placed[i].x + kHaloPx, placed[i].y + kHaloPx + kSheetMetrics.above * size};
+  }
+  for (std::size_t i = 0; i < scene.words.size(); ++i) {
+    const Words& w = scene.words[i];
     if (w.text.empty()) continue;
-    const double size = std::max(w.height * scale * kCapToEm, w.resultLabel ? kMinLabelPx : kMinTextPx);
+    const double size = sizeOf(w);
     static const std::array<const char*, 6> kAnchor{"start", "middle", "end", "start", "middle", "start"};
     static const std::array<const char*, 4> kBaseline{"auto", "text-after-edge", "central", "hanging"};
-    svg += "<text transform=\"translate(" + Px(X(w.x)) + " " + Px(Y(w.y)) + ") rotate(" + Px(-w.rotation) + ") scale(" +
+    svg += "<text transform=\"translate(" + Px(sheetAt[i].first) + " " + Px(sheetAt[i].second) + ") rotate(" + Px(-w.rotation) + ") scale(" +
            FormatFixed(w.widthFactor, 2) + " 1)\" font-size=\"" + Px(size) + "\" fill=\"" + ColourOnWhite(w.colour) +
            "\" text-anchor=\"" + kAnchor[static_cast<std::size_t>(std::clamp(w.horizontal, 0, 5))] +
            "\" dominant-baseline=\"" + kBaseline[static_cast<std::size_t>(std::clamp(w.vertical, 0, 3))] + "\"" +

@@ -3,6 +3,7 @@
 // layer colours), the study's outlines and labels over it, a title, a legend, a north arrow
 // and a scale bar, as an SVG file on a white sheet.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,14 @@ struct PictureOutline {
   bool dashed = false;
 };
 
+// A result label: drawn where it is asked for unless another label is there already; then it
+// moves beside its anchor (PlaceLabels), measured on the sheet as the picture's font draws it.
 struct PictureLabel {
   std::string text;  // may hold the CAD's %% codes
   TAcadPoint at;     // the text's start, on its baseline
   double height = 0; // drawing units
   int colour = 7;
+  std::optional<TAcadPoint> anchor{};  // the point it names; `at` when not given
 };
 
 struct PictureLegend {

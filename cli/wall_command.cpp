@@ -1,3 +1,4 @@
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -6,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/evaluation_pictures.h"
 #include "cli/json_text.h"
+#include "cli/outputs.h"
 #include "cli/run_context.h"
 #include "cli/study_options.h"
 #include "cli/study_pictures.h"
@@ -21,24 +23,35 @@ namespace {
 constexpr double kMetre = 1000;  // drawing units
 
 // "X1,Y1,X2,Y2[,HEIGHT_M]" as the picked line: both ends at the height (0, the default, is
-// taken as a 50 m wall, as a line picked at z = 0 is).
+// taken as a 50 m wall, as a line picked at z = 0 is). A value beyond what the studies compute
+// with is refused naming it.
 TLineEnt ParseWall(const std::string& text) {
+  std::vector<std::string_view> fields;
   std::vector<long double> v;
   std::string_view rest = text;
   for (;;) {
     const std::size_t comma = rest.find(',');
-    const auto n = ParseExtended(rest.substr(0, comma));
-    if (!n) break;
-    v.push_back(*n);
+    fields.push_back(TrimBlanks(rest.substr(0, comma)));
+    if (const auto n = ParseExtended(fields.back())) v.push_back(*n);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  const std::size_t parts = static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) + 1;
-  if (v.size() != parts || (parts != 4 && parts != 5)) {
+  if (v.size() != fields.size() || (fields.size() != 4 && fields.size() != 5)) {
     throw BadInput{"--wall: expected X1,Y1,X2,Y2[,HEIGHT_M], got '" + text + "'"};
   }
-  const long double top = parts == 5 ? v[4] * kMetre : 0;
+  static constexpr const char* kEnds[] = {"X1", "Y1", "X2", "Y2"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!(std::fabs(v[i]) <= kDrawingRange)) {
+      throw BadInput{"--wall: " + std::string(kEnds[i]) + " = " + std::string(fields[i]) + " lies beyond ±" +
+                     FormatGeneral(kDrawingRange) + " drawing units"};
+    }
+  }
+  const long double top = fields.size() == 5 ? v[4] * kMetre : 0;
   if (!(top >= 0)) throw BadInput{"--wall: the height must not be negative"};
+  if (!(top <= kDrawingRange)) {
+    throw BadInput{"--wall: the height " + std::string(fields[4]) + " m is more than " +
+                   FormatGeneral(kDrawingRange / kMetre) + " m"};
+  }
   TLineEnt wall;
   wall.st = {v[0], v[1], top};
   wall.ed = {v[2], v[3], top};
@@ -98,7 +111,8 @@ Runner AddWallCommand(CLI::App& app) {
                   "The wall in plan, X1,Y1,X2,Y2 in drawing units, and its height in metres [default: 0 = a 50 m wall]")
       ->required();
   sub->add_option("--step", o->step,
-                  "Interval (時間間隔) in hours [default: " + ShownDefault(settings::kHourly.step) + "]");
+                  "Interval (時間間隔) in hours [default: " + ShownDefault(settings::kHourly.step) + "]")
+      ->check(FiniteNumber());
   sub->add_option("--eval", o->evalSeconds,
                   "Evaluation step of the equal-time lines (評価時間): 10, 30 or 60 seconds [default: " +
                       std::to_string(StepSecTbl[static_cast<std::size_t>(settings::kWall.evaluation.fallback)]) + "]")
@@ -110,9 +124,10 @@ Runner AddWallCommand(CLI::App& app) {
     if (!*sub) return -1;
     const StudySetup setup = ResolveStudy(o->study);
     const IniFile& ini = setup.settings;
+    const TLineEnt given = ParseWall(o->wall);
     BuildingFile site = LoadBuildings(o->study);
-    const auto wall = OrientWall(ParseWall(o->wall), site.build.front().st);
-    if (!wall) throw BadInput{"--wall: the wall has no length"};
+    const auto wall = OrientWall(given, site.build.front().st);
+    if (!wall) throw BadInput{"--wall: the wall has no length (its two ends are one point)"};
 
     WallParams p;
     p.where = setup.where;
@@ -124,6 +139,7 @@ Runner AddWallCommand(CLI::App& app) {
     p.frameLayer = settings::Read(ini, settings::kWall.frameLayer);
     WallEqualTimeParams e;
     e.wall = p;
+    e.layer = settings::Read(ini, settings::kWall.equalTimeLayer);
     e.evaluation = static_cast<EvaluationStep>(settings::Read(ini, settings::kWall.evaluation));
     if (o->evalSeconds) e.evaluation = *EvaluationStepOfSeconds(*o->evalSeconds);
     e.tenth = o->tenth;
@@ -140,23 +156,22 @@ Runner AddWallCommand(CLI::App& app) {
       lines = MakeWallLines(p, ws, ctx);
       if (!lines.outcome.stopped() && !o->noEqualTime) equal = DrawKabeTouji(e, ws, mesh, ctx);
     }
-    if (lines.outcome.stopped() || equal.outcome.stopped() || Interrupted()) {
-      std::cerr << "zole-cli: stopped; nothing written\n";
-      return kExitInterrupted;
-    }
+    if (lines.outcome.stopped() || equal.outcome.stopped() || Interrupted()) throw Stopped{};
     const bool withContours = !o->noEqualTime && equal.drawn();
+    CommandOutputs files;
     if (!o->study.output.empty()) {
-      WriteDrawing(WallOnLineDrawing(lines, p, withContours ? &equal : nullptr, e), o->study.output);
+      files.Drawing(WallOnLineDrawing(lines, p, withContours ? &equal : nullptr, e), o->study.output);
     }
     if (!o->study.svg.empty()) {
-      WriteText(RenderSvg(WallPicture(lines, p, withContours ? &equal : nullptr,
-                                      std::filesystem::path(o->study.buildings).filename().string(),
-                                      setup.latitudeText)),
-                o->study.svg);
+      files.Text(RenderSvg(WallPicture(lines, p, withContours ? &equal : nullptr,
+                                       std::filesystem::path(o->study.buildings).filename().string(),
+                                       setup.latitudeText)),
+                 o->study.svg);
     }
+    files.WriteAll();
     if (o->json) {
       std::cout << Json(lines, p.wall);
-      return ExitAfterRun(0, site);
+      return ExitAfterRun(lines.failedSteps, site);
     }
     std::cout << "wall shadows: wall from " << Pair(p.wall.st.x, p.wall.st.y) << " to " << Pair(p.wall.ed.x, p.wall.ed.y)
               << ", " << FormatGeneral(lines.length / kMetre) << " m long, elevation " << FormatGeneral(lines.height / kMetre)
@@ -183,7 +198,7 @@ Runner AddWallCommand(CLI::App& app) {
     }
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return ExitAfterRun(0, site);
+    return ExitAfterRun(lines.failedSteps, site);
   };
 }
 

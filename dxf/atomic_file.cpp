@@ -1,5 +1,6 @@
 #include "dxf/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -59,10 +60,62 @@ std::filesystem::path ResolveLinks(const std::filesystem::path& path) {
   return target;
 }
 
-std::optional<FileWriteFailure> Stage(const FileToWrite& file, Staged& staged) {
+std::filesystem::path TemporaryOf(const std::filesystem::path& target) {
+  std::filesystem::path temp = target;
+  temp += std::string(kTemporarySuffix);
+  return temp;
+}
+
+// What stands at `target` when it is there and is no regular file: the reason it is refused.
+std::optional<std::string> NotARegularFile(const std::filesystem::path& target);
+
+// Why the target or its temporary name cannot be written to, when something else stands there.
+std::optional<FileWriteFailure> Occupied(const std::filesystem::path& file, const std::filesystem::path& target,
+                                         const std::filesystem::path& temp) {
+  if (auto refused = NotARegularFile(target)) return FileWriteFailure{file, *refused};
+  if (auto refused = NotARegularFile(temp)) {
+    return FileWriteFailure{file, "its temporary name " + PathToUtf8(temp) + " is taken by " + *refused};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> NotARegularFile(const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(target, ec);
+  using std::filesystem::file_type;
+  switch (status.type()) {
+    case file_type::not_found:
+    case file_type::regular:
+    case file_type::none:  // the status could not be read; the write itself will say why
+      return std::nullopt;
+    case file_type::directory:
+      return "a folder, not a regular file";
+    case file_type::character:
+    case file_type::block:
+      return "a device, not a regular file";
+    case file_type::fifo:
+      return "a FIFO (named pipe), not a regular file";
+    case file_type::socket:
+      return "a socket, not a regular file";
+    default:
+      return "not a regular file";
+  }
+}
+
+FileWriteFailure StoppedAt(const std::filesystem::path& file) {
+  FileWriteFailure stop{file, "stopped before it was written"};
+  stop.stopped = true;
+  return stop;
+}
+
+// Bytes go out in blocks, so that a stop asked for while a large drawing is written is honoured
+// within a moment.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+std::optional<FileWriteFailure> Stage(const FileToWrite& file, Staged& staged, const KeepWriting& keepWriting) {
   staged.target = ResolveLinks(file.path);
-  staged.temp = staged.target;
-  staged.temp += ".zole-tmp";
+  staged.temp = TemporaryOf(staged.target);
+  if (auto occupied = Occupied(file.path, staged.target, staged.temp)) return occupied;
   const auto failed = [&](int error) {
     std::error_code ignored;
     std::filesystem::remove(staged.temp, ignored);
@@ -75,12 +128,24 @@ std::optional<FileWriteFailure> Stage(const FileToWrite& file, Staged& staged) {
     const int error = errno;
     return FileWriteFailure{file.path, Reason(error)};  // nothing was created
   }
-  errno = 0;
   const std::string_view bytes = file.bytes;
-  const bool written =
-      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size()) &&
-      std::fflush(out.get()) == 0;
-  if (!written) {
+  for (std::size_t at = 0; at < bytes.size(); at += kBlockBytes) {
+    if (keepWriting && !keepWriting()) {
+      out.reset();
+      std::error_code ignored;
+      std::filesystem::remove(staged.temp, ignored);
+      return StoppedAt(file.path);
+    }
+    const std::size_t count = std::min(kBlockBytes, bytes.size() - at);
+    errno = 0;
+    if (std::fwrite(bytes.data() + at, 1, count, out.get()) != count) {
+      const int error = errno;
+      out.reset();
+      return failed(error);
+    }
+  }
+  errno = 0;
+  if (std::fflush(out.get()) != 0) {
     const int error = errno;
     out.reset();
     return failed(error);
@@ -103,17 +168,38 @@ std::optional<FileWriteFailure> Stage(const FileToWrite& file, Staged& staged) {
 
 }  // namespace
 
-std::optional<FileWriteFailure> WriteFilesAtomically(const std::vector<FileToWrite>& files) {
+std::optional<FileWriteFailure> CheckWritable(const std::filesystem::path& path) {
+  const std::filesystem::path target = ResolveLinks(path);
+  const std::filesystem::path temp = TemporaryOf(target);
+  if (auto occupied = Occupied(path, target, temp)) return occupied;
+  errno = 0;
+  if (!OpenForWriting(temp)) {
+    const int error = errno;
+    return FileWriteFailure{path, Reason(error)};
+  }
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
+  return std::nullopt;
+}
+
+std::optional<FileWriteFailure> WriteFilesAtomically(const std::vector<FileToWrite>& files,
+                                                     const KeepWriting& keepWriting) {
   std::vector<Staged> staged(files.size());
   const auto removeTemps = [&](std::size_t from, std::size_t to) {
     std::error_code ignored;
     for (std::size_t k = from; k < to; ++k) std::filesystem::remove(staged[k].temp, ignored);
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto failure = Stage(files[i], staged[i])) {
+    if (auto failure = Stage(files[i], staged[i], keepWriting)) {
       removeTemps(0, i);
       return failure;
     }
+  }
+  // The last moment a stop leaves everything as it was: the renames that follow are quick,
+  // and once one is done the set is completed.
+  if (keepWriting && !keepWriting()) {
+    removeTemps(0, files.size());
+    return StoppedAt(files.empty() ? std::filesystem::path() : files.front().path);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::error_code ec;

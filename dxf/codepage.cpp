@@ -228,6 +228,15 @@ ConvertedText SanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
+ConvertedText TextFileToUtf8(std::string_view bytes) {
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (SanitizeUtf8(bytes).replaced == 0) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    return {std::string(bytes), 0};
+  }
+  return Cp932ToUtf8(bytes);
+}
+
 bool IsAscii(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;

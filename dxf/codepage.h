@@ -42,4 +42,9 @@ ConvertedText SanitizeUtf8(std::string_view bytes);
 
 bool IsAscii(std::string_view text);
 
+// A text file the user made (a city list, a points file) as UTF-8: written by a Windows editor it
+// is in the system code page (932), elsewhere UTF-8. Bytes that are well-formed UTF-8 are taken
+// as UTF-8 (a byte-order mark removed), anything else as code page 932.
+ConvertedText TextFileToUtf8(std::string_view bytes);
+
 }  // namespace zole

@@ -76,16 +76,21 @@ struct TArcBlk {
 };
 
 struct TInsertBlk {
+  std::string bname;  // containing block; empty in ENTITIES
   std::string name;  // block name (2)
   std::string layer;
   std::string ltype;
-  TAcadPoint base;   // insertion point
+  TAcadPoint base;   // insertion point, object coordinates
   TAcadPoint scale;  // 41/42/43
   SmallInt color = 0;
   double rotate = 0;  // degrees (50)
   SmallInt code66 = 0;  // attributes follow
   SmallInt code67 = 0;
-  TAcadPoint code210;  // not read
+  TAcadPoint code210;  // extrusion direction
+  SmallInt columns = 1;  // 70: an array reference's columns and rows
+  SmallInt rows = 1;     // 71
+  double columnSpacing = 0;  // 44
+  double rowSpacing = 0;     // 45
 };
 
 // LWPOLYLINE or POLYLINE header; its vertices carry the same ihand.
@@ -194,7 +199,7 @@ struct DxfDrawing {
   std::vector<TLwpEle> DxfBlockVertices;
   std::vector<TTextBlk> DxfBlockTexts;
   std::vector<TEllipseBlk> DxfBlockEllipses;
-  std::vector<TInsertBlk> DxfBlockInserts;  // INSERT is taken in ENTITIES only: stays empty
+  std::vector<TInsertBlk> DxfBlockInserts;  // references inside blocks (blocks inside blocks)
 
   std::vector<TLayer> DxfLayers;
   std::vector<TViewTbl> DxfViews;

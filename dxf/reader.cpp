@@ -12,6 +12,7 @@
 #include "dxf/codepage.h"
 #include "dxf/names.h"
 #include "dxf/real_number.h"
+#include "dxf/unicode.h"
 #include "geometry/number_text.h"
 
 namespace zole {
@@ -150,8 +151,10 @@ class DxfParser {
     if (d_.DxfLayers.empty()) d_.DxfLayers.push_back(DefaultLayer("0"));
   }
 
+  // A value as UTF-8, with the CAD's \U+XXXX escapes decoded (a layer 計画建物 written by a
+  // program whose code page lacks it is still that layer).
   std::string Text(std::string_view raw) {
-    return utf8_ ? SanitizeUtf8(raw).text : converter_.ToUtf8(raw).text;
+    return DecodeUnicodeEscapes(utf8_ ? SanitizeUtf8(raw).text : converter_.ToUtf8(raw).text);
   }
 
   // Between (0, SECTION) and its (0, ENDSEC).
@@ -266,8 +269,8 @@ class DxfParser {
       Append(texts, inBlock)->mtflag = name == "MTEXT";
       rawText_.clear();
       record_ = TextRecord{&texts};
-    } else if (name == "INSERT" && !inBlock) {
-      record_ = Append(d_.DxfInserts, inBlock);
+    } else if (name == "INSERT") {
+      record_ = Append(inBlock ? d_.DxfBlockInserts : d_.DxfInserts, inBlock);
     } else if (name == "3DFACE" && !inBlock) {
       record_ = Append(d_.DxfFaces, inBlock);
     } else if (name == "ELLIPSE") {
@@ -543,9 +546,14 @@ class DxfParser {
       case 41: Set(r->scale.x, v); break;
       case 42: Set(r->scale.y, v); break;
       case 43: Set(r->scale.z, v); break;
+      case 44: Set(r->columnSpacing, v); break;
+      case 45: Set(r->rowSpacing, v); break;
       case 50: Set(r->rotate, v); break;
       case 66: Set(r->code66, v); break;
       case 67: Set(r->code67, v); break;
+      case 70: Set(r->columns, v); break;
+      case 71: Set(r->rows, v); break;
+      case 210: case 220: case 230: Coordinate(r->code210, 210, code, v); break;
       default: break;
     }
   }

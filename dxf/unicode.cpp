@@ -1,5 +1,7 @@
 #include "dxf/unicode.h"
 
+#include <optional>
+
 namespace zole {
 
 namespace {
@@ -13,6 +15,26 @@ constexpr char32_t kFirstSupplementary = 0x10000;
 
 bool IsHighSurrogate(char32_t u) { return u >= kHighSurrogate && u < kLowSurrogate; }
 bool IsLowSurrogate(char32_t u) { return u >= kLowSurrogate && u <= kLastSurrogate; }
+
+constexpr std::string_view kEscape = "\\U+";
+constexpr std::size_t kEscapeDigits = 4;
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kDelete = 0x7F;
+
+// The code of the escape at the start of `s`, or nothing when `s` starts with no escape.
+std::optional<char32_t> EscapeAt(std::string_view s) {
+  if (s.size() < kEscape.size() + kEscapeDigits || s.substr(0, kEscape.size()) != kEscape) return std::nullopt;
+  char32_t code = 0;
+  for (const char c : s.substr(kEscape.size(), kEscapeDigits)) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    code = code * 16 + static_cast<char32_t>(digit);
+  }
+  return code;
+}
 
 }  // namespace
 
@@ -104,6 +126,35 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
       code = kReplacementCharacter;
     }
     AppendUtf8(out, code);
+  }
+  return out;
+}
+
+std::string DecodeUnicodeEscapes(std::string_view utf8) {
+  if (utf8.find(kEscape) == std::string_view::npos) return std::string(utf8);
+  constexpr std::size_t kLength = kEscape.size() + kEscapeDigits;
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> code = EscapeAt(utf8.substr(i));
+    if (!code) {
+      out += utf8[i++];
+      continue;
+    }
+    if (IsHighSurrogate(*code)) {
+      const std::optional<char32_t> low = EscapeAt(utf8.substr(i + kLength));
+      if (low && IsLowSurrogate(*low)) {
+        AppendUtf8(out, kFirstSupplementary + ((*code - kHighSurrogate) << 10) + (*low - kLowSurrogate));
+        i += 2 * kLength;
+        continue;
+      }
+    }
+    if (*code < kFirstPrintable || *code == kDelete || IsHighSurrogate(*code) || IsLowSurrogate(*code)) {
+      out.append(utf8.substr(i, kLength));
+    } else {
+      AppendUtf8(out, *code);
+    }
+    i += kLength;
   }
   return out;
 }

@@ -30,6 +30,11 @@ void AppendUtf8(std::string& out, char32_t code);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// The CAD's escapes of characters a file's code page lacks, "\U+XXXX" (four hexadecimal
+// digits; a surrogate pair as two escapes), as the characters they stand for. An escape of a
+// control character or of a lone surrogate stays as written: it would break a name or a line.
+std::string DecodeUnicodeEscapes(std::string_view utf8);
+
 // A path as UTF-8 text (what is typed into the CAD or shown to the user), and back.
 std::string PathToUtf8(const std::filesystem::path& path);
 std::filesystem::path Utf8ToPath(std::string_view utf8);

@@ -97,8 +97,10 @@ ResultDrawing ResultDrawing::WithoutTables() {
   return d;
 }
 
+// The code page is named so that readers other than the CAD decode the Japanese texts too.
 void ResultDrawing::AddHeader() {
-  Add("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  0\r\nENDSEC");
+  Add("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+      "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n  0\r\nENDSEC");
 }
 void ResultDrawing::BeginTables() { Add("  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE"); }
 void ResultDrawing::EndTables() { Add("  0\r\nENDSEC"); }
@@ -182,7 +184,7 @@ void ResultDrawing::Label(const LabelForm& label) {
   if (label.z) Number(30, *label.z);
   Value(40, label.height);
   Value(1, label.text);
-  Value(41, "0.8");
+  Value(41, kLabelWidthFactorText);
 }
 
 void ResultDrawing::Circle(const CircleForm& circle) {

@@ -1,6 +1,7 @@
 #pragma once
 // Result drawings: the DXF R12 files every study brings into the CAD. A drawing is a list of
-// items of one or more lines; saved, every line ends in CR LF and the text is code page 932.
+// items of one or more lines; saved, every line ends in CR LF and the text is code page 932,
+// which the header names ($DWGCODEPAGE ANSI_932).
 //
 //   ResultDrawing d = ResultDrawing::WithHiddenLtype();   // header, tables, ENTITIES opened
 //   d.Line({.layer = "0", .st = a, .ed = b});
@@ -18,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "geometry/label_placement.h"
 #include "geometry/records.h"
 
 namespace zole {
@@ -76,6 +78,12 @@ struct TextForm {
   std::optional<int> color{};
   NumberStyle numbers{};
 };
+
+// How the CAD's texts measure, for keeping labels apart: on the wide side of its standard font
+// (letters and digits) and its big font (Japanese), so that boxes apart here are apart there.
+inline constexpr TextMetrics kCadTextMetrics{1.0, 1.5, 0.35, 1.35};
+inline constexpr std::string_view kLabelWidthFactorText = "0.8";  // group 41 of a LabelForm
+inline constexpr double kLabelWidthFactor = 0.8;
 
 // A bare label as the study drawings place them: TEXT at its start point with width factor
 // 0.8 and no rotation or alignment groups. With `z` the text stands at that height (the

@@ -1,8 +1,11 @@
 #include "evaluation/boundary.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
+#include "geometry/number_text.h"
 #include "geometry/outline.h"
 #include "geometry/primitives.h"
 
@@ -23,6 +26,44 @@ TLineEnt Plain(const TAcadPoint& st, const TAcadPoint& ed) {
 }
 
 TAcadPoint Unscaled(const TAcadPoint& p, long double scale) { return {p.x / scale, p.y / scale, p.z / scale}; }
+
+std::string Xy(const TAcadPoint& p) {
+  return "(" + FormatGeneral(static_cast<double>(p.x)) + ", " + FormatGeneral(static_cast<double>(p.y)) + ")";
+}
+
+// Plan distance from p to the segment a-b.
+long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
+  const long double dx = b.x - a.x, dy = b.y - a.y;
+  const long double length2 = dx * dx + dy * dy;
+  const long double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0L, 1.0L) : 0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Inside the closed polygon by the parity of the crossings of a ray in +x.
+bool InsidePolygon(const TAcadPoint& p, const std::vector<TAcadPoint>& polygon) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const TAcadPoint& a = polygon[i];
+    const TAcadPoint& b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+// The segments' ends that meet no other segment (at its end or along it).
+std::vector<TAcadPoint> LooseEnds(const std::vector<TLineEnt>& segments) {
+  std::vector<TAcadPoint> loose;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    for (const TAcadPoint& end : {segments[i].st, segments[i].ed}) {
+      bool met = false;
+      for (std::size_t j = 0; j < segments.size() && !met; ++j) {
+        met = j != i && IsOnSegment(end, segments[j].st, segments[j].ed);
+      }
+      if (!met) loose.push_back(end);
+    }
+  }
+  return loose;
+}
 
 double Degrees(long double radians) { return static_cast<double>(radians * 180 / kPiL); }
 
@@ -96,11 +137,58 @@ BoundaryLines MakeKyoukaisen(const std::vector<TLineEnt>& segments, Workspace& w
   return result;
 }
 
-ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines) {
+Outcome CheckSiteOutline(const std::vector<TLineEnt>& segments, const std::vector<TAcadPoint>& outline) {
+  if (outline.size() < 3) {
+    const std::vector<TAcadPoint> loose = LooseEnds(segments);
+    std::optional<std::pair<std::size_t, std::size_t>> nearest;
+    for (std::size_t i = 0; i < loose.size(); ++i) {
+      for (std::size_t j = i + 1; j < loose.size(); ++j) {
+        if (!nearest || Distance2D(loose[i], loose[j]) < Distance2D(loose[nearest->first], loose[nearest->second])) {
+          nearest = std::pair{i, j};
+        }
+      }
+    }
+    if (!nearest) {
+      return Outcome::Refused("敷地の線分 " + std::to_string(segments.size()) + " 本から閉じた輪郭をたどれません．");
+    }
+    const TAcadPoint& a = loose[nearest->first];
+    const TAcadPoint& b = loose[nearest->second];
+    return Outcome::Refused("敷地の線分が閉じていません：端点 " + Xy(a) + " と " + Xy(b) + " の間が " +
+                            FormatGeneral(static_cast<double>(Distance2D(a, b))) + " mm 離れています（端が他の線分に接して" +
+                            "いない端点 " + std::to_string(loose.size()) + " か所）．");
+  }
+  std::size_t outside = 0;
+  std::optional<TAcadPoint> first;
+  for (const TLineEnt& s : segments) {
+    const std::array<TAcadPoint, 2> ends{s.st, s.ed};
+    const bool off = std::any_of(ends.begin(), ends.end(), [&](const TAcadPoint& p) {
+      if (InsidePolygon(p, outline)) return false;
+      for (std::size_t k = 0; k < outline.size(); ++k) {
+        if (DistanceToSegment(p, outline[k], outline[(k + 1) % outline.size()]) <= kOnSiteOutline) return false;
+      }
+      return true;
+    });
+    if (!off) continue;
+    ++outside;
+    if (!first) first = s.st;
+  }
+  if (outside == 0) return Outcome::Done();
+  return Outcome::Refused("敷地の線分が二つ以上の閉じた輪郭になっています：" + std::to_string(outside) + " 本の線分（" +
+                          Xy(*first) + " など）がたどった輪郭の外にあります．敷地は一つずつ指定してください．");
+}
+
+std::vector<TAcadPoint> OutlineCorners(const std::vector<TLineEnt>& outline) {
+  std::vector<TAcadPoint> corners;
+  for (const TLineEnt& e : outline) corners.push_back(e.st);
+  return corners;
+}
+
+ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines,
+                              const std::string& layer) {
   ResultDrawing d = ResultDrawing::WithExportLtypes(exportLines);
   for (const OffsetLine& line : boundary.lines) {
     PolylineForm p;
-    p.layer = "0";
+    p.layer = layer;
     p.closed = true;
     p.vertices = line.vertices;
     d.Polyline(p);

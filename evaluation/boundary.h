@@ -12,6 +12,8 @@
 #include "geometry/records.h"
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
+#include "study/outcome.h"
+#include "settings/study_settings.h"
 
 namespace zole {
 
@@ -39,8 +41,9 @@ struct BoundaryLines {
 // outline that cannot be traced to more than two segments, give no lines.
 BoundaryLines MakeKyoukaisen(const std::vector<TLineEnt>& segments, Workspace& ws, RunContext& ctx);
 
-// The drawing the window inserts: the lines as closed polylines on layer "0".
-ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines);
+// The drawing the window inserts: the lines as closed polylines on `layer`.
+ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines,
+                              const std::string& layer = std::string(settings::kBoundary.layer.fallback));
 
 // The outer outline of `segments` as a closed polyline (輪郭作成). The walk is tried at growing
 // scales, Pow10Tbl[0], Pow10Tbl[1] ..., one attempt more than `position` (UpDown1) and at
@@ -52,5 +55,18 @@ struct SiteOutline {
 inline constexpr int kDefaultOutlineAttempts = 5;  // UpDown1's position at start
 inline constexpr const char* kOutlineFailed = "日影作成に失敗しました．";
 SiteOutline TraceSiteOutline(const std::vector<TLineEnt>& segments, int position, Workspace& ws, RunContext& ctx);
+
+// How far a segment's end may lie off the traced outline and still be on it (drawing units):
+// the trace brings its vertices back from a larger scale.
+inline constexpr double kOnSiteOutline = 0.01;
+
+// Whether `segments` make one site outline, given the outline traced from them (closed, in
+// order; empty when none was traced). Refused, saying what is wrong, when none was traced (the
+// two nearest ends that meet no other segment are named with the gap between them) or when
+// some segment lies outside the traced outline (a second closed outline beside the first,
+// which would get no lines of its own).
+Outcome CheckSiteOutline(const std::vector<TLineEnt>& segments, const std::vector<TAcadPoint>& outline);
+// The corners of a traced outline (each segment's start), for CheckSiteOutline.
+std::vector<TAcadPoint> OutlineCorners(const std::vector<TLineEnt>& outline);
 
 }  // namespace zole

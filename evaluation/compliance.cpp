@@ -7,6 +7,7 @@
 
 #include "evaluation/specific_points.h"
 #include "evaluation/sun_path_shadow.h"
+#include "geometry/label_placement.h"
 #include "geometry/number_text.h"
 #include "geometry/outline.h"
 #include "geometry/prepared_outline.h"
@@ -26,6 +27,12 @@ constexpr int kWorstColour = 1;
 constexpr int kPointsBetweenStops = 64;
 constexpr std::size_t kSearchedPeaks = 16;  // local maxima of a line searched finely, highest first
 constexpr int kSearchDivisions = 8;        // a search bracket is cut into this many parts a round
+
+// The box a label of the drawings covers in the CAD, from its start point on the baseline.
+LabelBox CadLabelBox(const std::string& text, double x, double y, double height) {
+  return {x, y - kCadTextMetrics.below * height,
+          x + TextAdvance(text, height, kLabelWidthFactor, kCadTextMetrics), y + kCadTextMetrics.above * height};
+}
 
 int HourItem(double hours) {
   for (int i = 0; i < kEqualTimeHours; ++i) {
@@ -495,8 +502,7 @@ ComplianceResult CheckCompliance(const ComplianceParams& params, const std::vect
   ScanRegion(store.counts(), settings, result.boundary.outline, params.threads, result);
   if (result.frame.side > 0) {
     // Tracing lowers the counts, so it comes after the scan.
-    ContourResult traced = TraceToujiContours(store.counts(), result.frame, settings, ws.AryPoint, ctx,
-                                              std::chrono::steady_clock::now());
+    ContourResult traced = TraceToujiContours(store.counts(), result.frame, settings, ws.AryPoint, ctx);
     if (traced.stopped) {
       result.outcome = Outcome::Stopped();
       ctx.setPosition(0);
@@ -522,19 +528,44 @@ ResultDrawing ComplianceDrawing(const ComplianceResult& result, const Compliance
     d.Polyline(p);
   }
   AddContourEntities(d, result.contours, params.layer, height, params.where.planeHeight);
-  const auto mark = [&](const ShadowAt& s, const std::string& what) {
-    const auto x = static_cast<double>(s.at.x), y = static_cast<double>(s.at.y);
-    d.Circle({.layer = params.layer, .x = x, .y = y, .radius = textHeight * kMarkRadiusPerHeight, .color = kWorstColour});
+  struct Mark {
+    TAcadPoint at;
+    std::string text;
+  };
+  std::vector<Mark> marks;
+  for (const LineCheck& l : result.lines) {
+    marks.push_back({l.worst.at, FormatGeneral(l.distance / 1000) + "m " + FormatTimeSeconds(l.worst.hours)});
+  }
+  for (const RegionCheck& r : result.region) {
+    if (r.worst) marks.push_back({r.worst->at, ">" + FormatGeneral(r.distance / 1000) + "m " + FormatTimeSeconds(r.worst->hours)});
+  }
+  // The worst point and the worst cell may lie a few millimetres apart: their labels, the
+  // circles and the contours' labels must not cover one another.
+  const double radius = textHeight * kMarkRadiusPerHeight;
+  std::vector<LabelBox> fixed;
+  for (const Mark& m : marks) {
+    const auto x = static_cast<double>(m.at.x), y = static_cast<double>(m.at.y);
+    fixed.push_back({x - radius, y - radius, x + radius, y + radius});
+  }
+  for (const EqualTimeContour& c : result.contours) {
+    fixed.push_back(CadLabelBox(c.label, static_cast<double>(c.labelAt.x), static_cast<double>(c.labelAt.y), textHeight));
+  }
+  std::vector<LabelToPlace> labels;
+  for (const Mark& m : marks) {
+    const auto x = static_cast<double>(m.at.x), y = static_cast<double>(m.at.y);
+    const LabelBox box = CadLabelBox(m.text, x + textHeight, y, textHeight);
+    labels.push_back({x, y, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
+  }
+  const std::vector<PlacedLabel> placed = PlaceLabels(labels, fixed);
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    const auto x = static_cast<double>(marks[i].at.x), y = static_cast<double>(marks[i].at.y);
+    d.Circle({.layer = params.layer, .x = x, .y = y, .radius = radius, .color = kWorstColour});
     d.Label({.layer = params.layer,
-             .text = what + " " + FormatTimeSeconds(s.hours),
-             .x = x + textHeight,
-             .y = y,
+             .text = marks[i].text,
+             .x = placed[i].moved ? placed[i].x : x + textHeight,
+             .y = placed[i].moved ? placed[i].y + kCadTextMetrics.below * textHeight : y,
              .height = height,
              .color = kWorstColour});
-  };
-  for (const LineCheck& l : result.lines) mark(l.worst, FormatGeneral(l.distance / 1000) + "m");
-  for (const RegionCheck& r : result.region) {
-    if (r.worst) mark(*r.worst, ">" + FormatGeneral(r.distance / 1000) + "m");
   }
   d.End();
   return d;

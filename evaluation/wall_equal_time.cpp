@@ -87,7 +87,7 @@ Outcome CheckWallEqualTimeParams(const WallEqualTimeParams& params) {
   if (params.smoothing < 2 || params.smoothing > 20) {
     return Outcome::Refused("スムージング係数は 2 から 20 の間で指定してください．");
   }
-  return Outcome::Done();
+  return CheckLayerName(params.layer);
 }
 
 bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
@@ -239,13 +239,12 @@ WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& 
     result.levels.clear();
     return result;
   }
-  ctx.status("所要時間 : " + ElapsedText(result.elapsed));
   return result;
 }
 
 void AddKabeToujiEntities(ResultDrawing& d, const WallEqualTimeResult& result, const WallEqualTimeParams& params,
                           const WallPlacement& at) {
-  const std::string& layer = params.wall.layer;
+  const std::string& layer = params.layer;
   const std::string textHeight = TypedNumber(params.wall.textHeight);
   const double gap = kLabelGap * ParseNumber(textHeight).value_or(0);
   for (const WallLevel& level : result.levels) {

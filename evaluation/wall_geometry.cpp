@@ -54,7 +54,32 @@ std::optional<TAcadPoint> CrossingOf(const WallLine& line, const TAcadPoint& p, 
   return c;
 }
 
+// The plan distance from p to the segment a-b.
+long double DistanceToSegment(const TAcadPoint& p, const TAcadPoint& a, const TAcadPoint& b) {
+  const long double dx = b.x - a.x, dy = b.y - a.y;
+  const long double squared = dx * dx + dy * dy;
+  const long double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / squared, 0.0L, 1.0L);
+  return Distance2D(p, MakePoint(a.x + t * dx, a.y + t * dy));
+}
+
 }  // namespace
+
+std::optional<TLineEnt> PickedWallSegment(std::span<const TLineEnt> segments, const TAcadPoint& pick) {
+  std::optional<TLineEnt> nearest;
+  long double nearestDistance = 0;
+  for (const TLineEnt& s : segments) {
+    if (SamePoint2D(s.st, s.ed, tol::kPoint)) continue;
+    const long double d = DistanceToSegment(pick, s.st, s.ed);
+    if (nearest && d >= nearestDistance) continue;
+    nearest = s;
+    nearestDistance = d;
+  }
+  if (nearest && nearest->atumi > 0) {
+    nearest->st.z += nearest->atumi;
+    nearest->ed.z += nearest->atumi;
+  }
+  return nearest;
+}
 
 std::optional<TLineEnt> OrientWall(const TLineEnt& picked, const TAcadPoint& buildingPoint) {
   TLineEnt wall = picked;

@@ -21,6 +21,12 @@ inline constexpr double kNoTopElevation = 20000;  // elevation height when neith
 // line has no length in plan.
 std::optional<TLineEnt> OrientWall(const TLineEnt& picked, const TAcadPoint& buildingPoint);
 
+// The wall a pick on one entity gives: of the entity's segments (a LINE, or the pieces of a
+// polyline or curve, in world coordinates) the one nearest to `pick` in plan, its ends raised
+// by the entity's thickness so that their z is the wall's top. Nothing without a segment that
+// has length in plan.
+std::optional<TLineEnt> PickedWallSegment(std::span<const TLineEnt> segments, const TAcadPoint& pick);
+
 long double WallLength(const TLineEnt& wall);
 // H: the greater end height when either is above 0, else kNoTopElevation.
 double ElevationHeight(const TLineEnt& wall);

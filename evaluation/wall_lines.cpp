@@ -127,7 +127,10 @@ WallLinesResult MakeWallLines(const WallParams& params, Workspace& ws, RunContex
       result.outcome = Outcome::Stopped();
       break;
     }
-    if (shadow.failed) ctx.message(FormatTimeHMS(t) + " 日影作成に失敗しました．", "");
+    if (shadow.failed) {
+      ctx.message(FormatTimeHMS(t) + " 日影作成に失敗しました．", "");
+      ++result.failedSteps;
+    }
     WallHour hour;
     hour.hour = t;
     for (const std::vector<TLineEnt>& outline : shadow.outlines) {

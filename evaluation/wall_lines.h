@@ -45,6 +45,7 @@ struct WallLinesResult {
   double length = 0;            // L
   double height = 0;            // H, the elevation's height
   std::vector<WallHour> hours;  // every hour of the range, in order
+  int failedSteps = 0;          // hours whose shadow could not be traced (each said by message)
 };
 
 // Refused with the message, or Done when the elevation can be drawn.

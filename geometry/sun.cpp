@@ -160,11 +160,10 @@ std::string FormatTimeSeconds(double hours) {
 }
 
 std::string FormatTimeHM(double hours) {
-  const long double x = hours;
-  const auto h = static_cast<long long>(x);
-  const auto m = static_cast<long long>((x - h) * 60);
+  // Rounded: a step of 0.1 h gives 8.1 as 8.0999..., which truncated would read 08:05.
+  const long long minutes = RoundHalfAway(static_cast<long double>(hours) * 60);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%2.2lld:%2.2lld", h, m);
+  std::snprintf(buf, sizeof buf, "%2.2lld:%2.2lld", minutes / 60, minutes % 60);
   return buf;
 }
 

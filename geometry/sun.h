@@ -60,7 +60,7 @@ std::int64_t RoundHalfAway(long double x);
 std::string FormatTimeHMS(double hours);
 // "hh:mm'ss"" to the nearest whole second (for times already on whole seconds).
 std::string FormatTimeSeconds(double hours);
-// "hh:mm" with truncated minutes.
+// "hh:mm" rounded to the nearest minute.
 std::string FormatTimeHM(double hours);
 
 // The latitude boxes as typed and the two check boxes of the ratio-table page.

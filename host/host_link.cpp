@@ -192,8 +192,13 @@ PickResult HostLink::PickPoint(std::string_view text) {
               std::string(kPickSentinelText) + " ");
   SendCommand("_iD\r" + typedAfter);
   result.status = WaitForPrompt("_iD", kPollMs, kInteractiveTimeoutS);
+  result.escaped = result.status == PromptResult::Cancelled;
   if (result.status != PromptResult::Finished) return result;
-  ParsePoint(QueryVariable("LASTPOINT"), result.point);
+  // A CAD that stopped answering after the prompt gave no point: that is no pick at the origin.
+  if (!ParsePoint(QueryVariable("LASTPOINT"), result.point)) {
+    result.status = PromptResult::Failed;
+    return result;
+  }
   if (result.point == kPickSentinel) result.status = PromptResult::Cancelled;
   return result;
 }

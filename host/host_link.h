@@ -39,6 +39,9 @@ enum class PromptResult {
 struct PickResult {
   PromptResult status = PromptResult::Failed;  // Cancelled also when nothing was picked
   TAcadPoint point;
+  // Cancelled by the user's Escape (the history shows the cancellation), not ended by an Enter
+  // that picked nothing.
+  bool escaped = false;
 };
 
 // LASTPOINT is set to this before a pick; finding it unchanged means nothing was picked.

@@ -115,6 +115,8 @@ SelectionExport ExportCrossingSelection(HostLink& link, const std::filesystem::p
   SelectionExport result;
   if (!link.ActivateHost()) return Failed();
   const std::string osmode = link.QueryVariable("OSMODE");
+  // Without the user's object snaps they could not be given back: nothing is changed.
+  if (osmode.empty()) return Failed();
   link.SendCommand(Cancel() + "OSMODE 0 ");
   link.SendCommand(Cancel() + "SELECT CROSS " + Corner(corner1) + " " + Corner(corner2) + "\r\r");
   // The count is read once the CAD has run the selection: read before, it could be an earlier

@@ -70,6 +70,17 @@ struct SpecificPointSettings {
   TextKey layer{"Layer", "Nini", "ZOLE_NINI"};      // Edit32
 };
 
+// The measuring marks (a circle and its number text) that 一括取得 and 連続指示 read on pages
+// 特定点 and 天空２; with no layer named, every layer but Zole's own result layers.
+struct MeasuringMarkSettings {
+  TextKey layer{"Layer", "Sokutei", ""};  // MarkLayerBox
+};
+
+// The lines 5 m and 10 m outside the site boundary (境界線作成).
+struct BoundarySettings {
+  TextKey layer{"Layer", "Kyoukai", "ZOLE_KYOUKAI"};  // BoundaryLayerBox
+};
+
 // Shadow lines on a wall and the wall's equal-time diagram.
 struct WallSettings {
   FlagKey onWallLine{"Hekimen", "senjou", true};            // CheckBox4
@@ -134,6 +145,8 @@ inline constexpr SiteSettings kSite{};
 inline constexpr HourlySettings kHourly{};
 inline constexpr EqualTimeSettings kEqualTime{};
 inline constexpr SpecificPointSettings kSpecificPoints{};
+inline constexpr MeasuringMarkSettings kMeasuringMarks{};
+inline constexpr BoundarySettings kBoundary{};
 inline constexpr WallSettings kWall{};
 inline constexpr SkySettings kSky{};
 inline constexpr RatioTableSettings kRatioTable{};

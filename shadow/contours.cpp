@@ -295,7 +295,7 @@ LevelContours TraceContourLevel(MeshCounts& mesh, const MeshFrame& frame, double
 
 ContourResult TraceToujiContours(MeshCounts& mesh, const MeshFrame& frame,
                                  const ContourSettings& settings, std::vector<TTempPoint>& workPoints,
-                                 RunContext& ctx, std::chrono::steady_clock::time_point started) {
+                                 RunContext& ctx) {
   ContourResult result;
   ctx.setMax(kEqualTimeHours);
   ctx.setPosition(0);
@@ -332,7 +332,6 @@ ContourResult TraceToujiContours(MeshCounts& mesh, const MeshFrame& frame,
                       (longer ? " 継続不能のため、処理を中止します．(1) " : " 時刻範囲を超えているため、作成しません．(1) "),
                   kCaption);
     }
-    ctx.status("経過時間：" + ElapsedText(std::chrono::steady_clock::now() - started));
   }
   return result;
 }

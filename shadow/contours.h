@@ -68,7 +68,7 @@ LevelContours TraceContourLevel(MeshCounts& mesh, const MeshFrame& frame, double
 // reaching the border of the evaluated area reports its message with the caption "Zole".
 ContourResult TraceToujiContours(MeshCounts& mesh, const MeshFrame& frame,
                                  const ContourSettings& settings, std::vector<TTempPoint>& workPoints,
-                                 RunContext& ctx, std::chrono::steady_clock::time_point started);
+                                 RunContext& ctx);
 
 // Smoothing of a closed staircase point list with look-ahead n (2 to 20): keeps the point list
 // as it is unless it holds more than n + 2 points. `work` receives the smoothed points too.

@@ -140,7 +140,6 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Eva
     ctx.setPosition(0);
     return result;
   }
-  ctx.status("経過時間：" + ElapsedText(std::chrono::steady_clock::now() - started));
 
   ContourSettings settings;
   settings.hours = params.hours;
@@ -150,7 +149,7 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Eva
   settings.smooth = params.smooth;
   settings.smoothing = params.smoothing;
   settings.northDeg = params.where.site.northDeg;
-  ContourResult traced = TraceToujiContours(mesh, result.frame, settings, ws.AryPoint, ctx, started);
+  ContourResult traced = TraceToujiContours(mesh, result.frame, settings, ws.AryPoint, ctx);
   ctx.setPosition(0);
   result.elapsed = std::chrono::steady_clock::now() - started;
   if (traced.stopped) {
@@ -158,7 +157,6 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Eva
     return result;
   }
   result.contours = std::move(traced.contours);
-  if (!result.contours.empty()) ctx.status("所要時間 : " + ElapsedText(result.elapsed));
   return result;
 }
 

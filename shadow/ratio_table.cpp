@@ -1,6 +1,7 @@
 #include "shadow/ratio_table.h"
 
 #include "geometry/number_text.h"
+#include "study/params.h"
 
 namespace zole {
 
@@ -11,6 +12,8 @@ constexpr double kColumnWidth = 8;  // in text heights
 constexpr double kRowHeight = 2;
 constexpr double kGridTop = -1;     // the grid spans the header row and 17 data rows
 constexpr double kGridBottom = -37;
+constexpr double kTableFirstHour = 8;  // the table's first and last rows
+constexpr double kTableLastHour = 16;
 
 std::vector<std::string> Cells(const std::string& line) {
   std::vector<std::string> cells;
@@ -28,6 +31,16 @@ void GridLine(ResultDrawing& d, double x0, double y0, double x1, double y1) {
 }
 
 }  // namespace
+
+Outcome CheckRatioTableSite(const SiteParams& site) {
+  ShadowSite where;
+  where.site = site;
+  where.season = Season::Winter;
+  where.fromHour = kTableFirstHour;
+  where.toHour = kTableLastHour;
+  where.planeHeight = 0;
+  return CheckTimeWindow(where);
+}
 
 double RatioTableTextHeight(const std::string& typed) {
   return ParseNumber(typed).value_or(kRatioTableDefaultHeight);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "dxf/writer.h"
+#include "geometry/sun.h"
+#include "study/outcome.h"
 
 namespace zole {
 
@@ -14,6 +16,11 @@ inline constexpr char kRatioTableFile[] = "ZOLEBAI.dxf";
 inline constexpr char kRatioTableBlock[] = "ZOLEBAI";
 inline constexpr char kRatioTableInsertWord[] = "-iNSERt";
 inline constexpr double kRatioTableDefaultHeight = 300;
+
+// The table's latitude checked as the studies check their site and hours (CheckTimeWindow on
+// the table's day and hours, the winter solstice from 8:00 to 16:00): refused where the sun at
+// some row of the table stands at or below the horizon, whose altitude and ratios mean nothing.
+Outcome CheckRatioTableSite(const SiteParams& site);
 
 // The text height a of the table: the number in the text-height box, 300 when it holds none.
 double RatioTableTextHeight(const std::string& typed);

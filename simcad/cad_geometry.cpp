@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "geometry/primitives.h"
+#include "simcad/cad_text.h"
 
 namespace zole {
 
@@ -102,7 +103,7 @@ struct OutlineVisitor {
   }
   std::vector<CadOutline> operator()(const CadText& g) const {
     const long double width = g.height * g.widthFactor * kTextWidthPerHeight *
-                              static_cast<long double>(std::max<std::size_t>(1, g.text.size()));
+                              static_cast<long double>(std::max<std::size_t>(1, ShownText(g.text).size()));
     const long double a = g.rotationDegrees * kDegree;
     const TAcadPoint u{std::cos(a), std::sin(a), 0};
     const TAcadPoint v{-std::sin(a), std::cos(a), 0};

@@ -39,19 +39,22 @@ std::string DrawingText(const CadDrawing& drawing) {
 }  // namespace
 
 UserAction UserAction::Pick(const TAcadPoint& p, int thinkMs) {
-  return {Kind::Pick, p, {}, {}, thinkMs};
+  return {Kind::Pick, p, {}, {}, false, thinkMs};
 }
 UserAction UserAction::Select(std::vector<EntityHandle> objects, int thinkMs) {
-  return {Kind::Select, {}, {}, std::move(objects), thinkMs};
+  return {Kind::Select, {}, {}, std::move(objects), false, thinkMs};
+}
+UserAction UserAction::SelectAt(EntityHandle object, const TAcadPoint& at, int thinkMs) {
+  return {Kind::Select, at, {}, {object}, true, thinkMs};
 }
 UserAction UserAction::Window(const TAcadPoint& c1, const TAcadPoint& c2, int thinkMs) {
-  return {Kind::Window, c1, c2, {}, thinkMs};
+  return {Kind::Window, c1, c2, {}, false, thinkMs};
 }
 UserAction UserAction::Crossing(const TAcadPoint& c1, const TAcadPoint& c2, int thinkMs) {
-  return {Kind::Crossing, c1, c2, {}, thinkMs};
+  return {Kind::Crossing, c1, c2, {}, false, thinkMs};
 }
-UserAction UserAction::Enter(int thinkMs) { return {Kind::Enter, {}, {}, {}, thinkMs}; }
-UserAction UserAction::Escape(int thinkMs) { return {Kind::Escape, {}, {}, {}, thinkMs}; }
+UserAction UserAction::Enter(int thinkMs) { return {Kind::Enter, {}, {}, {}, false, thinkMs}; }
+UserAction UserAction::Escape(int thinkMs) { return {Kind::Escape, {}, {}, {}, false, thinkMs}; }
 
 SimulatedCad::SimulatedCad(SimulatedDesktop& desktop, SimulatedCadOptions options)
     : desktop_(desktop),
@@ -310,7 +313,7 @@ void SimulatedCad::Apply(const UserAction& action) {
       taken = Pick(action.point);
       break;
     case UserAction::Kind::Select:
-      taken = Select(action.objects);
+      taken = action.pickedAt ? Select(action.objects, action.point) : Select(action.objects);
       break;
     case UserAction::Kind::Window:
     case UserAction::Kind::Crossing:

@@ -65,11 +65,14 @@ struct UserAction {
   TAcadPoint point;   // Pick: the point; Select: where the objects were picked; Window: corner 1
   TAcadPoint corner;  // Window, Crossing: corner 2
   std::vector<EntityHandle> objects;  // Select
+  bool pickedAt = false;              // Select: picked at `point` rather than a made-up one
   int thinkMs = kThinkMs;
 
   static UserAction Pick(const TAcadPoint& p, int thinkMs = kThinkMs);
   // Picks these objects one after the other (a pick point on the first one is made up).
   static UserAction Select(std::vector<EntityHandle> objects, int thinkMs = kThinkMs);
+  // Picks this object at `at` (a point on it: which side of a polyline was meant).
+  static UserAction SelectAt(EntityHandle object, const TAcadPoint& at, int thinkMs = kThinkMs);
   static UserAction Window(const TAcadPoint& c1, const TAcadPoint& c2, int thinkMs = kThinkMs);
   static UserAction Crossing(const TAcadPoint& c1, const TAcadPoint& c2, int thinkMs = kThinkMs);
   static UserAction Enter(int thinkMs = kThinkMs);
@@ -116,6 +119,8 @@ class SimulatedCad : private WindowReceiver {
   bool SaveDxf(const std::filesystem::path& file);
   // The drawing differs from what was last opened or saved (at start: from the empty drawing).
   bool Modified() const;
+  // The drawing's file name as the titles show it ("Drawing1.dwg", or the file opened).
+  const std::string& DrawingName() const { return session_.options.drawingName; }
   const CadDrawing& Drawing() const { return session_.drawing; }
   CadDrawing& EditDrawing() { return session_.drawing; }
 

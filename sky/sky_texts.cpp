@@ -91,7 +91,7 @@ ResultDrawing DrawTriangleTable(const SkyTextParams& p, const TriangleResult& r,
   text("扇形面積 (扇形中心角 = " + Fixed3(r.sectorDeg) + kDegree + ")", 0.5 * h2, -(n + 2.5) * h2, 0);
   text(Fixed3(r.sectorArea), 15.5 * h2, -(n + 2.5) * h2, 2);
   text("扇形面積 - 三斜面積合計 = 水平円射影面積", 0.5 * h2, -(n + 3.5) * h2, 0);
-  text(Fixed3(r.sectorArea - r.sum), 15.5 * h2, -(n + 3.5) * h2, 2);
+  text(Fixed3(r.projected), 15.5 * h2, -(n + 3.5) * h2, 2);
   text("天空図円面積", 0.5 * h2, -(n + 4.5) * h2, 0);
   text(Fixed3(r.circle3), 15.5 * h2, -(n + 4.5) * h2, 2);
   text("三斜計算　　天空率", 0.5 * h2, -(n + 5.5) * h2, 0);

@@ -1,12 +1,12 @@
 #include "sky/triangle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "geometry/number_text.h"
-#include "geometry/outline.h"
 #include "geometry/primitives.h"
-#include "geometry/tolerances.h"
 #include "sky/sky_entities.h"
 #include "sky/sky_geometry.h"
 
@@ -14,206 +14,168 @@ namespace zole {
 
 namespace {
 
-constexpr double kStraightCorner = 3.1101767270538954;  // 0.99 pi: flatter vertices are not corners
-constexpr double kFanStep = 0.1745329251994329577;      // 10 degrees, the widest triangle
-constexpr double kRadiusTolerance = 5e-6;               // tau = R x this
-constexpr double kLeastHeight = 0.1;                    // drawing units: flatter triangles are skipped
-constexpr double kConstructionLength = 100;             // length of helper lines, drawing units
-constexpr double kMatchBearing = 1e-5;                  // degrees
+constexpr double kFanStep = 0.1745329251994329577;  // 10 degrees, the widest triangle
+constexpr double kRadiusTolerance = 5e-6;           // tau = R x this (the hatch's reach)
+constexpr double kMatchBearing = 1e-5;              // degrees
 constexpr double kSameRow = 0.001;
-constexpr double kSteadyTurn = 1e-9;                    // radians: a profile's steps against its whole turn
+// Pieces of the envelope this close (radians) meet; walls whose unit normals agree this closely
+// lie in one plane and draw one curve, so the fan does not break between them.
+constexpr double kSameAzimuth = 1e-12;
+constexpr double kSamePlane = 1e-12;
+// A figure within this share of its last decimal of a decimal is that decimal (the noise of the
+// double arithmetic), so that 360 degrees stay 360.000 when rounded up.
+constexpr double kDecimalNoise = 1e-6;
 
 const TAcadPoint kCentre{};
 
-std::optional<TAcadPoint> RayHit(const std::vector<TLineEnt>& region, const TAcadPoint& q) {
-  for (const TLineEnt& p : region) {
-    if (auto x = IntersectSegments(kCentre, q, p.st, p.ed, true)) return x;
-  }
-  return std::nullopt;
-}
+// A stretch of the fan: one wall's curve over [from, to] (radians, drawing frame; a region that
+// runs through azimuth 0 carries on past 2 pi).
+using Stretch = EnvelopePiece;
 
-// A corner and the piece of the region that ends at it.
-struct Corner {
-  TAcadPoint at;
-  std::size_t piece = 0;
+struct Region {
+  std::vector<Stretch> stretches;
+  bool fullTurn = false;  // covered all round: no ends, the fan closes on itself
 };
 
-std::vector<Corner> Corners(const std::vector<TLineEnt>& region, double R, double tau, bool spikes) {
-  std::vector<Corner> corners;
-  const std::size_t n = region.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const TLineEnt& in = region[i];
-    const TLineEnt& out = region[i + 1 < n ? i + 1 : 0];
-    const TAcadPoint& V = in.ed;
-    double angle = TurnAngle(in.st, V, out.ed, false);
-    if (angle > kPi) angle = 2 * kPi - angle;
-    const bool sharp = (spikes ? angle >= 0 : angle > 0) && angle < kStraightCorner;
-    if (sharp && Distance2D(kCentre, V) + tau < R) corners.push_back({V, i});
-  }
-  return corners;
+bool SamePlane(const SkyWall& a, const SkyWall& b) {
+  return std::fabs(a.nx - b.nx) <= kSamePlane && std::fabs(a.ny - b.ny) <= kSamePlane &&
+         std::fabs(a.nz - b.nz) <= kSamePlane;
 }
 
-// A region wider than a half turn (a building that wraps round the point) cannot be found by
-// the farthest-apart pair of corners, which is never more than a half turn apart. There the
-// ends are the two corners between which the outline runs along the horizon: the corner before
-// it is E, the one after it F, and the sector is the turn from E counter-clockwise to F. Only
-// taken when the outline touches the horizon between exactly one pair of corners and the
-// profile turns steadily one way; nothing otherwise.
-std::optional<std::pair<std::size_t, double>> WideRegionEnds(const std::vector<Corner>& corners,
-                                                             const std::vector<TLineEnt>& region, double R,
-                                                             double tau) {
-  const std::size_t n = corners.size();
-  std::optional<std::size_t> gap;
-  for (std::size_t c = 0; c < n; ++c) {
-    const std::size_t to = corners[(c + 1) % n].piece;
-    bool horizon = false;
-    for (std::size_t k = (corners[c].piece + 1) % region.size(); k != to && !horizon; k = (k + 1) % region.size()) {
-      horizon = Distance2D(kCentre, region[k].ed) + tau >= R;
+bool Sliver(const Stretch& s) { return s.to - s.from < kSameAzimuth; }
+
+// Appends `s` to the region, continuing its last stretch when both lie on one plane. A sliver
+// narrower than kSameAzimuth (where two walls' ends, computed from one corner, miss each other
+// by the rounding, and a wall behind shows through) is swallowed by its neighbour: its sky
+// (R^2 x 1e-12 / 2 at most) is far below what the tables round.
+void Extend(Region& region, const Stretch& s, const std::vector<SkyWall>& walls) {
+  if (!region.stretches.empty()) {
+    Stretch& last = region.stretches.back();
+    if (Sliver(last)) {
+      last.wall = s.wall;
+      last.to = s.to;
+      return;
     }
-    if (!horizon) continue;
-    if (gap) return std::nullopt;
-    gap = c;
+    if (Sliver(s) || SamePlane(walls[static_cast<std::size_t>(last.wall)], walls[static_cast<std::size_t>(s.wall)])) {
+      last.to = s.to;
+      return;
+    }
   }
-  if (!gap) return std::nullopt;
-  const TAcadPoint& E = corners[*gap].at;
-  const TAcadPoint& F = corners[(*gap + 1) % n].at;
-  const double turn = CcwAbout(E, F);
-  if (turn <= kPi) return std::nullopt;
-  // The profile from E back along the outline to F, step by step, must add up to that turn.
-  double steps = 0;
-  for (std::size_t c = 0; c + 1 < n; ++c) {
-    steps += SepAbout(corners[(*gap + n - c) % n].at, corners[(*gap + 2 * n - c - 1) % n].at);
-  }
-  if (std::fabs(steps - turn) > kSteadyTurn) return std::nullopt;
-  return std::pair{*gap, turn};
+  region.stretches.push_back(s);
 }
 
-// The corners of one region from E counter-clockwise to F, and a's degrees.
-struct RegionFan {
-  std::vector<TAcadPoint> corners;
-  double sectorDeg = 0;
+// The envelope's pieces gathered into the regions the map shows: azimuth intervals covered
+// without a break, one joined across azimuth 0.
+std::vector<Region> CoveredRegions(const SkyEnvelope& envelope) {
+  std::vector<Region> regions;
+  for (const EnvelopePiece& p : envelope.pieces) {
+    if (regions.empty() || p.from > regions.back().stretches.back().to + kSameAzimuth) regions.emplace_back();
+    Extend(regions.back(), p, envelope.walls);
+  }
+  if (regions.empty()) return regions;
+  const bool fromZero = regions.front().stretches.front().from <= kSameAzimuth;
+  const bool toTwoPi = regions.back().stretches.back().to >= 2 * kPi - kSameAzimuth;
+  if (!fromZero || !toTwoPi) return regions;
+  if (regions.size() == 1) {
+    Region& all = regions.front();
+    all.fullTurn = true;
+    std::vector<Stretch>& s = all.stretches;
+    // The stretch that ends at 2 pi goes on into the one that starts at 0 when they are one curve.
+    if (s.size() > 1 && SamePlane(envelope.walls[static_cast<std::size_t>(s.back().wall)],
+                                  envelope.walls[static_cast<std::size_t>(s.front().wall)])) {
+      s.back().to = s.front().to + 2 * kPi;
+      s.erase(s.begin());
+    }
+    return regions;
+  }
+  // The region at azimuth 0 goes on from the last one.
+  for (Stretch s : regions.front().stretches) {
+    s.from += 2 * kPi;
+    s.to += 2 * kPi;
+    Extend(regions.back(), s, envelope.walls);
+  }
+  regions.erase(regions.begin());
+  return regions;
+}
+
+// Where the curve of `wall` stands at azimuth phi, at distance `r` along it: a sky-map point,
+// north up (rho: the north-up turn).
+TAcadPoint MapPoint(double phi, double r, double rho) {
+  TAcadPoint p = PolarPoint(kCentre, phi + rho, r);
+  p.z = 0;
+  return p;
+}
+
+// The corner before stretch k: the region's start, or the nearer of the two curves' ends where
+// the wall on top changes (a seen edge end stands nearer the centre than the wall behind it).
+TAcadPoint CornerBefore(const Region& region, std::size_t k, const std::vector<SkyWall>& walls, double R,
+                        double rho) {
+  const Stretch& s = region.stretches[k];
+  const double here = R * walls[static_cast<std::size_t>(s.wall)].MapRadius(s.from);
+  if (k == 0 && !region.fullTurn) return MapPoint(s.from, here, rho);
+  const Stretch& before = region.stretches[k == 0 ? region.stretches.size() - 1 : k - 1];
+  const double there = R * walls[static_cast<std::size_t>(before.wall)].MapRadius(before.to);
+  return there < here ? MapPoint(before.to, there, rho) : MapPoint(s.from, here, rho);
+}
+
+// One triangle of the fan: its vertices on the rays p and q at distances rp and rq.
+struct FanTriangle {
+  double p = 0, q = 0;
+  double rp = 0, rq = 0;
 };
 
-std::optional<RegionFan> OrderCorners(const std::vector<Corner>& found, const std::vector<TLineEnt>& region,
-                                      double R, double tau) {
-  if (found.size() < 2) return std::nullopt;
-  std::vector<TAcadPoint> corners;
-  for (const Corner& c : found) corners.push_back(c.at);
-  const std::size_t n = corners.size();
-  std::size_t k = n;  // where F stands
-  double sector = 0;
-  if (const auto wide = WideRegionEnds(found, region, R, tau)) {
-    k = (wide->first + 1) % n;
-    sector = wide->second;
-  } else {
-    double best = 0;
-    std::optional<std::pair<std::size_t, std::size_t>> pair;
-    std::vector<long double> bearing;
-    for (const TAcadPoint& c : corners) bearing.push_back(AngleOf(kCentre, c));
-    for (std::size_t a = 0; a < n; ++a) {
-      for (std::size_t b = 0; b < n; ++b) {
-        if (a == b) continue;
-        const double sep = SepOfBearings(bearing[a], bearing[b]);
-        if (sep > best) {
-          best = sep;
-          pair = {a, b};
-        }
-      }
-    }
-    if (!pair) return std::nullopt;  // every corner in one direction: no sector
-    TAcadPoint E = corners[pair->first];
-    TAcadPoint F = corners[pair->second];
-    if (CcwAbout(F, E) < CcwAbout(E, F)) std::swap(E, F);
-    sector = SepAbout(E, F);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (SamePoint2D(corners[i], F, tol::kPoint)) {
-        k = i;
-        break;
-      }
-    }
+// The circumscribed triangle over [p, q] of `wall`: its chord on the tangent to the wall's
+// ellipse parallel to the inscribed chord. Any line the whole ellipse keeps to one side of
+// bounds the sky of the wedge, so a chord too short to give a direction takes the wedge's
+// bisector as the tangent's normal.
+FanTriangle Circumscribed(const SkyWall& wall, const FanTriangle& inscribed, double R) {
+  const double ax = inscribed.rp * std::cos(inscribed.p), ay = inscribed.rp * std::sin(inscribed.p);
+  const double bx = inscribed.rq * std::cos(inscribed.q), by = inscribed.rq * std::sin(inscribed.q);
+  double ux = by - ay, uy = ax - bx;  // normal to the chord
+  double len = std::hypot(ux, uy);
+  if (!(len > R * kSamePlane)) {
+    const double mid = (inscribed.p + inscribed.q) / 2;
+    ux = std::cos(mid);
+    uy = std::sin(mid);
+    len = 1;
   }
-  RegionFan fan;
-  // The traversal order reversed, ending with F.
-  if (k < n) {
-    for (std::size_t c = 0; c < n; ++c) fan.corners.push_back(corners[(k + n - 1 - c) % n]);
-  } else {
-    fan.corners.assign(corners.rbegin(), corners.rend());
+  ux /= len;
+  uy /= len;
+  if (ux * (ax + bx) + uy * (ay + by) < 0) {
+    ux = -ux;
+    uy = -uy;
   }
-  fan.sectorDeg = RoundedThroughText(sector * kDegreesPerRadian, 3);
-  return fan;
+  // The support value of the ellipse (R nz along the foot's direction, R across it) along u.
+  const double c = std::cos(wall.foot), s = std::sin(wall.foot);
+  const double u1 = ux * c + uy * s, u2 = -ux * s + uy * c;
+  const double a1 = R * wall.nz;
+  const double support = std::sqrt(a1 * a1 * u1 * u1 + R * R * u2 * u2);
+  FanTriangle t = inscribed;
+  t.rp = support / (ux * std::cos(t.p) + uy * std::sin(t.p));
+  t.rq = support / (ux * std::cos(t.q) + uy * std::sin(t.q));
+  return t;
 }
 
-std::vector<TAcadPoint> FanVertices(const std::vector<TAcadPoint>& corners, const std::vector<TLineEnt>& region,
-                                    double R, double tau) {
-  std::vector<TAcadPoint> vertices;
-  for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
-    const double alpha = SepAbout(corners[i], corners[i + 1]);
-    const int N = static_cast<int>(std::trunc(alpha / kFanStep + 1));
-    vertices.push_back(corners[i]);
-    const double from = static_cast<double>(AngleOf(kCentre, corners[i]));
-    for (int j = 1; j < N; ++j) {
-      const TAcadPoint q = PolarPoint(kCentre, from + alpha * j / N, R - tau);
-      if (auto x = RayHit(region, q)) {
-        x->z = 0;
-        vertices.push_back(*x);
-      }
-    }
-  }
-  vertices.push_back(corners.back());
-  return vertices;
+SansyaShape Shape(const FanTriangle& t, double rho) {
+  const bool pFar = t.rp >= t.rq;
+  const double farAt = pFar ? t.p : t.q, nearAt = pFar ? t.q : t.p;
+  const double farR = pFar ? t.rp : t.rq, nearR = pFar ? t.rq : t.rp;
+  const double spread = std::fabs(t.q - t.p);
+  SansyaShape s;
+  s.row.teihen = farR;
+  s.row.takasa = nearR * std::sin(spread);
+  s.far = MapPoint(farAt, farR, rho);
+  s.near = MapPoint(nearAt, nearR, rho);
+  s.foot = MapPoint(farAt, nearR * std::cos(spread), rho);
+  const TAcadPoint mid = MakePoint((s.near.x + s.foot.x) / 2, (s.near.y + s.foot.y) / 2);
+  s.label = PolarPoint(mid, static_cast<double>(AngleOf(mid, kCentre)), s.row.takasa);
+  return s;
 }
 
-// Pushes the chord E'F' outward, parallel to itself, to the outline point above its middle.
-void Circumscribe(TAcadPoint& E, TAcadPoint& F, const std::vector<TLineEnt>& region, double R, double tau) {
-  const TAcadPoint M = MakePoint((E.x + F.x) / 2, (E.y + F.y) / 2);
-  const TAcadPoint q = PolarPoint(kCentre, static_cast<double>(AngleOf(kCentre, M)), R - tau);
-  for (const TLineEnt& p : region) {
-    if (!IntersectSegments(kCentre, q, p.st, p.ed, true)) continue;
-    const double psi = static_cast<double>(AngleOf(E, F));
-    const auto X = IntersectSegments(p.st, p.ed, M, PolarPoint(M, psi + kPi / 2, kConstructionLength), false);
-    if (X) {
-      const double moved = static_cast<double>(Distance2D(*X, M));
-      if (moved > tol::kPoint && moved < R - tau) {
-        const TAcadPoint along = PolarPoint(*X, psi, kConstructionLength);
-        if (auto e = IntersectSegments(*X, along, kCentre, E, false); e && Distance2D(kCentre, *e) < R) E = *e;
-        if (auto f = IntersectSegments(*X, along, kCentre, F, false); f && Distance2D(kCentre, *f) < R) F = *f;
-      }
-    }
-    break;
-  }
-}
+}  // namespace
 
-void AddTriangles(const std::vector<TAcadPoint>& vertices, const std::vector<TLineEnt>& region,
-                  const TriangleParams& params, double tau, std::vector<SansyaShape>& out) {
-  const double R = params.R();
-  for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
-    TAcadPoint E = vertices[i];
-    TAcadPoint F = vertices[i + 1];
-    if (Distance2D(F, kCentre) > Distance2D(E, kCentre)) std::swap(E, F);
-    if (params.mode == SkyAreaMode::Conforming) {
-      Circumscribe(E, F, region, R, tau);
-      if (Distance2D(F, kCentre) > Distance2D(E, kCentre)) std::swap(E, F);
-    }
-    const double toE = static_cast<double>(AngleOf(kCentre, E));
-    auto X = IntersectSegments(E, kCentre, F, PolarPoint(F, toE + kPi / 2, kConstructionLength), false);
-    if (!X) continue;
-    X->z = 0;
-    const double height = static_cast<double>(Distance2D(F, *X));
-    if (height <= kLeastHeight) continue;
-    SansyaShape s;
-    s.row.no = static_cast<std::int32_t>(out.size() + 1);
-    s.row.teihen = static_cast<double>(Distance2D(E, kCentre));
-    s.row.takasa = height;
-    s.far = E;
-    s.near = F;
-    s.foot = *X;
-    const TAcadPoint mid = MakePoint((F.x + X->x) / 2, (F.y + X->y) / 2);
-    s.label = PolarPoint(mid, static_cast<double>(AngleOf(mid, kCentre)), height);
-    out.push_back(s);
-  }
-}
-
-void MatchPositions(TriangleResult& r, double northDegrees) {
+void MatchPositions(TriangleResult& r, const std::vector<TTateiti>& rows, double northDegrees) {
+  r.rows = rows;
   for (TTateiti& row : r.rows) row.no = 0;
   std::vector<bool> taken(r.corners.size(), false);
   const double R = std::numeric_limits<double>::max();
@@ -245,69 +207,78 @@ void MatchPositions(TriangleResult& r, double northDegrees) {
   }
 }
 
-}  // namespace
-
-double TriangleSkyFactor(double circle3, double projected) {
-  return (circle3 - RoundedThroughText(projected, 3)) / circle3 * 100;
-}
-
 double RoundedThroughText(double value, int decimals) {
   return ParseNumber(FormatFixed(value, decimals)).value_or(0);
 }
 
-TriangleFans FormTriangleFans(const SkyOutline& outline, const std::vector<TTateiti>& rows,
-                              const TriangleParams& params) {
-  TriangleFans f;
-  f.params = params;
-  TriangleResult& r = f.shared;
+double RoundedTowards(double value, int decimals, bool up) {
+  const double unit = std::pow(10.0, decimals);
+  const double scaled = value * unit;
+  const double nearest = std::nearbyint(scaled);
+  const double steps = std::fabs(scaled - nearest) <= kDecimalNoise ? nearest
+                       : up                                          ? std::ceil(scaled)
+                                                                     : std::floor(scaled);
+  return RoundedThroughText(steps / unit, decimals);
+}
+
+TriangleResult MeasureTriangles(const SkyEnvelope& envelope, const TriangleParams& params) {
+  TriangleResult r;
+  const bool planned = params.mode != SkyAreaMode::Conforming;
   const double R = params.R();
   const double s = params.scale;
-  const double tau = R * kRadiusTolerance;
+  const double rho = NorthUpTurn(params.north);
   r.circleArea = kPi * (R / s) * (R / s);
-  r.circle3 = RoundedThroughText(r.circleArea, 3);
-  r.rows = rows;
-  std::vector<std::pair<std::vector<TAcadPoint>, const std::vector<TLineEnt>*>> fans;
-  double degrees = 0;
-  for (const auto& region : outline.regions) {
-    if (region.size() <= 2) continue;
-    auto fan = OrderCorners(Corners(region, R, tau, params.spikesAreCorners), region, R, tau);
-    if (!fan) continue;
-    degrees += fan->sectorDeg;
-    r.corners.insert(r.corners.end(), fan->corners.begin(), fan->corners.end());
-    fans.emplace_back(std::move(fan->corners), &region);
-  }
-  if (fans.empty()) return f;
+  // Planned: less sky (circle and triangles down, sector up); conforming: more.
+  r.circle3 = RoundedTowards(r.circleArea, 3, !planned);
+  const std::vector<Region> regions = CoveredRegions(envelope);
+  if (regions.empty()) return r;
   r.sector = true;
-  r.sectorDeg = RoundedThroughText(degrees, 3);
-  r.sectorArea = r.circleArea * r.sectorDeg / 360;
-  if (params.matchPositions) MatchPositions(r, params.north);
-  for (const auto& [corners, region] : fans) f.fans.push_back({FanVertices(corners, *region, R, tau), region});
-  return f;
-}
-
-TriangleResult MeasureFans(const TriangleFans& fans, SkyAreaMode mode) {
-  TriangleResult r = fans.shared;
-  TriangleParams params = fans.params;
-  params.mode = mode;
-  const double s = params.scale;
-  const double tau = params.R() * kRadiusTolerance;
-  for (const TriangleFans::Fan& fan : fans.fans) AddTriangles(fan.vertices, *fan.region, params, tau, r.triangles);
-  if (r.triangles.empty()) return r;
-  for (SansyaShape& t : r.triangles) {
-    const double base = RoundedThroughText(t.row.teihen / s, 5);
-    const double half = RoundedThroughText(t.row.takasa / s * 0.5, 5);
-    t.row.menseki = RoundedThroughText(base * half, 3);
-    r.sum += t.row.menseki;
+  double degrees = 0;
+  double width = 0;        // radians, not rounded
+  double triangles = 0;    // mm^2, not rounded
+  for (const Region& region : regions) {
+    const double from = region.stretches.front().from;
+    const double span = region.fullTurn ? 2 * kPi : region.stretches.back().to - from;
+    width += span;
+    degrees += RoundedTowards(std::min(span * kDegreesPerRadian, 360.0), 3, planned);
+    for (std::size_t k = 0; k < region.stretches.size(); ++k) {
+      r.corners.push_back(CornerBefore(region, k, envelope.walls, R, rho));
+    }
+    if (!region.fullTurn) {
+      const Stretch& last = region.stretches.back();
+      r.corners.push_back(MapPoint(last.to, R * envelope.walls[static_cast<std::size_t>(last.wall)].MapRadius(last.to), rho));
+    }
+    for (const Stretch& stretch : region.stretches) {
+      const SkyWall& wall = envelope.walls[static_cast<std::size_t>(stretch.wall)];
+      const double alpha = stretch.to - stretch.from;
+      const int N = static_cast<int>(std::trunc(alpha / kFanStep + 1));
+      for (int j = 0; j < N; ++j) {
+        FanTriangle t;
+        t.p = stretch.from + alpha * j / N;
+        t.q = j + 1 == N ? stretch.to : stretch.from + alpha * (j + 1) / N;
+        t.rp = R * wall.MapRadius(t.p);
+        t.rq = R * wall.MapRadius(t.q);
+        if (!planned) t = Circumscribed(wall, t, R);
+        SansyaShape shape = Shape(t, rho);
+        shape.row.no = static_cast<std::int32_t>(r.triangles.size() + 1);
+        triangles += shape.row.teihen / s * shape.row.takasa / s * 0.5;
+        const double base = RoundedTowards(shape.row.teihen / s, 5, !planned);
+        const double half = RoundedTowards(shape.row.takasa / s * 0.5, 5, !planned);
+        shape.row.menseki = RoundedTowards(base * half, 3, !planned);
+        r.sum += shape.row.menseki;
+        r.triangles.push_back(shape);
+      }
+    }
   }
-  r.projected = r.sectorArea - r.sum;
-  r.projected3 = RoundedThroughText(r.projected, 3);
-  r.skyFactor = TriangleSkyFactor(r.circle3, r.projected);
+  r.sum = RoundedThroughText(r.sum, 3);
+  r.sectorDeg = RoundedThroughText(std::min(degrees, 360.0), 3);
+  r.sectorArea = RoundedTowards(r.circleArea * r.sectorDeg / 360, 3, planned);
+  r.projected = RoundedThroughText(r.sectorArea - r.sum, 3);
+  if (!planned) r.projected = std::max(0.0, r.projected);
+  r.skyFactor = RoundedTowards((r.circle3 - r.projected) / r.circle3 * 100, 3, !planned);
+  if (!planned) r.skyFactor = std::min(100.0, r.skyFactor);
+  r.unrounded = 100 * (1 - (r.circleArea * width / (2 * kPi) - triangles) / r.circleArea);
   return r;
-}
-
-TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTateiti>& rows,
-                                const TriangleParams& params) {
-  return MeasureFans(FormTriangleFans(outline, rows, params), params.mode);
 }
 
 AreaMeasure MeasureByArea(double area, double scale, double radius) {

@@ -1,17 +1,32 @@
 #pragma once
-// The triangle area method (三斜計算) on a sky map's outlines: fan triangles from the map centre
-// to the outline, each less than 10 degrees wide, are taken from the sector the buildings span.
-// Inscribed triangles (planned building) join points of the outline; circumscribed ones
-// (conforming building) have each chord pushed outward to the outline. Every area runs through
-// decimal text as the tables print it (5 decimals for base and half height, 3 for areas).
+// The triangle area method (三斜計算) on a point's sky: a fan of triangles from the map centre,
+// none wider than the greatest division angle (10 degrees), covers the whole azimuth span of
+// every region the buildings cover in the map, and the triangles' areas are taken from the
+// sectors the regions span. The fan is made on the exact projected curves (sky_envelope.h),
+// and it breaks wherever the wall on top changes (a seen end of an edge, or one wall rising
+// above another), so that every triangle spans one wall's curve: half an ellipse about the
+// centre, convex. The stretch of one wall is cut into N = trunc(width / 10° + 1) equal angles.
+//  - Inscribed triangles (planned building, 計画建築物) join two points of the curve: the chord
+//    stays inside the sky, so the sky is never overstated.
+//  - Circumscribed triangles (conforming building, 適合建築物) have their chord on the curve's
+//    tangent parallel to that chord: it stays outside the sky, so the sky is never understated.
 //
-// Each separate region of the map gets its own sector and fan, so the sky between two masses
-// is never counted as building; the sector line of the table is the sum over the regions.
+// The tables carry every figure as decimal text, rounded towards the safe side of the mode, so
+// that inscribed <= exact <= circumscribed holds for the printed figures as it does before
+// rounding: for the planned building the triangles (base and half height to 5 decimals, areas
+// to 3) and the circle (3) are rounded down, the sector angle and area and the projected area
+// (3) up, the sky factor (3) down; for the conforming building each the other way, the
+// projected area never below 0 and so the sky factor never above 100.
+//
+// Each separate region of the map gets its own sector and fan, so the sky between two masses is
+// never counted as building; the sector line of the table is the sum over the regions.
 
+#include <string>
 #include <vector>
 
 #include "dxf/writer.h"
 #include "geometry/records.h"
+#include "sky/sky_envelope.h"
 #include "sky/sky_outline.h"
 
 namespace zole {
@@ -23,10 +38,6 @@ struct TriangleParams {
   double radius = 100;  // the type's radius on paper, mm
   double north = 90;    // Edit12, degrees
   SkyAreaMode mode = SkyAreaMode::Planned;
-  // Position matching runs only for a drawing that shows marks (InsertFlag and 位置表).
-  bool matchPositions = false;
-  // GetTenkuRitu counts a back-and-forth spike (inner angle 0) as a corner too.
-  bool spikesAreCorners = false;
   double R() const { return scale * radius; }
 };
 
@@ -40,47 +51,36 @@ struct SansyaShape {
 };
 
 struct TriangleResult {
-  bool sector = false;  // two corners or more were found: a sector exists
-  std::vector<TAcadPoint> corners;  // in fan order, region after region (marks number them from 1)
+  bool sector = false;  // some azimuth is covered: a sector exists
+  // Where the fan breaks, in sky-map coordinates (north up): each region's ends and the seen
+  // corners between, counter-clockwise, region after region (marks number them from 1).
+  std::vector<TAcadPoint> corners;
   double sectorDeg = 0;    // a, 3 decimals (the sum over the regions)
   double circleArea = 0;   // C = pi (R/s)^2, mm^2
-  double sectorArea = 0;   // S = C a / 360
   double circle3 = 0;      // C3: C with 3 decimals
+  double sectorArea = 0;   // S = C a / 360, 3 decimals
   double sum = 0;          // Σ of the triangles' areas
-  double projected = 0;    // Pa = S - Σ
-  double projected3 = 0;   // Pa3
-  double skyFactor = 0;    // (C3 - Pa3) / C3 x 100, percent
+  double projected = 0;    // Pa = S - Σ, 3 decimals
+  double skyFactor = 0;    // (C3 - Pa) / C3 x 100, percent, 3 decimals
+  double unrounded = 0;    // the sky factor of the same triangles before any rounding, percent
   std::vector<SansyaShape> triangles;
-  std::vector<TTateiti> rows;  // the position rows with `no` matched (only with matchPositions)
+  std::vector<TTateiti> rows;  // the position rows with `no` matched (MatchPositions)
   bool measured() const { return !triangles.empty(); }
 };
 
-// Steps 3 to 10 of InsertLineEnt over the outline; `rows` are the map's position rows.
-TriangleResult MeasureTriangles(const SkyOutline& outline, const std::vector<TTateiti>& rows,
-                                const TriangleParams& params);
+// The fan of the envelope's covered regions in the mode asked (Planned or Conforming).
+TriangleResult MeasureTriangles(const SkyEnvelope& envelope, const TriangleParams& params);
 
-// The measuring in two steps, for an outline measured in more than one mode: what does not
-// depend on the mode (each region's corners, sector and fan vertices, the matched rows) is
-// formed once; MeasureTriangles is MeasureFans(FormTriangleFans(...), params.mode). The fans
-// point into the outline's regions, which must outlive them.
-struct TriangleFans {
-  TriangleParams params;  // as formed; the mode is MeasureFans'
-  TriangleResult shared;  // the sector, corners, circle and rows; no triangles yet
-  struct Fan {
-    std::vector<TAcadPoint> vertices;
-    const std::vector<TLineEnt>* region = nullptr;
-  };
-  std::vector<Fan> fans;
-};
-TriangleFans FormTriangleFans(const SkyOutline& outline, const std::vector<TTateiti>& rows,
-                              const TriangleParams& params);
-TriangleResult MeasureFans(const TriangleFans& fans, SkyAreaMode mode);
-
-// The sky factor of the triangle method in percent: Pa rounded to 3 decimals against C3.
-double TriangleSkyFactor(double circle3, double projected);
+// Numbers the map's position rows by the corners they stand at (the nearest corner on the same
+// bearing, within 1e-5 degrees; 0: none) and keeps them in r.rows; a row repeating an earlier
+// numbered one loses its number.
+void MatchPositions(TriangleResult& r, const std::vector<TTateiti>& rows, double northDegrees);
 
 // A number rounded through its "%.Nf" text, as the tables carry it.
 double RoundedThroughText(double value, int decimals);
+// The same rounded up or down to N decimals instead of to the nearest (a value within a
+// millionth of the last decimal of one counts as that decimal).
+double RoundedTowards(double value, int decimals, bool up);
 
 // The overlay drawn over a map (hatch, the AREA polyline or marks and triangles), turned by the
 // map's insertion angle; the result block is appended by the caller before End().

@@ -98,8 +98,29 @@ void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers) {
   std::erase_if(drawing.DxfVertices, [&](const TLwpEle& v) { return !kept.contains(v.ihand); });
 }
 
+std::vector<std::string> LayersWithoutEntities(const DxfDrawing& drawing, const std::vector<std::string>& layers) {
+  std::vector<std::string> empty;
+  for (const std::string& layer : layers) {
+    const auto on = [&](const auto& table) {
+      return std::any_of(table.begin(), table.end(), [&](const auto& r) { return SameName(r.layer, layer); });
+    };
+    if (!on(drawing.DxfLines) && !on(drawing.DxfCircles) && !on(drawing.DxfArcs) && !on(drawing.DxfPolylines) &&
+        !on(drawing.DxfEllipses)) {
+      empty.push_back(layer);
+    }
+  }
+  return empty;
+}
+
 BuildingFile BuildingsOf(DxfDrawing drawing, const std::vector<std::string>& layers) {
   BuildingFile file;
+  file.leftOutReferences = ExpandBlockReferences(drawing);
+  // A reference on a layer not taken leaves out nothing that was asked for.
+  if (!layers.empty()) {
+    std::erase_if(file.leftOutReferences, [&](const LeftOutReferences& g) {
+      return std::none_of(layers.begin(), layers.end(), [&](const std::string& l) { return SameName(g.layer, l); });
+    });
+  }
   file.drawing = drawing;
   if (!layers.empty()) KeepLayers(drawing, layers);
   file.outOfRange = RemoveOutOfRange(drawing);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dxf/block_references.h"
 #include "dxf/drawing.h"
 #include "dxf/reader.h"
 #include "geometry/records.h"
@@ -35,11 +36,14 @@ struct BuildingFile {
   std::vector<TLineEnt> build;           // the building edges (AryBuild)
   std::vector<std::string> exportLines;  // the file's lines (result drawings copy its line types)
   std::vector<OutOfRangeEntities> outOfRange;  // left out of `build`, in drawing order
+  std::vector<LeftOutReferences> leftOutReferences;  // block references that could not be placed
   bool ok() const { return status == DxfReadStatus::Ok; }
 };
 
 // `layers` empty: every entity is a building. Entities out of range are left out and listed. Otherwise only entities on these layers (the
-// CAD's layer names compare without regard to ASCII case).
+// CAD's layer names compare without regard to ASCII case). Block references are first placed as
+// the CAD shows them (ExpandBlockReferences); `drawing` holds them placed, and those left out
+// on the layers taken are listed.
 BuildingFile ReadBuildingFile(const std::filesystem::path& path, const std::vector<std::string>& layers);
 
 // The same for a drawing already read (its export lines are left empty).
@@ -56,5 +60,9 @@ std::string OutOfRangeText(const OutOfRangeEntities& group);
 // Keeps the lines, circles, arcs, polylines (with their vertices) and ellipses of the model
 // space that lie on one of `layers`.
 void KeepLayers(DxfDrawing& drawing, const std::vector<std::string>& layers);
+
+// The layers of `layers` on which no line, circle, arc, polyline or ellipse of the model space
+// lies: a layer name mistyped would otherwise leave its buildings out without a word.
+std::vector<std::string> LayersWithoutEntities(const DxfDrawing& drawing, const std::vector<std::string>& layers);
 
 }  // namespace zole

@@ -62,23 +62,36 @@ Outcome CheckSite(const SiteParams& site) {
 
 Outcome CheckTimeWindow(const ShadowSite& where) {
   if (Outcome o = CheckSite(where.site); o.refused()) return o;
-  if (!std::isfinite(where.fromHour) || !std::isfinite(where.toHour) || !std::isfinite(where.planeHeight)) {
+  if (!std::isfinite(where.fromHour) || !std::isfinite(where.toHour) || std::isnan(where.planeHeight)) {
     return Outcome::Refused("時刻または測定面の高さが数値ではありません．");
   }
-  if (std::fabs(where.planeHeight) > kDrawingRange) return Outcome::Refused(kPlaneTooHigh);
-  // The plane is measured up from the ground; below it every building base is above the
-  // plane and a shadow step fails.
-  if (where.planeHeight < 0) return Outcome::Refused("測定面の高さには 0 以上の値を指定してください．");
+  if (Outcome o = CheckPlaneHeight(where.planeHeight); o.refused()) return o;
   if (where.fromHour > where.toHour) return Outcome::Refused("開始時刻が終了時刻より後になっています．");
   if (where.fromHour < kFirstHour || where.toHour > kLastHour) return Outcome::Refused(kHoursOfADay);
   SunState sun;
   SetupShadowSun(sun, where);
+  // Where the design day's noon sun stands in the zenith (the latitude of the declination) a
+  // shadow has no direction: the azimuth divides by the cosine of the altitude.
+  const long double noon = SinAltitude(sun, kNoon);
+  if (where.fromHour <= kNoon && kNoon <= where.toHour && !(1 - noon * noon > 0)) {
+    return Outcome::Refused("12:00 に太陽が天頂にあり，影の向きが定まりません（この緯度と季節）．"
+                            "12:00 を含まない時刻の範囲を指定してください．");
+  }
   // Within a day the sun is lowest at the hour farthest from noon.
   const double farthest = std::max(std::fabs(where.fromHour - kNoon), std::fabs(where.toHour - kNoon));
   if (SinAltitude(sun, kNoon + farthest) > 0) return Outcome::Done();
   if (!(SinAltitude(sun, kNoon) > 0)) return Outcome::Refused("この緯度と季節では太陽が一日中地平線より下にあります．");
   return Outcome::Refused("開始時刻から終了時刻までの間に太陽が地平線より下になる時刻があります（この緯度と季節では" +
                           SunUpText(sun) + "）．");
+}
+
+Outcome CheckPlaneHeight(double units) {
+  if (std::isnan(units)) return Outcome::Refused("測定面の高さが数値ではありません．");
+  // The plane is measured up from the ground; below it every building base is above the
+  // plane and a shadow step fails. Checked first, so that a plane far below is not "too high".
+  if (units < 0) return Outcome::Refused("測定面の高さには 0 以上の値を指定してください．");
+  if (!(units <= kDrawingRange)) return Outcome::Refused(kPlaneTooHigh);
+  return Outcome::Done();
 }
 
 Outcome CheckInterval(double hours) {

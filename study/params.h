@@ -57,10 +57,12 @@ Outcome CheckSite(const SiteParams& site);
 // The site, then the hours and the measuring plane. The studies take the sun's true position
 // at every hour (the design-day model holds it still outside 8 to 16 h, which would draw a
 // noon-length shadow due north at dawn): done when every hour from the start to the end lies
-// between 0 and 24 with the sun above the horizon; otherwise refused, naming sunrise and
-// sunset, before anything runs.
+// between 0 and 24 with the sun above the horizon and not in the zenith; otherwise refused,
+// naming sunrise and sunset or the zenith, before anything runs.
 Outcome CheckTimeWindow(const ShadowSite& where);
 Outcome CheckInterval(double hours);
+// A measuring plane in drawing units: a number, not below the ground, within kDrawingRange.
+Outcome CheckPlaneHeight(double units);
 // At most kMaxTimeSteps steps of `stepHours` in the time window.
 Outcome CheckTimeSteps(const ShadowSite& where, double stepHours);
 Outcome CheckLayerName(const std::string& layer);

@@ -31,6 +31,26 @@ RecordedForm::RecordedForm(const FilePlaces& places, bool withCad) {
   form->setMessageSink([m = messages](const QString& text, const QString& caption) {
     m->push_back({text, caption});
   });
+  form->setChoiceSink([q = questions](const QString& text, const QStringList&) -> std::optional<int> {
+    q->asked.push_back(text);
+    if (q->choices.empty()) return std::nullopt;
+    const std::optional<int> answer = q->choices.front();
+    q->choices.pop_front();
+    return answer;
+  });
+  form->setTextSink([q = questions](const QString& label, const QString&) -> std::optional<QString> {
+    q->asked.push_back(label);
+    if (q->texts.empty()) return std::nullopt;
+    const std::optional<QString> answer = q->texts.front();
+    q->texts.pop_front();
+    return answer;
+  });
+}
+
+std::vector<EntityHandle> RecordedForm::Handles(std::size_t from, std::size_t to) const {
+  std::vector<EntityHandle> h;
+  for (std::size_t i = from; i < to; ++i) h.push_back(cad->Drawing().Entities()[i].handle);
+  return h;
 }
 
 }  // namespace zole::test

@@ -4,8 +4,10 @@
 // instead of shown.
 
 #include <QString>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -34,8 +36,16 @@ struct Message {
   QString caption;
 };
 
-// A window with its message boxes recorded in `messages`, and a simulated CAD (unless asked
-// for none) on a virtual clock.
+// What the window asked, and the answers it is given in order (none left: the question is
+// closed without an answer).
+struct Questions {
+  std::vector<QString> asked;
+  std::deque<std::optional<int>> choices;      // the index of the button chosen
+  std::deque<std::optional<QString>> texts;    // the text typed
+};
+
+// A window with its message boxes recorded in `messages`, its questions answered from
+// `questions`, and a simulated CAD (unless asked for none) on a virtual clock.
 struct RecordedForm {
   explicit RecordedForm(const FilePlaces& places, bool withCad = true);
   VirtualClock clock;
@@ -43,6 +53,9 @@ struct RecordedForm {
   std::unique_ptr<SimulatedCad> cad;
   std::unique_ptr<TForm1> form;
   std::shared_ptr<std::vector<Message>> messages = std::make_shared<std::vector<Message>>();
+  std::shared_ptr<Questions> questions = std::make_shared<Questions>();
+  // The handles of the CAD drawing's entities [from, to).
+  std::vector<EntityHandle> Handles(std::size_t from, std::size_t to) const;
 };
 
 }  // namespace zole::test

@@ -43,11 +43,11 @@ using test::RecordedForm;
 using test::ScratchDir;
 using test::WriteFile;
 
-// The drawing every command works on, by layer: BLD a box 20 m x 10 m, 16 m high; WALL a wall
-// north of it; MARK two marked points N and S; SITE a site round the box; ROUND a circle.
+// The drawing every command works on, by layer: BLD a box 20 m x 10 m, 16 m high; WALL a 9 m
+// wall north of it; MARK two marked points N and S; SITE a site round the box; ROUND a circle.
 std::string SiteDrawing() {
-  return BoxWith(LineEntity("WALL", 20000, 20000, 0, 20000) + MarkCircle(10000, 14000) + MarkText(10400, 14000, "N") +
-                 MarkCircle(10000, -6000) + MarkText(10400, -6000, "S") +
+  return BoxWith(LineEntity("WALL", 20000, 20000, 0, 20000, 9000) + MarkCircle(10000, 14000) +
+                 MarkText(10400, 14000, "N") + MarkCircle(10000, -6000) + MarkText(10400, -6000, "S") +
                  LineEntity("SITE", -10000, -5000, 30000, -5000) + LineEntity("SITE", 30000, -5000, 30000, 30000) +
                  LineEntity("SITE", 30000, 30000, -10000, 30000) + LineEntity("SITE", -10000, 30000, -10000, -5000) +
                  CircleEntity("ROUND", 0, -20000, 1000));
@@ -127,7 +127,7 @@ bool Grew(Site& s, std::size_t before, const std::vector<std::string>& layers) {
 // The result layers of the commands (the settings' defaults); "0" for grid lines, previews and
 // what is typed into the CAD as commands.
 const std::vector<std::string> kJikoku{"ZOLE_JIKOKU"}, kTouji{"ZOLE_TOUJI"}, kRatioTable{"ZOLE_TENKU", "0"},
-    kNini{"ZOLE_NINI"}, kLayer0{"0"}, kWall{"ZOLE_HEKIMEN", "ZOLE_HWAKU", "ZOLE_HTOJI"},
+    kNini{"ZOLE_NINI"}, kLayer0{"0"}, kBoundary{"ZOLE_KYOUKAI"}, kWall{"ZOLE_HEKIMEN", "ZOLE_HWAKU", "ZOLE_HTOJI"},
     kSky{"ZOLE_TENKU", "ZOLE_TMEMORI", "ZOLE_THATCH", "ZOLE_TSANSYA", "ZOLE_TTATEITI"};
 
 auto Inserted(const std::vector<std::string>& layers) {
@@ -184,7 +184,7 @@ const std::vector<Command>& Commands() {
        [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button26Click(); }, kTouji, Inserted(kTouji)},
       {"PointPicks_Button21", {},
-       [](const Site&) { return std::vector{PickAt(10000, 14000), UserAction::Escape()}; },
+       [](const Site&) { return std::vector{PickAt(10000, 14000), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button21Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid2); }},
       {"PointMarks_Button22", {},
@@ -203,7 +203,7 @@ const std::vector<Command>& Commands() {
        [](Site& s) { s.w.form->Button15Click(); }, kNini, Inserted(kNini)},
       {"Boundary_Button20", {},
        [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
-       [](Site& s) { s.w.form->Button20Click(); }, kLayer0, Inserted(kLayer0)},
+       [](Site& s) { s.w.form->Button20Click(); }, kBoundary, Inserted(kBoundary)},
       {"Outline_Button1", {},
        [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button1Click(); }, kLayer0, Inserted(kLayer0)},
@@ -215,7 +215,7 @@ const std::vector<Command>& Commands() {
        },
        [](Site& s) { s.w.form->Button11Click(); }, kSky, Inserted(kSky)},
       {"SkyPicks_Button12", {},
-       [](const Site&) { return std::vector{PickAt(10000, 18000), UserAction::Escape()}; },
+       [](const Site&) { return std::vector{PickAt(10000, 18000), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button12Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid1); }},
       {"SkyMarks_Button16", {},

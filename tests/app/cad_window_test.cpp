@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 
 #include "app/cad_view.h"
@@ -156,8 +158,9 @@ TEST(CadWindow, SavesWhatZoleInserted) {
   EXPECT_TRUE(d.cadWindow.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/cad_window.png")));
 }
 
-// Closing the CAD's window on a drawing Zole changed asks first; closing the tool window closes
-// the CAD's window first and stays open when the person keeps the drawing.
+// Closing Zole's window (as the program is wired on Linux) or the CAD's File > 終了 on a
+// drawing Zole drew into asks first, as a CAD does; Zole's window stays open when the person
+// keeps the drawing.
 TEST(CadWindow, AChangedDrawingIsNotDiscardedUnasked) {
   struct Case {
     const char* name;
@@ -171,37 +174,84 @@ TEST(CadWindow, AChangedDrawingIsNotDiscardedUnasked) {
       {"changed, discarded", true, "", true},
       {"changed, cancelled", true, std::nullopt, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Desk d;
-    const auto opened = d.dir.path() / "opened.dxf";
-    ASSERT_EQ(d.cadWindow.SaveDrawing(opened), "");  // the stray line is part of the drawing now
-    EXPECT_FALSE(d.w.cad->Modified());
-    if (c.changed) {
-      CadEntity more;
-      more.geometry = CadLine{{0, 0, 0}, {100, 100, 0}};
-      d.w.cad->EditDrawing().Add(more);
-      EXPECT_TRUE(d.w.cad->Modified());
-    }
-    int asked = 0;
-    d.cadWindow.setUnsavedQuestion([&]() -> std::optional<std::filesystem::path> {
-      ++asked;
-      if (!c.answer) return std::nullopt;
-      return c.answer->empty() ? std::filesystem::path() : d.dir.path() / *c.answer;
-    });
-    QWidget tool;
-    tool.installEventFilter(new CloseCadFirst(d.cadWindow, &tool));
-    tool.show();
-    EXPECT_EQ(tool.close(), c.closed);
-    EXPECT_EQ(asked, c.changed ? 1 : 0);
-    EXPECT_EQ(d.cadWindow.isVisible(), !c.closed);
-    EXPECT_EQ(d.w.cad->Running(), !c.closed);
-    if (c.answer && !c.answer->empty()) {
-      const DxfReadResult read = ReadDxfFile(d.dir.path() / *c.answer);
-      ASSERT_EQ(read.status, DxfReadStatus::Ok);
-      EXPECT_EQ(read.drawing.DxfLines.size(), ReadDxfFile(opened).drawing.DxfLines.size() + 1);
+  for (const bool fromMenu : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(fromMenu ? "File > 終了, " : "Zole closed, ") + c.name);
+      Desk d;
+      d.w.form->installEventFilter(new CloseCadFirst(d.cadWindow, d.w.form.get()));
+      d.w.form->show();
+      const auto opened = d.dir.path() / "opened.dxf";
+      ASSERT_EQ(d.cadWindow.SaveDrawing(opened), "");  // the stray line is part of the drawing now
+      EXPECT_FALSE(d.w.cad->Modified());
+      std::size_t drawn = 0;
+      if (c.changed) {
+        // Zole takes the box and draws its preview's wireframe where the person clicks.
+        const std::size_t before = d.w.cad->Drawing().Entities().size();
+        d.Person({[&d] { d.view.DragFromTo(d.At(-500, -500), d.At(4500, 3500)); },
+                  [&d] { d.view.EndSelection(); },
+                  [&d] { d.view.ClickAt(d.At(6000, 0)); }});
+        d.w.form->Button2Click();
+        d.w.form->SpeedButton2Click();
+        drawn = d.w.cad->Drawing().Entities().size() - before;
+        ASSERT_GT(drawn, 0u);
+        EXPECT_TRUE(d.w.cad->Modified());
+      }
+      int asked = 0;
+      d.cadWindow.setUnsavedQuestion([&]() -> std::optional<std::filesystem::path> {
+        ++asked;
+        if (!c.answer) return std::nullopt;
+        return c.answer->empty() ? std::filesystem::path() : d.dir.path() / *c.answer;
+      });
+      if (fromMenu) {
+        auto* exit = d.cadWindow.findChild<QAction*>(QStringLiteral("ExitAction"));
+        ASSERT_NE(exit, nullptr);
+        exit->trigger();
+        EXPECT_TRUE(d.w.form->isVisible()) << "the CAD ends, Zole stays";
+      } else {
+        EXPECT_EQ(d.w.form->close(), c.closed);
+      }
+      EXPECT_EQ(asked, c.changed ? 1 : 0);
+      EXPECT_EQ(d.cadWindow.isVisible(), !c.closed);
+      EXPECT_EQ(d.w.cad->Running(), !c.closed);
+      if (c.answer && !c.answer->empty()) {
+        const DxfReadResult read = ReadDxfFile(d.dir.path() / *c.answer);
+        ASSERT_EQ(read.status, DxfReadStatus::Ok);
+        EXPECT_EQ(read.drawing.DxfLines.size(), ReadDxfFile(opened).drawing.DxfLines.size() + drawn);
+      }
     }
   }
+}
+
+// The hourly diagram with the sun's azimuth: its labels carry the CAD's code for the degree
+// sign, which the window draws as the sign, as the CAD does.
+TEST(CadWindow, TextsShowTheCadsControlCodesAsTheirCharacters) {
+  Desk d;
+  d.Person({[&d] { d.view.DragFromTo(d.At(-500, -500), d.At(4500, 3500)); }, [&d] { d.view.EndSelection(); }});
+  d.w.form->Button2Click();
+  d.w.form->controls().CheckBox11->setChecked(false);
+  d.w.form->Button3Click();
+  std::size_t shown = 0;
+  std::optional<TAcadPoint> noon;
+  for (const CadEntity& e : d.w.cad->Drawing().Entities()) {
+    const std::optional<Lettering> l = LetteringOf(e);
+    if (!l) continue;
+    EXPECT_FALSE(l->text.contains(QStringLiteral("%%"))) << l->text.toStdString();
+    shown += l->text.contains(QChar(0x00B0)) ? 1 : 0;
+    if (l->text.startsWith(QStringLiteral("12:00"))) noon = l->anchor;
+  }
+  EXPECT_GT(shown, 0u);
+  ASSERT_TRUE(noon);
+  // Close enough to the noon label to read it: the wheel zooms about the cursor.
+  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
+  d.view.ZoomExtents();
+  const QPointF at = d.view.ToScreen(*noon);
+  for (int notch = 0; notch < 10; ++notch) {
+    QWheelEvent wheel(at, d.view.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&d.view, &wheel);
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(d.cadWindow.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/cad_window_azimuths.png")));
 }
 
 TEST(CadWindow, ColoursOfTheColourIndex) {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "app/radio_group.h"
 #include "app_test_support.h"
@@ -108,8 +112,14 @@ TEST(FormCheck, Button26SaysTheVerdictAndInsertsTheDrawing) {
     ASSERT_EQ(expected.complies(), c.complies);
     ASSERT_EQ(s.w.messages->size(), 1u);
     const std::string said = s.w.messages->front().text.toStdString();
-    EXPECT_EQ(said.rfind(c.complies ? "適合：" : "不適合：", 0), 0u) << said;
-    EXPECT_NE(said.find(expected.Verdict()), std::string::npos) << said;
+    // The verdict's word on a line of its own, the reason under it in lines of their own, and
+    // after a blank line the figures.
+    EXPECT_EQ(said.rfind(c.complies ? "適合\n" : "不適合\n", 0), 0u) << said;
+    std::string verdict = said.substr(0, said.find("\n\n"));
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    std::string expectedVerdict = expected.Verdict();
+    expectedVerdict.replace(expectedVerdict.find("："), std::string("：").size(), " ");
+    EXPECT_EQ(verdict, expectedVerdict);
     const auto texts = Texts(*s.w.cad);
     for (const LineCheck& l : expected.lines) {
       const std::string worst = FormatTimeSeconds(l.worst.hours);
@@ -119,6 +129,36 @@ TEST(FormCheck, Button26SaysTheVerdictAndInsertsTheDrawing) {
     EXPECT_TRUE(s.ui.Button26->isEnabled());
     EXPECT_TRUE(s.ui.Button6->isEnabled());
   }
+}
+
+// The verdict of a check that fails: each line of the box whole (none wraps), in the window's
+// face, and a limit exceeded is said so rather than as a negative margin.
+TEST(FormCheck, TheVerdictBoxShowsEachFigureWholeAndSaysWhatIsExceeded) {
+  CheckSite s(10000, 8000, 30000, {-15000, -18000, 0}, {25000, 12000, 0});
+  s.ui.Edit50->setText(QStringLiteral("3"));
+  s.ui.Edit51->setText(QStringLiteral("2"));
+  s.w.cad->Script(UserAction::Select(s.sides));
+  s.w.cad->Script(UserAction::Enter());
+  s.w.form->Button26Click();
+  ASSERT_EQ(s.w.messages->size(), 1u);
+  const QString said = s.w.messages->front().text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("不適合\n"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("余裕 -"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("超過 "))) << said.toStdString();
+
+  s.w.form->show();
+  const std::unique_ptr<QMessageBox> box = MessageBoxFor(*s.w.form, said, {});
+  box->show();
+  QApplication::processEvents();
+  const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->font().family(), s.w.form->font().family()) << "one face, the window's";
+  const QFontMetrics metrics(label->font());
+  for (const QString& line : said.split(QLatin1Char('\n'))) {
+    EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << "wrapped: " << line.toStdString();
+  }
+  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
+  EXPECT_TRUE(box->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/check_verdict.png")));
 }
 
 TEST(FormCheck, NothingRunsWithoutASiteOrBuildings) {

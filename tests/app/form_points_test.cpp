@@ -51,12 +51,7 @@ struct PointSite {
     w.form->Button2Click();
     EXPECT_EQ(w.form->workspace().AryBuild.size(), 12u);
   }
-  // The handles of the drawing's entities [from, to).
-  std::vector<EntityHandle> Handles(std::size_t from, std::size_t to) const {
-    std::vector<EntityHandle> h;
-    for (std::size_t i = from; i < to; ++i) h.push_back(w.cad->Drawing().Entities()[i].handle);
-    return h;
-  }
+  std::vector<EntityHandle> Handles(std::size_t from, std::size_t to) const { return w.Handles(from, to); }
   std::size_t EntityCount() const { return w.cad->Drawing().Entities().size(); }
   std::string Cell(int col, int row) const { return zole::Cell(grid, col, row).toStdString(); }
   void SelectMarks() {
@@ -105,7 +100,7 @@ TEST(FormPoints, MarksAreListedByYAndEvaluated) {
   EXPECT_TRUE(s.ui.Button15->isEnabled());
 }
 
-TEST(FormPoints, PickedPointsKeepTheirOrderAndTakeTheTextNearby) {
+TEST(FormPoints, PickedPointsKeepTheirOrderAndTakeTheirMarksNames) {
   PointSite s;
   s.w.cad->Script(UserAction::Pick({10000, kNorthY, 0}));
   s.w.cad->Script(UserAction::Pick({60000, 60000, 0}));  // no text within reach
@@ -125,9 +120,11 @@ TEST(FormPoints, PickedPointsKeepTheirOrderAndTakeTheTextNearby) {
   EXPECT_FALSE(s.w.form->isMinimized());
   EXPECT_TRUE(s.w.messages->empty());
 
-  // Picking nothing leaves the table.
+  // Picking nothing leaves the table, even when a new list was to replace it.
+  s.w.questions->choices.push_back(1);
   s.w.cad->Script(UserAction::Escape());
   s.w.form->Button21Click();
+  EXPECT_EQ(s.w.questions->asked.size(), 1u);
   EXPECT_EQ(RowCount(s.grid), 4);
   EXPECT_EQ(s.Cell(3, 1), "N");
 }
@@ -265,11 +262,19 @@ TEST(FormSite, BoundaryLinesOfARectangleArriveAsTwoRoundedPolylines) {
   struct Case {
     const char* name;
     std::size_t selected;
+    const char* layer;  // BoundaryLayerBox
     std::size_t polylines;
-  } cases[] = {{"the site", 4, 2}, {"two segments", 2, 0}, {"nothing", 0, 0}};
+    const char* said;   // empty: nothing
+  } cases[] = {{"the site", 4, "ZOLE_KYOUKAI", 2, ""},
+               {"the site, on a layer of the user's", 4, "敷地_境界線", 2, ""},
+               {"two segments", 2, "ZOLE_KYOUKAI", 0, ""},
+               {"nothing", 0, "ZOLE_KYOUKAI", 0, ""},
+               {"a layer name the CAD refuses", 4, "A B", 0,
+                "画層名「A B」には使えない文字（空白や < > / \\ \" : ; ? * | , = `）が含まれています．"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PointSite s(kSite, false);
+    s.ui.BoundaryLayerBox->setText(QString::fromUtf8(c.layer));
     if (c.selected) s.w.cad->Script(UserAction::Select(s.Handles(4, 4 + c.selected)));
     s.w.cad->Script(UserAction::Enter());
     const std::size_t before = s.EntityCount();
@@ -277,6 +282,7 @@ TEST(FormSite, BoundaryLinesOfARectangleArriveAsTwoRoundedPolylines) {
     ASSERT_EQ(s.EntityCount(), before + c.polylines);
     std::vector<double> reach;
     for (std::size_t i = before; i < s.EntityCount(); ++i) {
+      EXPECT_EQ(s.w.cad->Drawing().Entities()[i].layer, c.layer) << "the layer the settings name, not layer 0";
       const auto& p = std::get<CadPolyline>(s.w.cad->Drawing().Entities()[i].geometry);
       EXPECT_TRUE(p.closed);
       EXPECT_EQ(p.vertices.size(), 9u);  // the ring's first vertex again at its end
@@ -292,7 +298,13 @@ TEST(FormSite, BoundaryLinesOfARectangleArriveAsTwoRoundedPolylines) {
       EXPECT_NEAR(reach[0], 5000, 1e-6);
       EXPECT_NEAR(reach[1], 10000, 1e-6);
     }
-    EXPECT_TRUE(s.w.messages->empty());
+    if (*c.said) {
+      ASSERT_EQ(s.w.messages->size(), 1u);
+      EXPECT_EQ(s.w.messages->front().text, QString::fromUtf8(c.said));
+      s.w.cad->ForgetScript();
+    } else {
+      EXPECT_TRUE(s.w.messages->empty());
+    }
     EXPECT_FALSE(s.w.form->isMinimized());
   }
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/cad_view.h"
 #include "app_test_support.h"
 #include "dxf_samples.h"
 #include "ui_form1.h"
@@ -85,6 +86,25 @@ TEST(FormShadow, HourlyDiagramOfABoxArrivesAsNineOutlinesWithLabels) {
   EXPECT_EQ(s.w.cad->Drawing().FindBlock("ZOLE"), nullptr) << "inserted exploded";
   s.ExpectCommandsIdle();
   EXPECT_TRUE(s.w.messages->empty());
+}
+
+// The labels of the hours with the sun's azimuth carry the CAD's code for the degree sign, as
+// the real CAD needs it; the simulated CAD shows the sign, as the real one does.
+TEST(FormShadow, AzimuthLabelsKeepTheDegreeCodeAndShowTheSign) {
+  BoxSite s;
+  s.ui.CheckBox11->setChecked(false);  // with the azimuth
+  s.w.form->Button3Click();
+  const auto labels = s.On("ZOLE_JIKOKU", "TEXT");
+  ASSERT_EQ(labels.size(), 9u);
+  for (const CadEntity* e : labels) {
+    const std::string value = std::get<CadText>(e->geometry).text;
+    SCOPED_TRACE(value);
+    EXPECT_NE(value.find("%%d"), std::string::npos) << "the drawing keeps the code";
+    const std::optional<Lettering> shown = LetteringOf(*e);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->text.contains(QStringLiteral("%%")));
+    EXPECT_TRUE(shown->text.contains(QChar(0x00B0)));
+  }
 }
 
 TEST(FormShadow, BadInputIsRefusedBeforeAnythingChanges) {
@@ -171,8 +191,9 @@ TEST(FormShadow, EqualTimeDiagramInsertsItsContoursAndShowsTheMeshSize) {
   EXPECT_EQ(contours[1]->color, 2);
   EXPECT_EQ(s.On("ZOLE_TOUJI", "TEXT").size(), 3u) << "two labels and the mesh note";
   EXPECT_TRUE(s.ui.Label22->text().startsWith(QStringLiteral("ﾒｯｼｭｻｲｽﾞ : ")));
-  EXPECT_TRUE(s.ui.Label2->text().startsWith(QStringLiteral("所要時間 : ")));
-  for (const QLabel* label : {s.ui.Label22, s.ui.Label2}) {
+  EXPECT_TRUE(s.ui.Label2->text().isEmpty()) << "no stage once the run is over";
+  EXPECT_TRUE(s.ui.StatusLine->text().startsWith(QStringLiteral("経過時間 : "))) << "the time it took";
+  for (const QLabel* label : {s.ui.Label22, s.ui.StatusLine}) {
     SCOPED_TRACE(label->text().toStdString());
     EXPECT_TRUE(TextFits(*label)) << "the whole text is shown";
   }

@@ -148,6 +148,31 @@ TEST(FormSky, Button11SaysWhenTheCadGaveNoArea) {
   EXPECT_FALSE(s.w.form->CommandRunning());
 }
 
+// A point picked inside the building or on its wall has no sky of its own: the user is told so
+// and nothing is drawn, in every mode.
+TEST(FormSky, Button11RefusesAPointOnOrInsideTheBuilding) {
+  struct Case {
+    const char* what;
+    double x, y;
+    int mode;
+  };
+  for (const Case& c : {Case{"inside", 10000, 5000, 1}, Case{"on the south wall", 10000, 0, 2},
+                        Case{"at a corner", 20000, 10000, 0}}) {
+    SCOPED_TRACE(c.what);
+    SkySite s;
+    s.ui.RadioGroup2->setItemIndex(c.mode);
+    s.w.form->RadioGroup2Click();
+    const std::size_t before = s.w.cad->Drawing().Entities().size();
+    s.w.cad->Script(UserAction::Pick({c.x, c.y, 0}));
+    s.w.form->Button11Click();
+    ASSERT_EQ(s.w.messages->size(), 1u);
+    EXPECT_EQ(s.w.messages->front().text,
+              QStringLiteral("測定点が建物の壁上または内部にあるため，天空率を計算できません．"));
+    EXPECT_EQ(s.w.cad->Drawing().Entities().size(), before);
+    EXPECT_FALSE(s.w.form->CommandRunning());
+  }
+}
+
 TEST(FormSky, InsertBreakLineDrawsMoreThanTwoPiecesAtTheOriginAndForgetsThem) {
   for (const std::size_t count : {2u, 3u}) {
     SCOPED_TRACE(count);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -102,9 +105,8 @@ struct ListSite {
     map.scale = 200;
     map.north = 90;
     map.type.radius = 100;
-    Workspace ws;
     QuietRunContext ctx;
-    return RecalculateSkyPoint(map, w.form->workspace().AryBuild, ws, ctx);
+    return RecalculateSkyPoint(map, w.form->workspace().AryBuild, ctx);
   }
   void ExpectFactors(int row, const SkyFactors& f) {
     SCOPED_TRACE(row);
@@ -140,6 +142,54 @@ TEST(FormSkyList, RecalculationFillsEachRowAsTheStudyDoes) {
   EXPECT_EQ(CurrentRow(s.grid), 5);
   EXPECT_TRUE(s.ui.Button9->isEnabled());
   EXPECT_EQ(s.ui.ProgressBar1->value(), 0);
+}
+
+// Rows whose point stands inside the box or on its wall get no values, and the user is told
+// which, once; the rows around them are computed.
+TEST(FormSkyList, PointsOnOrInsideTheBuildingAreNamedAndLeftEmpty) {
+  ListSite s;
+  s.ListRows({{"10000", "18000", "A", "0"},
+              {"10000", "5000", "inside", "0"},
+              {"20000", "3000", "on the east wall", "0"},
+              {"-5000", "15000", "B", "0"}});
+  s.w.form->Button9Click();
+  ASSERT_EQ(s.w.messages->size(), 1u);
+  EXPECT_EQ(s.w.messages->front().text,
+            QStringLiteral("2, 3 行目の測定点は建物の壁上または内部にあるため，天空率を計算できません．"));
+  s.ExpectFactors(1, s.Expected(10000, 18000, 0));
+  for (int row : {2, 3}) {
+    EXPECT_TRUE(s.Cell(5, row).empty()) << row;
+    EXPECT_TRUE(s.Cell(6, row).empty()) << row;
+  }
+  s.ExpectFactors(4, s.Expected(-5000, 15000, 0));
+}
+
+// Every value of the list is shown whole (none elided to "92.···"), and the columns take the
+// grid's whole width rather than leaving its right side empty.
+TEST(FormSkyList, ColumnsShowEveryValueWholeAndFillTheGrid) {
+  ListSite s;
+  s.w.form->show();
+  s.ui.PageControl1->setCurrentIndex(4);
+  s.ListRows({{"-123456.789", "35450.5", "測定点10", "0"},
+              {"20000", "-5000", "2", "1.5"},
+              {"222450", "18000", "3", "0"}});
+  s.w.form->Button9Click();
+  QApplication::processEvents();
+  ASSERT_FALSE(s.Cell(5, 1).empty());
+  const QFontMetrics metrics(s.grid.font());
+  const int margin = s.grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &s.grid) + 1;
+  int total = 0;
+  for (int c = 0; c < s.grid.columnCount(); ++c) {
+    total += s.grid.columnWidth(c);
+    for (int r = 1; r < RowCount(s.grid); ++r) {
+      const QString text = Cell(s.grid, c, r);
+      EXPECT_LE(metrics.horizontalAdvance(text) + 2 * margin, s.grid.columnWidth(c))
+          << "column " << c << " row " << r << ": " << text.toStdString();
+    }
+  }
+  EXPECT_EQ(total, s.grid.viewport()->width()) << "the columns fill the grid";
+  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
+  EXPECT_TRUE(s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/skylist_values.png")));
 }
 
 // A stop button ends the recalculation: the rows after it stay empty and the drawing buttons
@@ -260,7 +310,8 @@ TEST(FormSkyList, SuccessivePicksAreNumberedNamedAndRecalculated) {
   EXPECT_EQ(s.Cell(3, 3), "3");
   EXPECT_TRUE(s.DrawingButtonsEnabled());
 
-  // Picking nothing leaves the list.
+  // Picking nothing leaves the list, even when a new list was to replace it.
+  s.w.questions->choices.push_back(1);
   s.w.cad->Script(UserAction::Escape());
   s.w.form->Button12Click();
   EXPECT_EQ(RowCount(s.grid), 4);

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTranslator>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
@@ -14,6 +18,7 @@
 
 #include "app/acquisition.h"
 #include "app/input_filters.h"
+#include "app/qt_translation.h"
 #include "app/radio_group.h"
 #include "app/string_grid.h"
 #include "app/up_down.h"
@@ -36,7 +41,8 @@ std::vector<QLineEdit*> SettingBoxes(Ui::TForm1& ui) {
           ui.Edit2,  ui.Edit7,  ui.Edit11, ui.Edit17, ui.Edit15, ui.Edit19, ui.Edit20,
           ui.Edit21, ui.Edit24, ui.Edit25, ui.Edit13, ui.Edit18, ui.Edit22, ui.Edit27,
           ui.Edit28, ui.Edit29, ui.Edit30, ui.Edit31, ui.Edit32, ui.Edit33, ui.Edit34,
-          ui.Edit35, ui.Edit36, ui.Edit37, ui.Edit8,  ui.Edit40, ui.Edit50, ui.Edit51};
+          ui.Edit35, ui.Edit36, ui.Edit37, ui.Edit8,  ui.Edit40, ui.Edit50, ui.Edit51,
+          ui.BoundaryLayerBox, ui.MarkLayerBox};
 }
 
 std::vector<QCheckBox*> SettingChecks(Ui::TForm1& ui) {
@@ -89,7 +95,9 @@ TEST(FormStart, FirstStartWithoutSettingsFile) {
                         Case{ui.Edit37, "ZOLE_TTATEITI"},
                         Case{ui.Edit8, "75"},
                         Case{ui.Edit40, "300"},
-                        Case{ui.Edit9, "4"}}) {
+                        Case{ui.Edit9, "4"},
+                        Case{ui.BoundaryLayerBox, "ZOLE_KYOUKAI"},
+                        Case{ui.MarkLayerBox, ""}}) {
     SCOPED_TRACE(c.box->objectName().toStdString());
     EXPECT_EQ(c.box->text().toStdString(), c.text);
   }
@@ -116,7 +124,6 @@ TEST(FormStart, FirstStartWithoutSettingsFile) {
   EXPECT_EQ(ui.ComboBox1->itemText(47), QStringLiteral("沖縄  ,26°12′"));
   EXPECT_EQ(Cell(*ui.StringGrid1, 1, 0), QStringLiteral(" X座標"));
   EXPECT_EQ(Cell(*ui.StringGrid2, 10, 0), QStringLiteral(" 出時刻 3"));
-  EXPECT_EQ(ui.StringGrid1->columnWidth(0), 27);
   EXPECT_EQ(ui.StringGrid2->columnWidth(0), 30);
   EXPECT_EQ(ui.StringGrid2->columnWidth(5), 64);
   // Computing buttons wait for the first acquisition; stop buttons for a running command.
@@ -129,7 +136,7 @@ TEST(FormStart, FirstStartWithoutSettingsFile) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(w.form->pos(), QPoint((screen.width() - w.form->width()) / 2,
                                   (screen.height() - w.form->height()) / 2));
-  EXPECT_EQ(w.form->size(), QSize(379, 254));
+  EXPECT_EQ(w.form->size(), QSize(379, 272));
   EXPECT_TRUE(w.form->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(w.form->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(w.messages->empty());
@@ -217,7 +224,7 @@ TEST(FormStart, FirstCloseWritesEveryDefaultInTheClosingOrder) {
       "[Layer]\r\nJikoku=ZOLE_JIKOKU\r\nTouji=ZOLE_TOUJI\r\nHekimen=ZOLE_HEKIMEN\r\n"
       "Hwaku=ZOLE_HWAKU\r\nHtouji=ZOLE_HTOJI\r\nNini=ZOLE_NINI\r\nTenku=ZOLE_TENKU\r\n"
       "Tmemori=ZOLE_TMEMORI\r\nThatch=ZOLE_THATCH\r\nTsansya=ZOLE_TSANSYA\r\n"
-      "Ttateiti=ZOLE_TTATEITI\r\n"
+      "Ttateiti=ZOLE_TTATEITI\r\nKyoukai=ZOLE_KYOUKAI\r\nSokutei=\r\n"
       "[Hizolezu]\r\nJikokunomi=1\r\n"
       "[Bairitsu]\r\njihunbyou=0\r\nkeat=0\r\n"
       "[Kisei]\r\njikan5=4\r\njikan10=2.5\r\n";
@@ -587,6 +594,40 @@ TEST(FormTools, RatioTablePage) {
   EXPECT_EQ(w.messages->front().text, QStringLiteral("'4O' is not a valid floating point value"));
   EXPECT_EQ(w.messages->front().caption, QString());
   EXPECT_EQ(ui.Memo1->toPlainText(), before);
+}
+
+// Qt's own dialogs speak the window's language with Qt's Japanese translation (scripts/setup
+// installs it); without it the window works all the same.
+TEST(FormStart, StandardDialogsSpeakJapaneseWhenQtsTranslationIsThere) {
+  test::App();
+  ScratchDir dir;
+  {
+    SCOPED_TRACE("no translation anywhere");
+    QTranslator none;
+    EXPECT_FALSE(InstallJapaneseQtTexts(*QCoreApplication::instance(), none, {QString::fromStdString(dir.path().string())}));
+    RecordedForm w(dir.places());
+    EXPECT_TRUE(w.messages->empty());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+  }
+  QTranslator japanese;
+  ASSERT_TRUE(InstallJapaneseQtTexts(*QCoreApplication::instance(), japanese,
+                                     QtTranslationFolders(QString::fromStdString(dir.path().string()))))
+      << "scripts/setup installs qt6-translations-l10n";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+  // The dialog of File > 名前を付けて DXF 保存, as the CAD window opens it.
+  QFileDialog dialog(nullptr, QString(), QString(), QStringLiteral("DXF (*.dxf)"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.show();
+  QApplication::processEvents();
+  const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_TRUE(buttons->button(QDialogButtonBox::Save)->text().contains(QStringLiteral("保存")))
+      << buttons->button(QDialogButtonBox::Save)->text().toStdString();
+  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
+  EXPECT_TRUE(dialog.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/save_dialog.png")));
+  dialog.hide();
+  QCoreApplication::removeTranslator(&japanese);
 }
 
 TEST(FormPages, ScreenshotOfEveryPage) {

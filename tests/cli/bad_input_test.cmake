@@ -120,9 +120,44 @@ bad(2 "the output .*link.dxf is the input .*site.dxf" outline ${site} --layer �
 # pass an empty argument, so the "=" form stands for it here).
 bad(2 "--output: .*missing" hourly ${site} --output=)
 bad(2 "--out: .*missing" demo --out=)
-# All outputs or none.
-bad(1 "cannot write .*missing/x.svg: No such file or directory" hourly ${site} -o ${WORK}/old.dxf --svg ${WORK}/missing/x.svg)
-bad(1 "cannot write .*missing/x.svg" boundary ${site} --layer 敷地境界線 -o ${WORK}/old.dxf --svg ${WORK}/missing/x.svg)
+# Outputs that cannot be written are refused before anything is computed (the check would
+# otherwise compute for minutes and then exit 1, the code of 不適合); none is written.
+foreach(command "hourly" "boundary;--layer;敷地境界線" "check;--site-layer;敷地境界線;--limits;3,2")
+  list(POP_FRONT command verb)
+  bad(2 "cannot write .*missing/x.svg: No such file or directory; nothing was computed" ${verb} ${site} ${command}
+      -o ${WORK}/old.dxf --svg ${WORK}/missing/x.svg)
+endforeach()
+# Only a regular file or a new name is written: a FIFO, a folder, a link to either, never
+# replaced by a file (the special files lie beside the work folder: reading them would block).
+set(special ${WORK}_special)
+file(REMOVE_RECURSE ${special})
+file(MAKE_DIRECTORY ${special})
+execute_process(COMMAND mkfifo ${special}/pipe.dxf RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "mkfifo failed")
+endif()
+file(CREATE_LINK ${special}/pipe.dxf ${special}/to-pipe.svg SYMBOLIC)
+file(CREATE_LINK ${WORK}/folder ${special}/to-folder.dxf SYMBOLIC)
+foreach(target "pipe.dxf;a FIFO \\(named pipe\\)" "to-pipe.svg;a FIFO \\(named pipe\\)" "to-folder.dxf;a folder")
+  list(GET target 0 name)
+  list(GET target 1 what)
+  foreach(command "hourly" "segments" "check;--site-layer;敷地境界線;--limits;3,2" "ratio-table")
+    list(POP_FRONT command verb)
+    if(verb STREQUAL "ratio-table")
+      bad(2 "cannot write .*${name}: ${what}, not a regular file; nothing was computed" ${verb} --dxf ${special}/${name})
+    else()
+      bad(2 "cannot write .*${name}: ${what}, not a regular file; nothing was computed" ${verb} ${site} ${command}
+          -o ${special}/${name})
+    endif()
+  endforeach()
+endforeach()
+if(NOT IS_DIRECTORY ${WORK}/folder)
+  message(FATAL_ERROR "an output replaced a folder")
+endif()
+execute_process(COMMAND test -p ${special}/pipe.dxf RESULT_VARIABLE fifo)
+if(NOT fifo EQUAL 0)
+  message(FATAL_ERROR "an output replaced a FIFO")
+endif()
 # The sky factors of a point list: points that are not points, planes that are not numbers, no
 # point at all, an output that is an input, and a batch without a pitch.
 file(WRITE ${WORK}/sky-points.csv "20000,35000,P2,abc\n")
@@ -141,3 +176,62 @@ bad(2 "--type: .*C" sky ${site} --point 0,0 --type C ${o})
 bad(2 "the batch X pitch must be above 0" sky ${site} --point 0,0 --type B --settings ${WORK}/sky-nopitch.ini ${o})
 bad(2 "the output .*link.dxf is the input .*site.dxf" sky ${site} --point 0,0 -o ${WORK}/link.dxf)
 bad(2 "the output .*sky-points.csv is the input" sky ${site} --points ${WORK}/sky-points.csv --svg ${WORK}/sky-points.csv)
+# Values that the options' checks used to let through or blame on something else: each refused
+# naming the option and what is wrong with it.
+set(planned --layer 計画建物 --layer 計画建物_低層棟 --layer 計画建物_階段室)
+set(point --point 20000,35000)
+bad(2 "--text-height: 'nan' is not a valid floating point value" hourly ${site} --text-height=nan ${o})
+bad(2 "--plane: 測定面の高さには 0 以上の値を指定してください" hourly ${site} --plane=-1e308 ${o})
+bad(2 "--limits: 'nan' is not a finite number" check ${site} --site-layer 敷地境界線 --limits nan,2 ${o})
+bad(2 "--pitch: 'inf' is not a finite number" check ${site} --site-layer 敷地境界線 --limits 3,2 --pitch=inf ${o})
+bad(2 "12:00 に太陽が天頂にあり" hourly ${site} --lat=0 --season equinox --from 12 --to 12 ${o})
+bad(2 "--step: 'nan' is not a finite number" wall ${site} --wall 0,0,1000,0 --step nan ${o})
+# The sky map's own boxes: sizes above 0 and within the drawing, angles 0 (none) or 0.1 to 90.
+foreach(case "--text;0;--text: 天空図の文字の大きさには 0 より大きい値" "--text=-1;--text: 天空図の文字の大きさには 0 より大きい値"
+        "--text;1e308;--text: 天空図の文字の大きさが大きすぎます" "--hatch;nan;--hatch: 'nan' is not a finite number"
+        "--ticks=-10;--ticks: 目盛の間隔には 0（なし）か 0.1 から 90" "--hatch=-2;--hatch: ハッチの間隔には 0（なし）か 0.1 から 90"
+        "--radius;0;--radius: 天空図の半径には 0 より大きい値" "--ticks;abc;--ticks: 'abc' is not a valid floating point value")
+  list(POP_BACK case message)
+  bad(2 "${message}" sky-map ${site} ${planned} ${point} ${case} ${o})
+endforeach()
+# A latitude where the table's hours have the sun below the horizon: refused as hourly refuses it.
+bad(2 "日の出" ratio-table --lat=60 --dxf ${WORK}/old.dxf)
+bad(2 "日の出" hourly ${site} --lat=60 ${o})
+# The wall's magnitudes, each named.
+bad(2 "--wall: X1 = 1e308 lies beyond ±1000000000 drawing units" wall ${site} --wall 1e308,0,-1e308,0 ${o})
+bad(2 "--wall: X2 = -1e10 lies beyond" wall ${site} --wall 0,0,-1e10,0 ${o})
+bad(2 "--wall: the height 1e308 m is more than 1000000 m" wall ${site} --wall 0,0,1000,0,1e308 ${o})
+# Input that used to be left out without a word.
+bad(2 "--layer NOSUCH: no line, polyline, circle, arc or ellipse on this layer of .*site.dxf" segments ${site}
+    --layer NOSUCH -o ${WORK}/old.dxf)
+bad(2 "--layer NOSUCH: no line" hourly ${site} --layer 計画建物 --layer NOSUCH ${o})
+bad(2 "--layer NOSUCH, 注記: no line, polyline, circle, arc or ellipse on these layers" points ${site} --layer NOSUCH
+    --layer 注記 --layer 計画建物 ${point} ${o})
+file(WRITE ${WORK}/points-extra.csv "20000,35000,P,-5\n")
+bad(2 "points-extra.csv:1: expected x,y\\[,name\\], got '20000,35000,P,-5'" points ${site} ${planned}
+    --points ${WORK}/points-extra.csv ${o})
+bad(2 "--point: expected X,Y\\[,NAME\\], got '20000,35000,P,-5'" sky-map ${site} ${planned} --point 20000,35000,P,-5 ${o})
+# Site outlines: a gap of 10 mm is named with its ends; two closed outlines are not one site.
+function(site_file name)
+  set(body "")
+  foreach(s IN LISTS ARGN)
+    string(REPLACE "," ";" v "${s}")
+    list(GET v 0 x0)
+    list(GET v 1 y0)
+    list(GET v 2 x1)
+    list(GET v 3 y1)
+    string(APPEND body "  0\nLINE\n  8\nSITE\n 10\n${x0}\n 20\n${y0}\n 11\n${x1}\n 21\n${y1}\n")
+  endforeach()
+  string(APPEND body "  0\nLINE\n  8\nB\n 39\n9000\n 10\n5000\n 20\n5000\n 11\n8000\n 21\n5000\n")
+  file(WRITE ${WORK}/${name} "  0\nSECTION\n  2\nENTITIES\n${body}  0\nENDSEC\n  0\nEOF\n")
+endfunction()
+site_file(gap.dxf "0,10,20000,0" "20000,0,20000,10000" "20000,10000,0,10000" "0,10000,0,20")
+site_file(two.dxf "0,0,20000,0" "20000,0,20000,10000" "20000,10000,0,10000" "0,10000,0,0"
+          "30000,0,40000,0" "40000,0,40000,8000" "40000,8000,30000,8000" "30000,8000,30000,0")
+foreach(command "outline;--layer;SITE" "boundary;--layer;SITE" "check;--site-layer;SITE;--limits;3,2")
+  list(POP_FRONT command verb)
+  bad(2 "gap.dxf: 敷地の線分が閉じていません：端点 \\(0, 10\\) と \\(0, 20\\) の間が 10 mm 離れています" ${verb}
+      ${WORK}/gap.dxf ${command} -o ${WORK}/old.dxf)
+  bad(2 "two.dxf: 敷地の線分が二つ以上の閉じた輪郭になっています：4 本の線分" ${verb} ${WORK}/two.dxf ${command}
+      -o ${WORK}/old.dxf)
+endforeach()

@@ -19,6 +19,7 @@ expect_match("${out}" "10 m の外側 beyond: 規制時間以上のセルなし 
 # The two lines and the two contours; a circle and a label at the worst point of each line.
 audit(${WORK}/pass.dxf "CIRCLE=2 POLYLINE=4 TEXT=4")
 render(${WORK}/pass.svg)
+labels_apart(${WORK}/pass.svg)
 
 # Limits that fail: exit 1; the JSON holds the figures under the keys the issue names.
 run(1 ${CLI} check ${common} --limits 3,2 --pitch 2 --json -o ${WORK}/fail.dxf --svg ${WORK}/fail.svg)
@@ -29,8 +30,22 @@ expect_match("${out}" "\"lines\": \\[{\"distance_m\": 5, \"limit_hours\": 3, \"w
              "the failing point of the 5 m line")
 audit(${WORK}/fail.dxf "CIRCLE=4 POLYLINE=4 TEXT=6")
 render(${WORK}/fail.svg)
+# The worst point of the 5 m line and the worst cell beyond it lie 30 mm apart: their labels too
+# are set apart, in the picture and in the drawing (measured in evaluation_tests).
+labels_apart(${WORK}/fail.svg)
 file(READ ${WORK}/fail.svg svg)
 expect_match("${svg}" "不適合 fails" "the picture's title says the verdict")
+
+# An output that cannot be written after the computation (a disk full; here a file size limit):
+# exit 4, never the 1 of 不適合, and nothing written, not even a temporary file.
+# (Lines, not semicolons, in the script: a semicolon would split the argument into a list.)
+run(4 bash -c "trap '' XFSZ\nulimit -f 1\nexec \"$0\" \"$@\"" ${CLI} check ${common} --limits 3,2
+    -o ${WORK}/limited.dxf --svg ${WORK}/limited.svg)
+expect_match("${err}" "^zole-cli: cannot write .*limited.(dxf|svg): File too large\n$" "a write failure")
+file(GLOB left ${WORK}/limited.*)
+if(left)
+  message(FATAL_ERROR "a failed write left ${left}")
+endif()
 
 # Bad input: one line on stderr, exit 2, nothing written.
 foreach(bad "--limits;3.2,2" "--limits;3" "--limits;3,2;--pitch;0" "--limits;3,2;--eval;20" "--limits;3,2;--from;5"
@@ -41,7 +56,8 @@ endforeach()
 run(2 ${CLI} check ${site} ${planned} --limits 3,2)
 expect_one_line_error("${err}" "check without --site-layer")
 run(2 ${CLI} check ${site} ${planned} --site-layer 注記 --limits 3,2 -o ${WORK}/refused.dxf)
-expect_match("${err}" "fewer than three segments on the site layers" "a site layer without segments")
+expect_match("${err}" "--site-layer 注記: no line, polyline, circle, arc or ellipse on this layer"
+             "a site layer without segments")
 if(EXISTS ${WORK}/refused.dxf)
   message(FATAL_ERROR "a refused check wrote its drawing")
 endif()

@@ -46,3 +46,13 @@ function(read_lines file var)
   string(REPLACE "\r\n" "\n" text "${text}")
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
+
+# labels_apart(svg...): no result label of the pictures covers another, measured as the
+# picture's font sets them (tests/cli/label_boxes.py).
+function(labels_apart)
+  execute_process(COMMAND /usr/bin/python3 ${SOURCE}/tests/cli/label_boxes.py ${ARGN}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "labels cover one another:\n${out}${err}")
+  endif()
+endfunction()

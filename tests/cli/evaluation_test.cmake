@@ -46,6 +46,11 @@ file(WRITE ${WORK}/points.csv "${bom}8000,35000, 北 1 \r\n\r\n20000,40000\r\n")
 run(0 ${CLI} points ${site} ${planned} --lat 35,41 --points ${WORK}/points.csv --from 11 --to 11.1 --json)
 expect_match("${out}" "^{\"points\": \\[{\"name\": \"北 1\", \"x\": 8000, \"y\": 35000, .*\"name\": \"2\", \"x\": 20000, \"y\": 40000"
              "points from a CSV file with a byte-order mark, CR LF and a blank line")
+# A points file saved by a Windows editor: its names in code page 932 (テスト) read as they are.
+string(ASCII 131 101 131 88 131 103 test_cp932)
+file(WRITE ${WORK}/points-cp932.csv "8000,35000,${test_cp932}\r\n")
+run(0 ${CLI} points ${site} ${planned} --lat 35,41 --points ${WORK}/points-cp932.csv --from 11 --to 11.1 --json)
+expect_match("${out}" "^{\"points\": \\[{\"name\": \"テスト\", \"x\": 8000" "a code page 932 name")
 
 # Hours before 8:00 are evaluated with the true sun; a range with the sun below the horizon is refused.
 run(0 ${CLI} points ${site} ${planned} --lat 35,41 --season summer --from 6 --to 6.5 --step-seconds 60 --point 8000,35000)
@@ -97,7 +102,8 @@ expect_match("${out}" "site outline of 5 segments from 5\n  5000: 11 vertices, 5
              "boundary summary")
 audit(${WORK}/boundary.dxf "POLYLINE=2")
 read_lines(${WORK}/boundary.dxf lines)
-expect_match("${lines}" "VERTEX\n  8\n0\n 10\n37000\n 20\n-5000\n 42\n0.198912367379658\n" "the splayed corner's arc")
+expect_match("${lines}" "VERTEX\n  8\nZOLE_KYOUKAI\n 10\n37000\n 20\n-5000\n 42\n0.198912367379658\n"
+             "the splayed corner's arc, on the boundary lines' layer")
 render(${WORK}/boundary.svg)
 run(2 ${CLI} boundary ${site} --layer 注記)
 expect_one_line_error("${err}" "boundary without segments")
@@ -110,7 +116,8 @@ expect_match("${out}" "^outline: 6 vertices, traced at scale 10\n  5000,4000\n  
              "outline vertices")
 audit(${WORK}/outline.dxf "POLYLINE=1")
 run(2 ${CLI} outline ${site} --layer 注記)
-expect_match("${err}" "^zole-cli: 日影作成に失敗しました．" "an outline that cannot be traced")
+expect_match("${err}" "^zole-cli: --layer 注記: no line, polyline, circle, arc or ellipse on this layer"
+             "an outline of a layer without segments")
 
 # Two roof edges without walls, whose shadows no outline could be traced for: each stands as a
 # wall down to the plane, and the point between them lies in the southern one's shadow.
@@ -137,11 +144,18 @@ audit(${WORK}/wall.dxf "LINE=13 POLYLINE=12 TEXT=12")
 read_lines(${WORK}/wall.dxf lines)
 expect_match("${lines}" "LINE\n  8\nZOLE_HWAKU\n  6\nHIDDEN2\n 62\n251\n 10\n2000\n 20\n35000\n 30\n0.0\n 11\n14000\n 21\n35000\n"
              "the first metre line, dashed, a metre above the wall line")
-expect_match("${lines}" "TEXT\n  8\nZOLE_HEKIMEN\n 62\n4\n" "a 4-hour label in colour 4")
+expect_match("${lines}" "TEXT\n  8\nZOLE_HTOJI\n 62\n4\n" "a 4-hour label in colour 4 on the wall's equal-time layer")
 render(${WORK}/wall.svg)
+# "10:00" and "1.0Hr", "12:00" and "3.0Hr", "14:00" and "4.0Hr" used to be drawn on one another.
+labels_apart(${WORK}/wall.svg)
 run(0 ${CLI} wall ${site} ${planned} --lat 35,41 --wall 14000,34000,2000,34000 --from 12 --to 12 --json --no-equal-time)
 expect_match("${out}" "^{\"wall\": {\"st\": \\[2000, 34000\\], \"ed\": \\[14000, 34000\\], \"height\": 50000}, \"hours\": \\[{\"hour\": 12, \"outlines\": \\[\\[\\[[-0-9.]+, [-0-9.]+\\], "
              "wall JSON: a height of 0 is a 50 m wall")
+# A wall inside the planned building: the hour whose shadow cannot be traced is a failure, said
+# and counted (exit 3), not a success.
+run(3 ${CLI} wall ${site} --layer 計画建物 --lat 35,41 --wall 10000,6000,15000,6000,9 --from 12 --to 12
+    --no-equal-time -o ${WORK}/inside.dxf)
+expect_match("${err}" "12:00'00\" 日影作成に失敗しました．\nzole-cli: done, but 1 time step failed" "a failed hour")
 foreach(bad "--wall;1,1,1,1" "--wall;1,2,3" "--wall;1,2,3,4,-1" "--wall;a,2,3,4" "--wall;0,0,1,0;--eval;20"
         "--wall;0,0,1,0;--from;6")
   run(2 ${CLI} wall ${site} ${planned} ${bad} -o ${WORK}/refused.dxf)

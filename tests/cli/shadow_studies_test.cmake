@@ -30,6 +30,20 @@ endif()
 run(0 ${CLI} hourly ${site} --layer 計画建物 --plane 100 -o ${WORK}/above.dxf)
 expect_match("${out}" "^hourly shadow diagram: 0 outlines" "nothing above a 100 m plane")
 
+# Times are labelled to the nearest minute: a step of 0.1 h reads 08:06 ... 16:00 (8.1 h is
+# 8.0999... h, which truncated read 08:05), and a start typed to the minute is that minute.
+run(0 ${CLI} hourly ${site} ${planned} --step 0.1 --time-only -o ${WORK}/tenth.dxf)
+expect_match("${out}" "81 outlines, 8:00 to 16:00 every 0.1 h" "a tenth of an hour")
+expect_match("${out}" "\n  08:00  .*\n  08:06  .*\n  08:12  .*\n  15:54  .*\n  16:00  " "hours of the tenth steps")
+if(out MATCHES "08:05|08:11|15:59")
+  message(FATAL_ERROR "a truncated time:\n${out}")
+endif()
+read_lines(${WORK}/tenth.dxf tenth)
+expect_match("${tenth}" "\n  1\n08:06\n" "the drawing's label of 8.1 h")
+expect_match("${tenth}" "\n  1\n16:00\n" "the drawing's last label")
+run(0 ${CLI} hourly ${site} ${planned} --from 8.0166666 --to 9 --time-only -o ${WORK}/minute.dxf)
+expect_match("${out}" "8:01 to 9:00 every 1 h, [0-9]+ building edges\n  08:01  " "a start typed to the minute")
+
 # Refusals: one line on stderr, exit 2, nothing written.
 foreach(bad "--step;0" "--step;-1" "--from;17;--to;9" "--lat;35,75" "--season;autumn")
   run(2 ${CLI} hourly ${site} ${bad} -o ${WORK}/refused.dxf)

@@ -7,6 +7,19 @@ set(site ${SOURCE}/examples/sample-site.dxf)
 set(buildings --layer 計画建物 --layer 計画建物_低層棟 --layer 計画建物_階段室 --layer 隣地建物)
 set(value "([0-9]+\\.[0-9][0-9][0-9])")
 
+# The four walls of a 20 m x 10 m box from (0,0) as LINEs `thickness` high, on layer BLD.
+function(box_walls out thickness)
+  set(walls "")
+  foreach(edge "0;0;20000;0" "20000;0;20000;10000" "20000;10000;0;10000" "0;10000;0;0")
+    list(GET edge 0 x0)
+    list(GET edge 1 y0)
+    list(GET edge 2 x1)
+    list(GET edge 3 y1)
+    string(APPEND walls "0\nLINE\n8\nBLD\n10\n${x0}\n20\n${y0}\n30\n0\n11\n${x1}\n21\n${y1}\n31\n0\n39\n${thickness}\n")
+  endforeach()
+  set(${out} "${walls}" PARENT_SCOPE)
+endfunction()
+
 # The grid: the headers as the window shows them, a point without a name numbered by its row,
 # the default plane, both triangle values and the exact one.
 run(0 ${CLI} sky ${site} ${buildings} --point 20000,35000,P2 --point 32000,40000)
@@ -89,14 +102,8 @@ render(${WORK}/batch.svg)
 
 # An entity beyond the range the computation carries is named and left out, the others are
 # computed, and the run ends with exit 3 as every other study does.
-set(far "0\nSECTION\n2\nENTITIES\n")
-foreach(edge "0;0;20000;0" "20000;0;20000;10000" "20000;10000;0;10000" "0;10000;0;0")
-  list(GET edge 0 x0)
-  list(GET edge 1 y0)
-  list(GET edge 2 x1)
-  list(GET edge 3 y1)
-  string(APPEND far "0\nLINE\n8\nBLD\n10\n${x0}\n20\n${y0}\n30\n0\n11\n${x1}\n21\n${y1}\n31\n0\n39\n16000\n")
-endforeach()
+box_walls(walls 16000)
+set(far "0\nSECTION\n2\nENTITIES\n${walls}")
 string(APPEND far "0\nLINE\n8\nFAR\n10\n1e300\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n39\n16000\n0\nENDSEC\n0\nEOF\n")
 file(WRITE ${WORK}/far.dxf "${far}")
 run(3 ${CLI} sky ${WORK}/far.dxf --point 10000,-20000)
@@ -104,3 +111,44 @@ expect_match("${out}" "\n1\t10000\t-20000\t1\t0\t${value}\t${value}\t${value}\n$
 expect_match("${err}" "zole-cli: LINE on layer FAR \\(1\\): beyond ±1000000000 drawing units or not finite; not computed\n"
              "the entity left out")
 expect_match("${err}" "done, but 1 entity was not computed" "the closing note")
+
+# The same box 15 m high, at points a hostile user picks: 0.4 m off a corner, 0.2 m off a wall,
+# 1 mm off a corner, 20 m off and 700 m to 4.7 km away. Every point gets the same values from
+# sky and from sky-map, and inscribed <= exact <= circumscribed <= 100.
+box_walls(walls 15000)
+file(WRITE ${WORK}/box.dxf "0\nSECTION\n2\nENTITIES\n${walls}0\nENDSEC\n0\nEOF\n")
+foreach(point 20092,-414 10000,-200 -1,-1 10000,-20000 -700000,-400000 -900000,20000 -2500000,4000000)
+  run(0 ${CLI} sky ${WORK}/box.dxf --point ${point} --json)
+  if(NOT out MATCHES "\"inscribed\": ${number}, \"circumscribed\": ${number}, \"exact\": ${number}\\}")
+    message(FATAL_ERROR "sky --json at ${point}:\n${out}")
+  endif()
+  set(values ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+  list(GET values 0 in)
+  list(GET values 1 circ)
+  list(GET values 2 exact)
+  if(in GREATER exact OR exact GREATER circ OR circ GREATER 100)
+    message(FATAL_ERROR "values out of order at ${point}: ${out}")
+  endif()
+  foreach(mode planned conforming)
+    run(0 ${CLI} sky-map ${WORK}/box.dxf --point ${point} --mode ${mode} --json)
+    if(NOT out MATCHES "\"sky_factor\": ${number},")
+      message(FATAL_ERROR "sky-map --json at ${point}:\n${out}")
+    endif()
+    if(mode STREQUAL "planned" AND NOT CMAKE_MATCH_1 STREQUAL in OR mode STREQUAL "conforming" AND NOT CMAKE_MATCH_1 STREQUAL circ)
+      message(FATAL_ERROR "sky-map --mode ${mode} at ${point} gives ${CMAKE_MATCH_1}, sky gives ${in} and ${circ}")
+    endif()
+  endforeach()
+endforeach()
+
+# A point inside the box, on its wall and at its corner has no sky of its own: no value at all,
+# the reason on stderr (sky, exit 3), a one-line error (sky-map, exit 2).
+run(3 ${CLI} sky ${WORK}/box.dxf --point 10000,5000,in --point 10000,0,wall --point 0,0,corner --json)
+foreach(name in wall corner)
+  expect_match("${out}" "\"name\": \"${name}\", [^}]*\"inscribed\": null, \"circumscribed\": null, \"exact\": null\\}" "${name}")
+  expect_match("${err}" "zole-cli: point ${name}: the measuring point lies on a wall or inside a building" "the reason at ${name}")
+endforeach()
+foreach(point 10000,5000 10000,0 0,0)
+  run(2 ${CLI} sky-map ${WORK}/box.dxf --point ${point} --mode planned)
+  expect_one_line_error("${err}" "sky-map at ${point}")
+  expect_match("${err}" "on a wall or inside a building" "sky-map at ${point}")
+endforeach()

@@ -13,6 +13,8 @@
 
 #ifdef __linux__
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #endif
 
 namespace zole {
@@ -108,16 +110,9 @@ TEST_F(AtomicFileTest, AFailureNamesTheFileSaysWhyAndLeavesTheOldFile) {
     std::set<std::string> left;
   };
   const auto missing = dir_ / "no" / "x.dxf";
-  const auto folder = dir_ / "Zole.dxf";  // a folder where the file should go
   const auto old = dir_ / "old.dxf";
   std::vector<Case> cases = {
       {"missing folder", [&] { return WriteFileAtomically(missing, "x"); }, missing, ENOENT, {}},
-      {"a folder in the way of the rename",
-       [&] {
-         std::filesystem::create_directories(folder / "inside");
-         return WriteFileAtomically(folder, "x");
-       },
-       folder, EISDIR, {"Zole.dxf"}},
   };
 #ifdef __linux__
   cases.push_back({"a write that fails part way",
@@ -126,7 +121,7 @@ TEST_F(AtomicFileTest, AFailureNamesTheFileSaysWhyAndLeavesTheOldFile) {
                      const FileSizeLimit limit(16);
                      return WriteFileAtomically(old, std::string(100000, 'x'));
                    },
-                   old, EFBIG, {"Zole.dxf", "old.dxf"}});
+                   old, EFBIG, {"old.dxf"}});
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,10 +132,103 @@ TEST_F(AtomicFileTest, AFailureNamesTheFileSaysWhyAndLeavesTheOldFile) {
     EXPECT_EQ(failure->Message(), "cannot write " + c.target.string() + ": " + failure->reason);
     EXPECT_EQ(NamesIn(dir_), c.left);
   }
-  EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
 #ifdef __linux__
   EXPECT_EQ(ReadBytes(old), "old");
 #endif
+}
+
+#ifdef __linux__
+// Renaming over a device, a FIFO or a folder would put a plain file in its place (as root,
+// over /dev/null): such a target is refused before anything is made, and stays what it was.
+TEST_F(AtomicFileTest, OnlyARegularFileOrANewNameIsWritten) {
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    std::string reason;  // empty: written
+  };
+  const auto fifo = dir_ / "pipe.dxf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(dir_ / "folder.dxf" / "inside");
+  std::filesystem::create_symlink(fifo, dir_ / "to-pipe.dxf");
+  WriteBytes(dir_ / "old.dxf", "old");
+  std::vector<Case> cases = {
+      {"a FIFO", fifo, "a FIFO (named pipe), not a regular file"},
+      {"a folder", dir_ / "folder.dxf", "a folder, not a regular file"},
+      {"a link to a FIFO", dir_ / "to-pipe.dxf", "a FIFO (named pipe), not a regular file"},
+      {"a regular file", dir_ / "old.dxf", ""},
+      {"a new name", dir_ / "new.dxf", ""},
+  };
+  // A device of its own, the device of /dev/null, where the system lets us make one (as root):
+  // never the system's own, which a fault would replace.
+  std::set<std::string> names{"folder.dxf", "new.dxf", "old.dxf", "pipe.dxf", "to-pipe.dxf"};
+  const auto device = dir_ / "null.dxf";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    std::filesystem::create_symlink(device, dir_ / "to-null.dxf");
+    cases.push_back({"a device", device, "a device, not a regular file"});
+    cases.push_back({"a link to a device", dir_ / "to-null.dxf", "a device, not a regular file"});
+    names.insert({"null.dxf", "to-null.dxf"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto checked = CheckWritable(c.path);
+    const auto written = WriteFileAtomically(c.path, "new");
+    if (c.reason.empty()) {
+      EXPECT_FALSE(checked) << checked->Message();
+      EXPECT_FALSE(written) << written->Message();
+      EXPECT_EQ(ReadBytes(c.path), "new");
+      continue;
+    }
+    ASSERT_TRUE(checked);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(checked->reason, c.reason);
+    EXPECT_EQ(written->reason, c.reason);
+    EXPECT_EQ(written->Message(), "cannot write " + c.path.string() + ": " + c.reason);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder.dxf" / "inside"));
+  if (names.contains("null.dxf")) {
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
+  }
+  EXPECT_EQ(NamesIn(dir_), names);
+}
+
+// The check before a computation makes nothing that stays, and says why it cannot write.
+TEST_F(AtomicFileTest, CheckingAnOutputLeavesNothingBehind) {
+  const auto missing = dir_ / "no" / "x.dxf";
+  const auto failure = CheckWritable(missing);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->reason, std::generic_category().message(ENOENT));
+  EXPECT_FALSE(CheckWritable(dir_ / "x.dxf"));
+  EXPECT_TRUE(NamesIn(dir_).empty());
+}
+#endif
+
+// A stop asked for at any moment of a write (between blocks of a large file, between files,
+// before the renames) leaves every old file as it was and no temporary file.
+TEST_F(AtomicFileTest, AStopAtAnyMomentReplacesNothingAndLeavesNoTemporaryFile) {
+  const std::string large(3 * (std::size_t{1} << 20) + 7, 'x');  // several blocks
+  WriteBytes(dir_ / "a.dxf", "old a");
+  WriteBytes(dir_ / "b.svg", "old b");
+  const std::vector<FileToWrite> files{{dir_ / "a.dxf", large}, {dir_ / "b.svg", "new b"}, {dir_ / "c.txt", large}};
+  int asked = 0;
+  ASSERT_FALSE(WriteFilesAtomically(files, [&] {
+    ++asked;
+    return true;
+  }));
+  ASSERT_GT(asked, 4);
+  for (int stopAt = 1; stopAt <= asked; ++stopAt) {
+    SCOPED_TRACE(stopAt);
+    WriteBytes(dir_ / "a.dxf", "old a");
+    WriteBytes(dir_ / "b.svg", "old b");
+    std::filesystem::remove(dir_ / "c.txt");
+    int calls = 0;
+    const auto failure = WriteFilesAtomically(files, [&] { return ++calls < stopAt; });
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->stopped);
+    EXPECT_EQ(ReadBytes(dir_ / "a.dxf"), "old a");
+    EXPECT_EQ(ReadBytes(dir_ / "b.svg"), "old b");
+    EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"a.dxf", "b.svg"}));
+  }
 }
 
 #ifdef __linux__

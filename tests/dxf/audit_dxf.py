@@ -15,8 +15,8 @@ def main(paths):
     failures = 0
     for path in paths:
         try:
-            # R12 files carry no code page; Zole writes code page 932.
-            doc = ezdxf.readfile(path, encoding="cp932")
+            # The encoding as the file's header names it ($DWGCODEPAGE), as any reader takes it.
+            doc = ezdxf.readfile(path)
         except Exception as error:  # any failure to load is a finding
             print(f"{path}: does not load: {type(error).__name__}: {error}")
             failures += 1

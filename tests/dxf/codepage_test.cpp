@@ -75,5 +75,25 @@ TEST(Codepage, SanitizeUtf8KeepsWellFormedTextAndReplacesStrayBytes) {
   EXPECT_EQ(out.replaced, 7u);
 }
 
+// A user's text file from a Windows editor (code page 932) or from anywhere else (UTF-8, with or
+// without a byte-order mark) reads as the same text.
+TEST(Codepage, ATextFileIsUtf8WhenItCanBeAndCodePage932Otherwise) {
+  struct File {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const std::vector<File> cases = {
+      {"code page 932", "20000,35000,\x83\x65\x83\x58\x83\x67\r\n", "20000,35000,テスト\r\n"},
+      {"UTF-8", "20000,35000,テスト\n", "20000,35000,テスト\n"},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "1,2,北\n", "1,2,北\n"},
+      {"ASCII", "1,2,P\n", "1,2,P\n"},
+  };
+  for (const File& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TextFileToUtf8(c.bytes).text, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace zole

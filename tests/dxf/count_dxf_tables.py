@@ -98,7 +98,7 @@ def count(path):
         if kind == "POINT":
             n["DxfPoints"] += 1
             continue
-        if kind not in KIND or (in_block and kind in ("INSERT", "3DFACE")):
+        if kind not in KIND or (in_block and kind == "3DFACE"):
             continue
         if kind in ("TEXT", "ATTRIB", "MTEXT"):
             if not "".join(v for c, v in groups if c in (1, 3)):

@@ -77,6 +77,21 @@ TEST(DxfReader, DecodesTextsByVersion) {
   EXPECT_EQ(r.drawing.DxfTexts[0].str, utf8);
 }
 
+// A program whose code page lacks a name writes it as the CAD's \U+XXXX escapes: the layer
+// 計画建物 is that layer whatever file it comes in, and a text shows its characters.
+TEST(DxfReader, DecodesTheCadsUnicodeEscapes) {
+  const std::string escaped = "\\U+8A08\\U+753B\\U+5EFA\\U+7269";  // 計画建物
+  for (const char* version : {"AC1009", "AC1015", "AC1032"}) {
+    SCOPED_TRACE(version);
+    const DxfReadResult r = ReadText(Drawing({{0, "LINE"}, {8, escaped}, {0, "TEXT"}, {8, "0"}, {1, "A" + escaped}},
+                                             version));
+    ASSERT_EQ(r.drawing.DxfLines.size(), 1u);
+    EXPECT_EQ(r.drawing.DxfLines[0].layer, "計画建物");
+    ASSERT_EQ(r.drawing.DxfTexts.size(), 1u);
+    EXPECT_EQ(r.drawing.DxfTexts[0].str, "A計画建物");
+  }
+}
+
 TEST(DxfReader, LineDefaultsAndColourByLayer) {
   const std::string text = DxfText(Concat({
       test::Header("AC1015"),
@@ -237,14 +252,21 @@ TEST(DxfReader, BlocksInsertsFacesAndPoints) {
   EXPECT_EQ(d.DxfBlockCircles[0].hankei, 3);
   EXPECT_EQ(d.DxfBlockPolylines.size(), 1u);
   EXPECT_EQ(d.DxfBlockVertices.size(), 2u);
-  EXPECT_TRUE(d.DxfBlockInserts.empty());
+  // A reference inside a block is kept with its block (blocks inside blocks are placed too).
+  ASSERT_EQ(d.DxfBlockInserts.size(), 1u);
+  EXPECT_EQ(d.DxfBlockInserts[0].bname, "ENTITIES");
+  EXPECT_EQ(d.DxfBlockInserts[0].name, "X");
   EXPECT_TRUE(d.DxfLines.empty());
   ASSERT_EQ(d.DxfPoints.size(), 1u);
   EXPECT_EQ(d.DxfPoints[0].pt, P(4, 0, 0));
   ASSERT_EQ(d.DxfInserts.size(), 1u);
+  EXPECT_EQ(d.DxfInserts[0].bname, "");
   EXPECT_EQ(d.DxfInserts[0].scale, P(1, 2, 1));
   EXPECT_EQ(d.DxfInserts[0].rotate, 45);
   EXPECT_EQ(d.DxfInserts[0].code66, 1);
+  EXPECT_EQ(d.DxfInserts[0].code210, P(0, 0, 1));
+  EXPECT_EQ(d.DxfInserts[0].columns, 1);
+  EXPECT_EQ(d.DxfInserts[0].rows, 1);
   ASSERT_EQ(d.DxfTexts.size(), 1u);
   ASSERT_EQ(d.DxfFaces.size(), 2u);
   EXPECT_EQ(d.DxfFaces[0].count, 3);

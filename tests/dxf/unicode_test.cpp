@@ -59,6 +59,33 @@ TEST(Unicode, NextUtf8CharTakesOneCharacterOrOneBadByte) {
   }
 }
 
+// A name the CAD wrote for a code page that lacks it (計画建物 as \U+8A08\U+753B\U+5EFA\U+7269)
+// is the name itself; an escape that would put a line break or half a character into a name
+// stays as written.
+TEST(Unicode, TheCadsEscapesAreDecoded) {
+  struct Case {
+    const char* name;
+    std::string written;
+    std::string read;
+  };
+  const std::vector<Case> cases = {
+      {"a layer name", "\\U+8A08\\U+753B\\U+5EFA\\U+7269", "計画建物"},
+      {"beside plain text, lower-case digits", "A-\\U+8a08_1", "A-計_1"},
+      {"a pair of surrogates", "\\U+D83D\\U+DE00", "\xf0\x9f\x98\x80"},
+      {"a line break", "a\\U+000Ab", "a\\U+000Ab"},
+      {"a delete", "\\U+007F", "\\U+007F"},
+      {"a lone surrogate", "\\U+D83Dx", "\\U+D83Dx"},
+      {"too few digits", "\\U+8A0", "\\U+8A0"},
+      {"not a digit", "\\U+8A0G", "\\U+8A0G"},
+      {"a backslash of its own", "C:\\dir\\U+", "C:\\dir\\U+"},
+      {"no escape", "日影", "日影"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeUnicodeEscapes(c.written), c.read);
+  }
+}
+
 TEST(Unicode, PathsRoundTripAsUtf8) {
   const std::string text = "C:/Program Files/日影/Zole.dxf";
   EXPECT_EQ(PathToUtf8(Utf8ToPath(text)), text);

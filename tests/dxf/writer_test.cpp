@@ -23,7 +23,8 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 // The fixed opening of a drawing with the HIDDEN2 line type, line by line.
 const char* const kHiddenOpening =
-    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+    "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n  0\r\nENDSEC\r\n"
     "  0\r\nSECTION\r\n  2\r\nTABLES\r\n  0\r\nTABLE\r\n"
     "  2\r\nLTYPE\r\n  0\r\nLTYPE\r\n  2\r\nHIDDEN2\r\n 70\r\n     0\r\n"
     "  3\r\nHidden (.5x) _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _\r\n"
@@ -39,7 +40,8 @@ TEST(ResultDrawing, EmptyDrawingFraming) {
   ResultDrawing bare = ResultDrawing::WithoutTables();
   bare.End();
   EXPECT_EQ(bare.Joined(),
-            "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n  0\r\nENDSEC\r\n"
+            "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n"
+            "  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n  0\r\nENDSEC\r\n"
             "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
 }
 

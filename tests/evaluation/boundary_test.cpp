@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "geometry/primitives.h"
 
@@ -169,13 +171,16 @@ TEST(MakeKyoukaisen, NothingWithoutAClosedSite) {
   }
 }
 
-TEST(BoundaryDrawing, ClosedPolylinesOnLayerZero) {
+// On the layer the settings name (by default ZOLE_KYOUKAI), never on layer 0.
+TEST(BoundaryDrawing, ClosedPolylinesOnTheBoundaryLayer) {
   const BoundaryLines b = Kyoukaisen(Polygon({{0, 0, 0}, {20000, 0, 0}, {20000, 10000, 0}, {0, 10000, 0}}));
   const std::string text = BoundaryDrawing(b, {}).Joined();
-  EXPECT_NE(text.find("  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
-                      " 70\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n0\r\n 20\r\n-5000\r\n  0\r\nVERTEX\r\n"
-                      "  8\r\n0\r\n 10\r\n20000\r\n 20\r\n-5000\r\n 42\r\n0.414213562373095\r\n"),
+  EXPECT_NE(text.find("  0\r\nPOLYLINE\r\n  8\r\nZOLE_KYOUKAI\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+                      " 70\r\n     1\r\n  0\r\nVERTEX\r\n  8\r\nZOLE_KYOUKAI\r\n 10\r\n0\r\n 20\r\n-5000\r\n  0\r\nVERTEX\r\n"
+                      "  8\r\nZOLE_KYOUKAI\r\n 10\r\n20000\r\n 20\r\n-5000\r\n 42\r\n0.414213562373095\r\n"),
             std::string::npos);
+  EXPECT_EQ(BoundaryDrawing(b, {}, "SITE_LINES").Joined().find("  8\r\nZOLE_KYOUKAI\r\n"), std::string::npos);
+  EXPECT_NE(BoundaryDrawing(b, {}, "SITE_LINES").Joined().find("  8\r\nSITE_LINES\r\n"), std::string::npos);
   EXPECT_NE(text.find(" 20\r\n-10000\r\n"), std::string::npos);
   std::size_t polylines = 0;
   for (std::size_t at = text.find("POLYLINE"); at != std::string::npos; at = text.find("POLYLINE", at + 1)) ++polylines;
@@ -222,6 +227,44 @@ TEST(TraceSiteOutline, AttemptsAtGrowingScalesBoundByTheTable) {
     const SiteOutline o = Outline(open, c.position);
     EXPECT_TRUE(o.vertices.empty());
     EXPECT_EQ(o.scales, c.scales);
+  }
+}
+
+// One site outline or a refusal that says what is wrong, whichever way the outline was traced:
+// a gap names its two ends and its width, a second closed outline beside the first is not
+// dropped without a word (it would get no lines of its own), while segments inside stay.
+TEST(CheckSiteOutline, OneOutlineOrWhatIsWrongWithIt) {
+  struct Case {
+    const char* name;
+    std::vector<TLineEnt> segments;
+    std::vector<std::string> refusal;  // parts of the message; empty: one outline
+  };
+  const std::vector<TLineEnt> square = Polygon({{0, 0, 0}, {20000, 0, 0}, {20000, 10000, 0}, {0, 10000, 0}});
+  const auto with = [](std::vector<TLineEnt> a, const std::vector<TLineEnt>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<Case> cases = {
+      {"a rectangle", square, {}},
+      {"a loose segment inside", with(square, {Seg(3000, 3000, 5000, 5000)}), {}},
+      {"a second outline inside", with(square, Polygon({{5000, 2000, 0}, {8000, 2000, 0}, {8000, 4000, 0}, {5000, 4000, 0}})),
+       {}},
+      {"a gap of 10 mm",
+       {Seg(0, 10, 20000, 0), Seg(20000, 0, 20000, 10000), Seg(20000, 10000, 0, 10000), Seg(0, 10000, 0, 20)},
+       {"閉じていません", "(0, 10)", "(0, 20)", "10 mm"}},
+      {"two sites side by side",
+       with(square, Polygon({{30000, 0, 0}, {40000, 0, 0}, {40000, 8000, 0}, {30000, 8000, 0}})),
+       {"二つ以上", "4 本"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BoundaryLines lines = Kyoukaisen(c.segments);
+    const SiteOutline traced = Outline(c.segments, kDefaultOutlineAttempts);
+    for (const Outcome& o : {CheckSiteOutline(c.segments, OutlineCorners(lines.outline)),
+                             CheckSiteOutline(c.segments, traced.vertices)}) {
+      EXPECT_EQ(o.refused(), !c.refusal.empty()) << o.message;
+      for (const std::string& part : c.refusal) EXPECT_NE(o.message.find(part), std::string::npos) << o.message;
+    }
   }
 }
 

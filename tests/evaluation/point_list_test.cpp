@@ -97,5 +97,105 @@ TEST(PointsFromMarks, AMirroredCircleLiesAtItsWorldCentre) {
   EXPECT_EQ(points.at(0).Name, "1");
 }
 
+TEST(PointsFromMarks, OnlyATextOnTheCirclesLayerNamesIt) {
+  TCircleBlk mark = Circle(0, 0);
+  mark.layer = "MARK";
+  TTextBlk label = Text("11:00", 100, 100);  // an hourly label, nearer
+  label.layer = "ZOLE_JIKOKU";
+  TTextBlk number = Text("7", 450, 450);
+  number.layer = "mark";  // layers compare as the CAD compares them
+  EXPECT_EQ(PointsFromMarks({mark}, {label, number}).at(0).Name, "7");
+  EXPECT_EQ(PointsFromMarks({mark}, {label}).at(0).Name, "");
+}
+
+DxfDrawing MarkedDrawing() {
+  DxfDrawing d;
+  const auto circle = [&](const char* layer, long double x, long double y) {
+    TCircleBlk c = Circle(x, y);
+    c.layer = layer;
+    d.DxfCircles.push_back(c);
+  };
+  const auto text = [&](const char* layer, const char* s, long double x, long double y) {
+    TTextBlk t = Text(s, x, y);
+    t.layer = layer;
+    d.DxfTexts.push_back(t);
+  };
+  circle("MARK", 0, 0);
+  text("MARK", "1", 450, 450);
+  circle("MARK", 10000, 0);
+  text("MARK", "2", 10450, 450);
+  // The compliance check's worst point, circled and labelled on the equal-time layer.
+  circle("ZOLE_TOUJI", 5000, 0);
+  text("ZOLE_TOUJI", "5m 03:06'20\"", 5300, 0);
+  circle("TREE", 20000, 0);
+  return d;
+}
+
+std::vector<std::string> MarkNames(const std::vector<TTempPoint>& points) {
+  std::vector<std::string> names;
+  for (const TTempPoint& p : points) names.push_back(p.Name.empty() ? "-" : p.Name);
+  return names;
+}
+
+TEST(MeasuringMarks, TheNamedLayerOrEveryLayerButZolesOwn) {
+  struct Case {
+    const char* name;
+    MarkLayers layers;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"none named: every layer but the results'", {"", {"ZOLE_TOUJI", "ZOLE_JIKOKU"}}, {"1", "2", "-"}},
+      {"named", {"MARK", {"ZOLE_TOUJI"}}, {"1", "2"}},
+      {"named in another case", {"mark", {}}, {"1", "2"}},
+      {"a layer without marks", {"NONE", {}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MarkNames(MeasuringMarks(MarkedDrawing(), c.layers)), c.names);
+  }
+}
+
+TEST(MarkAt, TheMarkWhoseCircleHoldsThePick) {
+  const MarkLayers layers{"", {"ZOLE_TOUJI"}};
+  struct Case {
+    const char* name;
+    TAcadPoint pick;
+    std::optional<std::string> mark;
+  };
+  const Case cases[] = {
+      {"at the centre", {0, 0, 0}, "1"},
+      {"inside the circle", {10200, -200, 0}, "2"},
+      {"just outside it", {10300, 10, 0}, std::nullopt},
+      {"on a result's circle", {5000, 0, 0}, std::nullopt},
+      {"on a mark without a number", {20000, 0, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<TTempPoint> mark = MarkAt(MarkedDrawing(), layers, c.pick);
+    ASSERT_EQ(mark.has_value(), c.mark.has_value());
+    if (mark) {
+      EXPECT_EQ(mark->Name, *c.mark);
+    }
+  }
+}
+
+TEST(UniqueNames, LaterEqualNamesGetASuffixNoOtherNameHas) {
+  struct Case {
+    std::vector<std::string> names;
+    std::vector<std::string> unique;
+  };
+  const Case cases[] = {
+      {{"N", "S"}, {"N", "S"}},
+      {{"N", "N", "N"}, {"N", "N-2", "N-3"}},
+      {{"1", "1", "1-2"}, {"1", "1-3", "1-2"}},
+      {{"", ""}, {"", "-2"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.names));
+    EXPECT_EQ(UniqueNames(c.names), c.unique);
+  }
+}
+
 }  // namespace
 }  // namespace zole

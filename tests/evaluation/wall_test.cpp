@@ -166,6 +166,45 @@ TEST(OrientWall, EndsOrderedTowardTheBuildingsAndZeroHeightTakenAsFiftyMetres) {
   EXPECT_FALSE(OrientWall(Line(5, 5, 0, 5, 5, 0), {0, -100, 0}));
 }
 
+// A pick on a polyline takes the side picked, not the polyline's first segment, and the wall
+// stands as high as the entity's thickness above its ends.
+TEST(PickedWallSegment, TheSegmentNearestThePickRaisedByItsThickness) {
+  const auto thick = [](TLineEnt e, double t) {
+    e.atumi = t;
+    return e;
+  };
+  // A neighbour 12 m x 9 m, 9 m high, as a closed polyline's four sides.
+  const std::vector<TLineEnt> neighbour = {
+      thick(Line(2000, 34000, 0, 14000, 34000, 0), 9000), thick(Line(14000, 34000, 0, 14000, 43000, 0), 9000),
+      thick(Line(14000, 43000, 0, 2000, 43000, 0), 9000), thick(Line(2000, 43000, 0, 2000, 34000, 0), 9000)};
+  struct Case {
+    const char* name;
+    std::vector<TLineEnt> segments;
+    TAcadPoint pick;
+    std::optional<TLineEnt> expected;
+  };
+  const Case cases[] = {
+      {"the south side of the polyline", neighbour, {8000, 34010, 0}, Line(2000, 34000, 9000, 14000, 34000, 9000)},
+      {"its east side", neighbour, {14003, 40000, 0}, Line(14000, 34000, 9000, 14000, 43000, 9000)},
+      {"a pick beyond a corner takes the nearer side", neighbour, {1000, 30000, 0},
+       Line(2000, 34000, 9000, 14000, 34000, 9000)},
+      {"a line at an elevation with a thickness: its top", {thick(Line(0, 0, 3000, 10000, 0, 3000), 6000)},
+       {5000, 0, 0}, Line(0, 0, 9000, 10000, 0, 9000)},
+      {"a line without a thickness keeps its ends", {Line(0, 0, 0, 10000, 0, 0)}, {5000, 0, 0},
+       Line(0, 0, 0, 10000, 0, 0)},
+      {"a segment without length is no wall", {Line(5, 5, 0, 5, 5, 0)}, {5, 5, 0}, std::nullopt},
+      {"nothing picked", {}, {0, 0, 0}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto wall = PickedWallSegment(c.segments, c.pick);
+    ASSERT_EQ(wall.has_value(), c.expected.has_value());
+    if (!wall) continue;
+    EXPECT_TRUE(SamePoint3D(wall->st, c.expected->st, 1e-9));
+    EXPECT_TRUE(SamePoint3D(wall->ed, c.expected->ed, 1e-9));
+  }
+}
+
 TEST(ClipToWall, CutAtTheGroundTheTopAndTheEnds) {
   struct Case {
     const char* name;
@@ -437,8 +476,9 @@ TEST(DrawKabeTouji, LevelsFromEightHoursDownWithoutTheEightHourLine) {
 
   const DxfDrawing d = ReadBack(KabeToujiDrawing(r, p, {}));
   int previous = 9;
+  // The lines and their labels on the wall's equal-time layer (壁面等時間), not the outlines'.
   for (const TTextBlk& t : d.DxfTexts) {
-    EXPECT_EQ(t.layer, "ZOLE_HEKIMEN");
+    EXPECT_EQ(t.layer, "ZOLE_HTOJI");
     EXPECT_LE(t.color, previous);
     previous = t.color;
     EXPECT_EQ(t.str, std::to_string(t.color) + ".0Hr");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -123,6 +124,25 @@ TEST(SetupSite, AHugeTrueNorthIsReducedAtOnce) {
   }
 }
 
+// Hours that are whole minutes in decimal but not in binary (8.1 is 8.0999...) read as those
+// minutes: every step of a 0.1 h diagram, however it is added up, and an hour typed to the
+// minute.
+TEST(TimeTexts, HoursAndMinutesAreRoundedNotTruncated) {
+  double sum = 8;
+  for (int k = 0; k <= 80; ++k, sum += 0.1) {
+    SCOPED_TRACE(k);
+    const int minutes = 8 * 60 + 6 * k;
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%02d:%02d", minutes / 60, minutes % 60);
+    EXPECT_EQ(FormatTimeHM(8 + k * 0.1), expected);
+    EXPECT_EQ(FormatTimeHM(sum), expected);
+  }
+  EXPECT_EQ(FormatTimeHM(8.0166666), "08:01");
+  EXPECT_EQ(FormatTimeHM(15.9999999), "16:00");
+  EXPECT_EQ(FormatTimeHM(12.0 + 29.0 / 3600), "12:00");
+  EXPECT_EQ(FormatTimeHM(12.0 + 31.0 / 3600), "12:01");
+}
+
 TEST(TimeTexts, SecondsRoundUpToFiveAndCarry) {
   struct Case {
     double hours;
@@ -132,12 +152,12 @@ TEST(TimeTexts, SecondsRoundUpToFiveAndCarry) {
   };
   const std::vector<Case> cases = {
       {9.5, "09:30'00\"", "09:30", "09:30'00\""},
-      {10.999, "11:00'00\"", "10:59", "10:59'56\""},
+      {10.999, "11:00'00\"", "11:00", "10:59'56\""},
       {8.0, "08:00'00\"", "08:00", "08:00'00\""},
       {9.99, "09:59'25\"", "09:59", "09:59'24\""},
       {12.0 + 3.0 / 3600, "12:00'05\"", "12:00", "12:00'03\""},
       {13.25 + 7.0 / 3600, "13:15'10\"", "13:15", "13:15'07\""},
-      {15 + 3599.0 / 3600, "16:00'00\"", "15:59", "15:59'59\""},
+      {15 + 3599.0 / 3600, "16:00'00\"", "16:00", "15:59'59\""},
       {16.0, "16:00'00\"", "16:00", "16:00'00\""},
   };
   for (const auto& c : cases) {

@@ -37,7 +37,7 @@ struct Mesh {
   }
   MeshCounts::Count At(int row, int col) { return mesh.counts().at(col, row); }
   ContourResult Trace() {
-    return TraceToujiContours(mesh.counts(), frame, settings, ws.AryPoint, ctx, std::chrono::steady_clock::now());
+    return TraceToujiContours(mesh.counts(), frame, settings, ws.AryPoint, ctx);
   }
   // The cell a contour point stands for.
   std::pair<int, int> CellOf(const TAcadPoint& p) const {

@@ -16,6 +16,7 @@
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
 #include "shadow/ratio_table.h"
+#include "study/params.h"
 #include "tests/shadow/test_buildings.h"
 
 namespace zole {
@@ -106,6 +107,28 @@ TEST(EqualTimeDrawing, ContoursInTheirColoursAndTheMeshNote) {
   EXPECT_EQ(back.DxfTexts[0].str, "2.0Hr");
   EXPECT_EQ(back.DxfTexts[1].str, "1.5Hr");
   EXPECT_EQ(back.DxfTexts[1].color, 2);
+}
+
+// The table's rows are the winter solstice from 8:00 to 16:00: a latitude where the sun is below
+// the horizon at one of them gets the refusal the hourly diagram gets there, not a table of
+// negative altitudes and ratios.
+TEST(CheckRatioTableSite, RefusedWhereTheStudiesRefuseTheSameDay) {
+  for (const double lat : {-89.0, -60.0, -23.45, 0.0, 24.3, 35.6833, 45.5, 55.0, 60.0, 66.6, 89.9, 90.0}) {
+    SCOPED_TRACE(lat);
+    ShadowSite day;
+    day.site = {lat, 0, 0, 90};
+    day.season = Season::Winter;
+    day.fromHour = 8;
+    day.toHour = 16;
+    const Outcome study = CheckTimeWindow(day);
+    const Outcome table = CheckRatioTableSite(day.site);
+    EXPECT_EQ(table.status, study.status);
+    EXPECT_EQ(table.message, study.message);
+  }
+  EXPECT_TRUE(CheckRatioTableSite({35, 41, 0, 90}).done());
+  const Outcome north = CheckRatioTableSite({60, 0, 0, 90});
+  ASSERT_TRUE(north.refused());
+  EXPECT_NE(north.message.find("日の出"), std::string::npos) << north.message;
 }
 
 // The table of a memo: a = 300 gives a grid 14400 wide; the title at (300, 0), the header

@@ -13,6 +13,7 @@
 #include "simcad/cad_colors.h"
 #include "simcad/cad_dxf_io.h"
 #include "simcad/cad_geometry.h"
+#include "simcad/cad_text.h"
 #include "simulated_host.h"
 
 namespace zole {
@@ -242,6 +243,38 @@ TEST(CadColorRgb, NamedColoursAndTheHueCircleOfTheCadsNumbers) {
   EXPECT_EQ(pale >> 16, 0xFFu);
   EXPECT_EQ((pale >> 8) & 0xFF, pale & 0xFF);
   EXPECT_GT(pale & 0xFF, 0x60u);
+}
+
+}  // namespace
+}  // namespace zole
+
+namespace zole {
+namespace {
+
+// The CAD draws the codes typed for characters a keyboard lacks as those characters; the value
+// keeps the codes.
+TEST(ShownText, ControlCodesAreDrawnAsTheCharacters) {
+  struct Case {
+    const char* value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"37.5%%d", "37.5\u00B0"},
+      {"N 12%%D34'", "N 12\u00B034'"},
+      {"%%c600", "\u2300600"},
+      {"%%p0.000", "\u00B10.000"},
+      {"92.4%%%", "92.4%"},
+      {"%%uunderlined%%u", "underlined"},
+      {"太陽方位角 -45.0%%d", "太陽方位角 -45.0\u00B0"},
+      {"100%", "100%"},
+      {"50%%", "50%%"},
+      {"%%x", "%%x"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(ShownText(c.value), c.shown);
+  }
 }
 
 }  // namespace

@@ -151,30 +151,29 @@ TEST(ExactSkyFactor, RandomScenesAgreeWithTheSweep) {
 }
 
 // Far, narrow slivers: there the chord gap is smaller than what the tables' rounding moves (the
-// sector angle to 0.001 degrees, base and half height to 5 decimals, areas to 3), so the
-// planned value can pass the exact one (and even 100), by no more than that rounding.
-TEST(ExactSkyFactor, ThePlannedValuePassesTheExactOneOnlyByTheTablesRounding) {
+// sector angle to 0.001 degrees, base and half height to 5 decimals, areas to 3), so only
+// rounding each figure towards the safe side keeps the planned value below the exact one, and
+// the conforming value above it (and not above 100).
+TEST(ExactSkyFactor, TheTablesRoundTowardsTheSafeSideOnFarSlivers) {
   struct Sliver {
     double x, width, height;
   };
-  for (const Sliver& c : {Sliver{20000, 300, 500}, Sliver{20000, 500, 1000}, Sliver{100000, 500, 1000}}) {
+  for (const Sliver& c : {Sliver{20000, 300, 500}, Sliver{20000, 500, 1000}, Sliver{100000, 500, 1000},
+                          Sliver{2000000, 20000, 15000}}) {
     const std::vector<TLineEnt> build = BoxTop(c.x, 37 - c.width / 2, c.x + c.width, 37 + c.width / 2, c.height);
     SkyPointParams sp;
     sp.map.scale = 200;
     sp.map.type.radius = 100;
-    Workspace ws;
     QuietRunContext ctx;
-    const SkyPointResult r = MeasureSkyPoint(sp, build, ws, ctx);
-    ASSERT_TRUE(r.triangles.measured());
-    const double sectorRounding = 0.0005 / 360;
-    const double perTriangle = 0.0005 + 5e-6 * (sp.map.type.radius + sp.map.type.radius / 2);  // mm^2
-    const double rounding =
-        100 * (sectorRounding + (static_cast<double>(r.triangles.triangles.size()) + 2) * perTriangle /
-                                    r.triangles.circleArea);
+    const PointSkyFactors f = MeasurePointSkyFactors(sp.map, build, ctx);
+    ASSERT_TRUE(f.planned.measured());
     const double exact = Exact(build);
     SCOPED_TRACE(::testing::Message() << "sliver at " << c.x << ", " << c.width << " wide: exact " << exact
-                                      << ", planned " << r.triangles.skyFactor << ", allowed " << rounding);
-    EXPECT_LE(r.triangles.skyFactor, exact + rounding);
+                                      << ", planned " << f.planned.skyFactor << ", conforming "
+                                      << f.conforming.skyFactor);
+    EXPECT_LE(f.planned.skyFactor, exact);
+    EXPECT_GE(f.conforming.skyFactor, exact);
+    EXPECT_LE(f.conforming.skyFactor, 100);
   }
 }
 
@@ -232,7 +231,8 @@ TEST(ExactSkyFactor, AgreesWithTheTracedOutlineOnTheSampleSite) {
     }
     EXPECT_NEAR(measured[0], exact, kChords);
     EXPECT_LE(measured[1], exact);
-    EXPECT_LT(std::fabs(measured[2] - exact), exact - measured[1]);
+    EXPECT_GE(measured[2], exact);
+    EXPECT_LT(measured[2] - exact, exact - measured[1]);
   }
 }
 
@@ -284,10 +284,10 @@ TEST(ExactSkyFactor, BoundsTheTriangleMethod) {
     SCOPED_TRACE(::testing::Message() << "first box at " << set.front().x0 << ", " << set.front().y0 << ": exact "
                                       << exact << ", planned " << measured[0] << ", conforming " << measured[1]);
     EXPECT_LE(measured[0], exact);
-    // Pushed out to the outline point above the chord's middle, a circumscribed triangle can
-    // still leave a sliver of an uneven arc outside: not a strict bound, but about half as far
-    // off as the inscribed one (a tangent misses 1/3 of an arc's segment, a chord 2/3).
-    EXPECT_LT(std::fabs(measured[1] - exact), exact - measured[0]);
+    EXPECT_GE(measured[1], exact);
+    // A tangent leaves out about half the area a chord does (of an arc's segment, a chord cuts
+    // off 2/3 and a tangent adds 1/3).
+    EXPECT_LT(measured[1] - exact, exact - measured[0]);
   }
 }
 
@@ -326,6 +326,7 @@ TEST(ExactSkyFactor, ABuildingWrappingRoundThePointIsMeasuredTheLongWayRound) {
       measured[mode == SkyAreaMode::Planned ? 0 : 1] = r.triangles.skyFactor;
     }
     EXPECT_LE(measured[0], exact);
+    EXPECT_GE(measured[1], exact);
     EXPECT_NEAR(measured[0], exact, 0.1);
     EXPECT_NEAR(measured[1], exact, 0.1);
   }

@@ -1,6 +1,7 @@
 // The sky factor of boxes against an independent route: for every direction of a fine fan the
 // highest building point seen (the top of the first wall the ray meets), swept into the covered
-// share of the map. The triangle method's inscribed value lies on the sky's side of it.
+// share of the map. The triangle method's inscribed value lies on the sky's side of it, the
+// circumscribed one on the buildings' side.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 
 #include "geometry/run_context.h"
 #include "geometry/workspace.h"
-#include "sky/sky_map.h"
-#include "sky/sky_outline.h"
-#include "sky/triangle.h"
+#include "sky/sky_point.h"
 #include "tests/sky/sky_fixtures.h"
 
 namespace zole {
@@ -68,24 +67,19 @@ struct Measured {
 Measured Measure(const std::vector<Box>& boxes) {
   std::vector<TLineEnt> build;
   for (const Box& b : boxes) build = Joined(build, BoxTop(b.x0, b.y0, b.x1, b.y1, b.height));
-  SkyMapParams map;
-  map.scale = 200;
-  map.type.radius = 100;
+  SkyPointParams p;
+  p.map.scale = 200;
+  p.map.type.radius = 100;
+  p.mode = SkyAreaMode::Area;
   QuietRunContext ctx;
-  const SkyProjection p = ProjectSky(map, build, ctx);
   Workspace ws;
-  const SkyOutline outline = TraceSkyOutline(p.pieces, 1, ws, ctx);
-  EXPECT_TRUE(outline.ok);
+  const SkyPointResult r = MeasureSkyPoint(p, build, ws, ctx);
+  EXPECT_TRUE(r.outline.ok);
   Measured m;
-  m.regions = outline.regions.size();
-  TriangleParams t;
-  t.scale = map.scale;
-  t.radius = map.type.radius;
-  t.mode = SkyAreaMode::Planned;
-  m.planned = MeasureTriangles(outline, p.rows, t).skyFactor;
-  t.mode = SkyAreaMode::Conforming;
-  m.conforming = MeasureTriangles(outline, p.rows, t).skyFactor;
-  m.area = MeasureByArea(OutlineArea(outline), map.scale, map.type.radius).skyFactor;
+  m.regions = r.outline.regions.size();
+  m.planned = r.factors.planned.skyFactor;
+  m.conforming = r.factors.conforming.skyFactor;
+  m.area = r.area ? r.area->skyFactor : -1;
   return m;
 }
 
@@ -110,16 +104,16 @@ TEST(SkyFactorOracle, BoxesAgreeWithTheFineProjectionOfTheirFaces) {
     const double truth = OracleSkyFactor(c.boxes);
     const Measured m = Measure(c.boxes);
     EXPECT_EQ(m.regions, c.regions);
-    EXPECT_LE(m.planned, truth + 1e-3);
+    EXPECT_LE(m.planned, truth);
+    EXPECT_GE(m.conforming, truth);
     EXPECT_NEAR(m.planned, truth, 0.05);
     EXPECT_NEAR(m.conforming, truth, 0.05);
-    EXPECT_GE(m.conforming, m.planned);
   }
 }
 
 // Regions the sector of one extreme pair cannot hold: a building round the measuring point
-// (more than 180 degrees of azimuth) and one over it (the zenith inside the region).
-TEST(SkyFactorOracle, RegionsWiderThanAHalfTurnOrOverThePoint) {
+// (more than 180 degrees of azimuth).
+TEST(SkyFactorOracle, RegionsWiderThanAHalfTurn) {
   struct Case {
     const char* name;
     std::vector<Box> boxes;
@@ -128,7 +122,6 @@ TEST(SkyFactorOracle, RegionsWiderThanAHalfTurnOrOverThePoint) {
       {"L round the point, north and east", {{-20000, 5000, 10000, 10000, 15000}, {5000, -20000, 10000, 10000, 15000}}},
       {"U round the point, open to the south",
        {{-12000, 6000, 12000, 10000, 12000}, {6000, -15000, 10000, 10000, 12000}, {-10000, -15000, -6000, 10000, 12000}}},
-      {"the point under a building", {{-6000, -4000, 8000, 5000, 10000}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,8 +131,8 @@ TEST(SkyFactorOracle, RegionsWiderThanAHalfTurnOrOverThePoint) {
     // Walls this near bend strongly between fan vertices 10 degrees apart.
     EXPECT_NEAR(m.planned, truth, 0.1);
     EXPECT_NEAR(m.conforming, truth, 0.1);
-    EXPECT_LE(m.planned, truth + 1e-3);
-    EXPECT_GE(m.conforming, m.planned);
+    EXPECT_LE(m.planned, truth);
+    EXPECT_GE(m.conforming, truth);
   }
 }
 

@@ -1,10 +1,11 @@
 // The recalculation of a point list gives the drawing path's numbers for the same point, both
-// triangle kinds at once, and nothing where the drawing path would fail.
+// triangle kinds and the exact value at once, and nothing where there is nothing to measure.
 
 #include "sky/sky_recalc.h"
 
 #include <gtest/gtest.h>
 
+#include "sky/exact_sky_factor.h"
 #include "sky/sky_point.h"
 #include "tests/sky/sky_fixtures.h"
 
@@ -48,23 +49,45 @@ TEST(SkyRecalc, GivesTheDrawingPathsValuesOfEachKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Workspace ws;
     QuietRunContext ctx;
-    const SkyFactors f = RecalculateSkyPoint(c.map, c.build, ws, ctx);
+    const SkyFactors f = RecalculateSkyPoint(c.map, c.build, ctx);
     ASSERT_TRUE(f.complete());
     EXPECT_EQ(*f.inscribed, DrawingPath(c.map, c.build, SkyAreaMode::Planned));
     EXPECT_EQ(*f.circumscribed, DrawingPath(c.map, c.build, SkyAreaMode::Conforming));
-    EXPECT_GT(*f.circumscribed, *f.inscribed);  // the chords pushed outward leave more sky
+    EXPECT_EQ(*f.exact, MeasureExactSkyFactor(c.map, c.build, ctx).percent);
+    EXPECT_LT(*f.inscribed, *f.exact);
+    EXPECT_GT(*f.circumscribed, *f.exact);
   }
 }
 
-TEST(SkyRecalc, BuildingsBelowThePlaneLeaveBothValuesEmpty) {
-  Workspace ws;
+TEST(SkyRecalc, WithoutSkyToMeasureTheTriangleValuesAreEmpty) {
+  struct Case {
+    const char* name;
+    SkyMapParams map;
+    SkyRefusal missing;
+    std::optional<double> exact;
+  };
+  const Case cases[] = {
+      {"buildings below the plane", MapAt(0, 0, 30000), SkyRefusal::NothingAbove, 100.0},
+      {"the point inside the building", MapAt(10000, 10000, 0), SkyRefusal::OnOrInside, std::nullopt},
+      {"the point on its wall", MapAt(10000, 8000, 0), SkyRefusal::OnOrInside, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuietRunContext ctx;
+    const SkyFactors f = RecalculateSkyPoint(c.map, BoxTop(5000, 8000, 20000, 15000, 20000), ctx);
+    EXPECT_FALSE(f.inscribed);
+    EXPECT_FALSE(f.circumscribed);
+    EXPECT_EQ(f.exact, c.exact);
+    EXPECT_EQ(f.missing, c.missing);
+    EXPECT_FALSE(f.stopped);
+  }
+}
+
+TEST(SkyRecalc, AStopIsReported) {
   QuietRunContext ctx;
-  const SkyFactors f = RecalculateSkyPoint(MapAt(0, 0, 30000), BoxTop(5000, 8000, 20000, 15000, 20000), ws, ctx);
-  EXPECT_FALSE(f.inscribed);
-  EXPECT_FALSE(f.circumscribed);
-  EXPECT_FALSE(f.stopped);
+  ctx.stop();
+  EXPECT_TRUE(RecalculateSkyPoint(MapAt(0, 0, 0), BoxTop(5000, 8000, 20000, 15000, 20000), ctx).stopped);
 }
 
 TEST(SkyRecalc, TheListUsesTheLargerMapTypeBOnATie) {

@@ -7,6 +7,7 @@
 #include "geometry/primitives.h"
 #include "sky/sky_geometry.h"
 #include "sky/sky_map.h"
+#include "sky/sky_texts.h"
 #include "tests/sky/entities.h"
 #include "tests/sky/sky_fixtures.h"
 
@@ -39,34 +40,48 @@ SkyOutline Loop(const std::vector<TAcadPoint>& points) {
   return o;
 }
 
-TEST(TriangleCorners, StraightAndHorizonLimits) {
-  // A at (4000, 1000), B at (6000, 1000), C above; V sits below the middle of AB so that its
-  // inner angle is 0.99 pi minus or plus a hair; C is within or just outside tau of the circle.
-  const double R = 10000;
-  const auto below = [](double angle) { return 1000 * std::tan((kPi - angle) / 2); };
+// The envelope of `build` seen from the origin, plane 0.
+SkyEnvelope EnvelopeOf(const std::vector<TLineEnt>& build) {
+  QuietRunContext ctx;
+  return TraceSkyEnvelope(build, TAcadPoint{}, 0, ctx);
+}
+
+TriangleResult Measure(const std::vector<TLineEnt>& build, SkyAreaMode mode) {
+  TriangleParams t = Params(mode);
+  return MeasureTriangles(EnvelopeOf(build), t);
+}
+
+// The fan breaks where the wall on top changes and nowhere else: at the region's ends and at
+// the seen corner between two faces, not where a face is drawn as two collinear edges.
+TEST(TriangleFan, BreaksWhereTheWallOnTopChanges) {
   struct Case {
     const char* name;
-    double vAngle;
-    double cDistance;
+    std::vector<TLineEnt> build;
     std::size_t corners;
   };
+  std::vector<TLineEnt> split = testing::BoxTop(5000, 3000, 15000, 12000, 20000);
+  split.push_back(split[0]);
+  split[0].ed.x = 9000;
+  split.back().st.x = 9000;  // the south face as two edges
   const Case cases[] = {
-      {"V just sharper than 0.99 pi", 0.99 * kPi - 1e-4, 9000, 4},
-      {"V just flatter than 0.99 pi", 0.99 * kPi + 1e-4, 9000, 3},
-      {"C within tau of the circle", 0.99 * kPi + 1e-4, R - 0.04, 2},
-      {"C just inside tau", 0.99 * kPi + 1e-4, R - 0.06, 3},
+      {"a box seen across its corner", testing::BoxTop(5000, 3000, 15000, 12000, 20000), 3},
+      {"the same box with its south face drawn in two", split, 3},
+      {"a box seen square on", testing::BoxTop(-5000, 3000, 5000, 12000, 20000), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TAcadPoint C = PolarPoint(TAcadPoint{}, std::atan2(1.0, 1.0), c.cDistance);
-    const SkyOutline o = Loop({MakePoint(4000, 1000), MakePoint(5000, 1000 - below(c.vAngle)), MakePoint(6000, 1000), C});
-    EXPECT_EQ(MeasureTriangles(o, {}, Params()).corners.size(), c.corners);
+    for (const SkyAreaMode mode : {SkyAreaMode::Planned, SkyAreaMode::Conforming}) {
+      const TriangleResult r = Measure(c.build, mode);
+      EXPECT_EQ(r.corners.size(), c.corners);
+      for (const SansyaShape& t : r.triangles) EXPECT_LE(SepAbout(t.far, t.near), kPi / 18 + 1e-12);
+    }
   }
 }
 
 TEST(TrianglePositions, BearingsMustAgreeAndDuplicatedRowsKeepTheFirst) {
   // D and C lie on one ray from the centre; D is nearer.
-  const SkyOutline o = Loop({MakePoint(4000, 1000), MakePoint(6000, 1000), MakePoint(6000, 3000), MakePoint(4000, 2000)});
+  TriangleResult r;
+  r.corners = {MakePoint(4000, 1000), MakePoint(6000, 1000), MakePoint(6000, 3000), MakePoint(4000, 2000)};
   // Bearings as the map's rows carry them (north 90: the drawing frame).
   const auto bearing = [](double x, double y) {
     return static_cast<double>(AngleOf(TAcadPoint{}, MakePoint(x, y))) * kDegreesPerRadian;
@@ -78,9 +93,7 @@ TEST(TrianglePositions, BearingsMustAgreeAndDuplicatedRowsKeepTheFirst) {
   TTateiti offB = atB;
   offB.houido = b + 0.00001 * (1 + 1e-6);  // clear of the last bit's noise
   offB.kyori = 1;
-  TriangleParams t = Params();
-  t.matchPositions = true;
-  const TriangleResult r = MeasureTriangles(o, {onRay, onRay, offB, atB}, t);
+  MatchPositions(r, {onRay, onRay, offB, atB}, 90);
   ASSERT_EQ(r.rows.size(), 4u);
   ASSERT_GT(r.rows[0].no, 0);
   EXPECT_EQ(r.corners[static_cast<std::size_t>(r.rows[0].no - 1)], MakePoint(4000, 2000));  // the nearer on the ray
@@ -90,54 +103,94 @@ TEST(TrianglePositions, BearingsMustAgreeAndDuplicatedRowsKeepTheFirst) {
   EXPECT_EQ(r.corners[static_cast<std::size_t>(r.rows[3].no - 1)], MakePoint(6000, 1000));
 }
 
-// The map of one straight top edge spanning 65 degrees, 9 m up.
-SkyOutline OneEdgeMap(SkyProjection& p) {
+// The corners of a box's map carry the numbers of the position rows standing at them: the
+// seen corners' rows, each once; a corner hidden behind the box stays unnumbered.
+TEST(TrianglePositions, TheSeenCornersOfABoxAreNumbered) {
   SkyMapParams map;
   map.scale = 100;
   map.type.radius = 100;
+  map.north = 30;  // the rows' bearings and the corners' turn must meet
+  const std::vector<TLineEnt> box = testing::BoxTop(5000, 3000, 15000, 12000, 20000);
+  QuietRunContext ctx;
+  const SkyProjection p = ProjectSky(map, box, ctx);
+  TriangleParams t = Params();
+  t.north = map.north;
+  TriangleResult r = MeasureTriangles(EnvelopeOf(box), t);
+  MatchPositions(r, p.rows, map.north);
+  std::vector<std::pair<double, double>> numbered;  // kyori, houido
+  for (const TTateiti& row : NumberedRows(r.rows)) numbered.emplace_back(row.kyori, row.houido);
+  const auto at = [](double x, double y) {
+    return std::pair{std::hypot(x, y), std::atan2(y, x) * kDegreesPerRadian};
+  };
+  const std::vector<std::pair<double, double>> seen{at(15000, 3000), at(5000, 3000), at(5000, 12000)};
+  ASSERT_EQ(numbered.size(), seen.size());
+  for (const auto& corner : seen) {
+    bool found = false;
+    for (const auto& n : numbered) found = found || (std::fabs(n.first - corner.first) < 1e-6 &&
+                                                     std::fabs(n.second - corner.second) < 1e-6);
+    EXPECT_TRUE(found) << corner.first << " at " << corner.second;
+  }
+}
+
+// The map of one straight top edge spanning 65 degrees, 9 m up.
+std::vector<TLineEnt> OneEdge() {
   const TAcadPoint a = PolarPoint(TAcadPoint{}, 20 * kRadiansPerDegree, 8000);
   const TAcadPoint b = PolarPoint(TAcadPoint{}, 85 * kRadiansPerDegree, 8000);
-  QuietRunContext ctx;
-  p = ProjectSky(map, {testing::Edge(static_cast<double>(a.x), static_cast<double>(a.y), 9000,
-                                     static_cast<double>(b.x), static_cast<double>(b.y), 9000)},
-                 ctx);
-  Workspace ws;
-  return TraceSkyOutline(p.pieces, 1, ws, ctx);
+  return {testing::Edge(static_cast<double>(a.x), static_cast<double>(a.y), 9000, static_cast<double>(b.x),
+                        static_cast<double>(b.y), 9000)};
 }
 
 TEST(TriangleMethod, OneStraightEdgeCircumscribedAboveInscribed) {
-  SkyProjection p;
-  const SkyOutline o = OneEdgeMap(p);
-  ASSERT_TRUE(o.ok);
-  const TriangleResult planned = MeasureTriangles(o, p.rows, Params(SkyAreaMode::Planned));
-  const TriangleResult conforming = MeasureTriangles(o, p.rows, Params(SkyAreaMode::Conforming));
+  const TriangleResult planned = Measure(OneEdge(), SkyAreaMode::Planned);
+  const TriangleResult conforming = Measure(OneEdge(), SkyAreaMode::Conforming);
   // Only the edge's two ends are corners, and the fan splits 65 degrees into trunc(6.5 + 1) parts.
   EXPECT_EQ(planned.corners.size(), 2u);
   EXPECT_DOUBLE_EQ(planned.sectorDeg, 65);
+  EXPECT_DOUBLE_EQ(conforming.sectorDeg, 65);
   ASSERT_EQ(planned.triangles.size(), 7u);
   ASSERT_EQ(conforming.triangles.size(), 7u);
   for (std::size_t i = 0; i < 7; ++i) {
     EXPECT_GT(conforming.triangles[i].row.menseki, planned.triangles[i].row.menseki) << i;
   }
-  EXPECT_GT(conforming.skyFactor, planned.skyFactor);
-  // The rounding chain: every area is base x half height through 5-decimal texts, to 3 decimals.
-  double sum = 0;
-  for (const SansyaShape& t : planned.triangles) {
-    const double base = RoundedThroughText(t.row.teihen / 100, 5);
-    const double half = RoundedThroughText(t.row.takasa / 100 * 0.5, 5);
-    EXPECT_EQ(t.row.menseki, RoundedThroughText(base * half, 3));
-    sum += t.row.menseki;
+  EXPECT_GT(planned.unrounded, planned.skyFactor);
+  EXPECT_GT(conforming.skyFactor, conforming.unrounded);
+  EXPECT_GT(conforming.unrounded, planned.unrounded);
+  // The rounding chain: every area is base x half height through 5-decimal texts, to 3
+  // decimals, down for the planned building and up for the conforming one.
+  for (const TriangleResult* r : {&planned, &conforming}) {
+    const bool up = r == &conforming;
+    double sum = 0;
+    for (const SansyaShape& t : r->triangles) {
+      const double base = RoundedTowards(t.row.teihen / 100, 5, up);
+      const double half = RoundedTowards(t.row.takasa / 100 * 0.5, 5, up);
+      EXPECT_EQ(t.row.menseki, RoundedTowards(base * half, 3, up));
+      EXPECT_EQ(up, t.row.menseki >= t.row.teihen / 100 * t.row.takasa / 100 / 2);
+      sum += t.row.menseki;
+    }
+    EXPECT_DOUBLE_EQ(r->sum, sum);
+    EXPECT_EQ(r->projected, RoundedThroughText(r->sectorArea - r->sum, 3));
+    EXPECT_EQ(r->skyFactor, RoundedTowards((r->circle3 - r->projected) / r->circle3 * 100, 3, up));
   }
-  EXPECT_EQ(planned.sum, sum);
-  EXPECT_EQ(planned.circle3, 31415.927);
-  EXPECT_DOUBLE_EQ(planned.sectorArea, planned.circleArea * 65 / 360);
+  EXPECT_EQ(planned.circle3, 31415.926);
+  EXPECT_EQ(conforming.circle3, 31415.927);
+  EXPECT_EQ(planned.sectorArea, RoundedTowards(planned.circleArea * 65 / 360, 3, true));
+  EXPECT_EQ(conforming.sectorArea, RoundedTowards(conforming.circleArea * 65 / 360, 3, false));
 }
 
 TEST(TriangleMethod, RoundingThroughText) {
   EXPECT_EQ(RoundedThroughText(45.12345, 3), 45.123);
-  const double c3 = RoundedThroughText(kPi * 10 * 10, 3);
-  EXPECT_EQ(c3, 314.159);
-  EXPECT_EQ(FormatFixed(TriangleSkyFactor(c3, 62.3456), 3), "80.155");
+  struct Case {
+    double value;
+    int decimals;
+    double down, up;
+  };
+  for (const Case& c : {Case{45.12345, 3, 45.123, 45.124}, Case{-0.00049, 3, -0.001, 0},
+                        Case{360.00000000000006, 3, 360, 360}, Case{12.345, 3, 12.345, 12.345},
+                        Case{0.123456, 5, 0.12345, 0.12346}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(RoundedTowards(c.value, c.decimals, false), c.down);
+    EXPECT_EQ(RoundedTowards(c.value, c.decimals, true), c.up);
+  }
 }
 
 TEST(TriangleOverlay, HatchRaysFollowThePitch) {
@@ -149,7 +202,7 @@ TEST(TriangleOverlay, HatchRaysFollowThePitch) {
     op.triangle = Params();
     op.hatch = pitch;
     op.hatchLayer = "H";
-    const auto lines = OfType(EntitiesOf(DrawOverlay(o, MeasureTriangles(o, {}, op.triangle), op, {})), "LINE", "H");
+    const auto lines = OfType(EntitiesOf(DrawOverlay(o, TriangleResult{}, op, {})), "LINE", "H");
     ASSERT_EQ(lines.size(), pitch > 0 ? 18u : 0u);
     for (std::size_t c = 0; c < lines.size(); ++c) {
       const double phi = std::atan2(lines[c].Num(21), lines[c].Num(11)) * kDegreesPerRadian;

@@ -139,5 +139,48 @@ TEST(BuildingsOf, EntitiesBeyondTheDrawingRangeAreListedAndLeftOut) {
             "LINE on layer 計画建物 (2): beyond ±1000000000 drawing units or not finite; not computed");
 }
 
+// A building drawn as a block and placed by a reference on its layer is a building of that
+// layer, as the CAD shows it (the window's acquisition and zole-cli alike); a reference that
+// cannot be placed is listed when it lies on a layer taken, and a layer given that holds
+// nothing is named.
+TEST(BuildingsOf, BlockReferencesCountAsTheCadShowsThem) {
+  const std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1032\n0\nENDSEC\n"  // UTF-8 texts
+      "0\nSECTION\n2\nBLOCKS\n"
+      "0\nBLOCK\n8\n0\n2\n棟\n10\n0\n20\n0\n30\n0\n"
+      "0\nLINE\n8\n0\n39\n6000\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n"
+      "0\nENDBLK\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nINSERT\n8\n計画建物\n2\n棟\n10\n5000\n20\n3000\n30\n0\n50\n90\n"
+      "0\nINSERT\n8\n計画建物\n2\n無い\n10\n0\n20\n0\n30\n0\n"
+      "0\nINSERT\n8\n注記\n2\n無い\n10\n0\n20\n0\n30\n0\n"
+      "0\nLINE\n8\n隣地\n39\n3000\n10\n0\n20\n20000\n11\n1000\n21\n20000\n"
+      "0\nENDSEC\n0\nEOF\n";
+  std::istringstream in(text);
+  DxfReadResult read = ReadDxf(in);
+  ASSERT_EQ(read.status, DxfReadStatus::Ok) << read.message;
+
+  const BuildingFile planned = BuildingsOf(read.drawing, {"計画建物"});
+  // The line turned a quarter about the insertion point: its top edge 6 m up, running north.
+  EXPECT_TRUE(std::any_of(planned.build.begin(), planned.build.end(), [](const TLineEnt& e) {
+    return std::fabs(static_cast<double>(e.st.x) - 5000) < 1e-9 && std::fabs(static_cast<double>(e.ed.x) - 5000) < 1e-9 &&
+           std::fabs(static_cast<double>(e.ed.y - e.st.y) - 1000) < 1e-9 && e.st.z == 6000 && e.ed.z == 6000;
+  }));
+  EXPECT_EQ(TopHeights(planned.build), std::set<double>{6000});
+  EXPECT_EQ(planned.leftOutReferences,
+            (std::vector<LeftOutReferences>{{"無い", "計画建物", "no such block", 1}}));
+
+  const BuildingFile every = BuildingsOf(read.drawing, {});
+  EXPECT_EQ(TopHeights(every.build), (std::set<double>{3000, 6000}));
+  EXPECT_EQ(every.leftOutReferences.size(), 2u);
+
+  const BuildingFile neighbours = BuildingsOf(read.drawing, {"隣地"});
+  EXPECT_EQ(TopHeights(neighbours.build), std::set<double>{3000});
+  EXPECT_TRUE(neighbours.leftOutReferences.empty());
+
+  EXPECT_EQ(LayersWithoutEntities(planned.drawing, {"計画建物", "隣地", "NOSUCH", "注記"}),
+            (std::vector<std::string>{"NOSUCH", "注記"}));
+}
+
 }  // namespace
 }  // namespace zole

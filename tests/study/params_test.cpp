@@ -28,7 +28,7 @@ TEST(CheckTimeWindow, RefusesARangeWithTheSunAtOrBelowTheHorizon) {
   ShadowSite notANumber = Window(36, Season::Winter, 8, 16);
   notANumber.fromHour = std::nan("");
   ShadowSite plane = Window(36, Season::Winter, 8, 16);
-  plane.planeHeight = INFINITY;
+  plane.planeHeight = std::nan("");
   const Case cases[] = {
       {"the model's window", Window(36, Season::Winter, 8, 16), nullptr},
       {"one hour", Window(36, Season::Winter, 12, 12), nullptr},
@@ -41,7 +41,12 @@ TEST(CheckTimeWindow, RefusesARangeWithTheSunAtOrBelowTheHorizon) {
       {"after midnight", Window(80, Season::Summer, 12, 24.5), "0 から 24"},
       {"start after end", Window(36, Season::Winter, 14, 10), "開始時刻"},
       {"not a number", notANumber, "数値ではありません"},
-      {"plane not finite", plane, "数値ではありません"},
+      {"plane not a number", plane, "数値ではありません"},
+      // The sun in the zenith has no azimuth: a shadow there has no direction.
+      {"noon sun in the zenith", Window(0, Season::Equinox, 12, 12), "天頂"},
+      {"a day through the zenith", Window(0, Season::Equinox, 8, 16), "天頂"},
+      {"the afternoon after it", Window(0, Season::Equinox, 12.25, 16), nullptr},
+      {"the equator in winter", Window(0, Season::Winter, 8, 16), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +116,10 @@ TEST(StudyChecks, RefuseWhatNoStudyCanRunOn) {
   groundPlane.planeHeight = 0;
   ShadowSite belowGround;
   belowGround.planeHeight = -1000;
+  ShadowSite farBelow;
+  farBelow.planeHeight = -1e308;
+  ShadowSite infinitePlane;
+  infinitePlane.planeHeight = kInf;
   const std::string latitude = "緯度には -90 より大きく 90 より小さい値を指定してください．";
   const std::string north = "真北の角度には -360 から 360 の間の値を指定してください．";
   const std::vector<Case> cases = {
@@ -128,6 +137,8 @@ TEST(StudyChecks, RefuseWhatNoStudyCanRunOn) {
       {"plane beyond the drawing range", highPlane, 1, kPlaneTooHigh},
       {"plane on the ground", groundPlane, 1, ""},
       {"plane below the ground", belowGround, 1, "測定面の高さには 0 以上の値を指定してください．"},
+      {"plane far below the ground, not too high", farBelow, 1, "測定面の高さには 0 以上の値を指定してください．"},
+      {"plane infinitely high", infinitePlane, 1, kPlaneTooHigh},
       {"step 1e-6", hours(8, 16), 1e-6, "時刻の数が多すぎます（1441 までです）．時間間隔を大きくしてください．"},
       {"a step every 20 seconds, 8 to 16", hours(8, 16), 1.0 / 180, ""},
   };

@@ -1,0 +1,70 @@
+# Ctrl+C (SIGINT) and SIGTERM end a run as stopped whenever they come: while the drawing is
+# read, computed or written. The run says so in one line, exits 130 or 143, writes nothing and
+# leaves no temporary file (*.zole-tmp) behind.
+include(${CMAKE_CURRENT_LIST_DIR}/cli_helpers.cmake)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(stopped "^zole-cli: stopped; nothing written\n$")
+
+function(expect_nothing_left what)
+  file(GLOB left ${WORK}/*.zole-tmp ${WORK}/out.*)
+  if(left)
+    message(FATAL_ERROR "${what}: left ${left}")
+  endif()
+endfunction()
+
+# While the drawing is read: a FIFO nobody writes keeps the reader waiting.
+execute_process(COMMAND mkfifo ${WORK}/waiting.dxf)
+foreach(signal INT TERM)
+  if(signal STREQUAL "INT")
+    set(code 130)
+  else()
+    set(code 143)
+  endif()
+  run(${code} timeout --preserve-status -s ${signal} 1 ${CLI} segments ${WORK}/waiting.dxf -o ${WORK}/out.dxf)
+  expect_match("${err}" "${stopped}" "SIG${signal} while reading")
+  expect_nothing_left("SIG${signal} while reading")
+endforeach()
+
+# While it is computed: the specific points every 10 s.
+set(site ${SOURCE}/examples/sample-site.dxf)
+run(143 timeout --preserve-status -s TERM 1 ${CLI} points ${site} --layer 計画建物 --marks-layer 測定点
+    --step-seconds 10 -o ${WORK}/out.dxf --svg ${WORK}/out.svg)
+expect_match("${err}" "${stopped}" "SIGTERM while computing")
+expect_nothing_left("SIGTERM while computing")
+
+# While the outputs are written: a drawing of 300000 lines, stopped at moments from its reading
+# to its writing. Whenever the signal comes, the run is either done with its file whole or
+# stopped with nothing written.
+file(WRITE ${WORK}/large.awk [=[
+BEGIN {
+  print "  0\nSECTION\n  2\nENTITIES"
+  for (i = 0; i < 300000; i++) printf "  0\nLINE\n  8\nA\n 10\n%d\n 20\n0\n 11\n%d\n 21\n1000\n", i, i + 1
+  print "  0\nENDSEC\n  0\nEOF"
+}
+]=])
+execute_process(COMMAND awk -f ${WORK}/large.awk OUTPUT_FILE ${WORK}/large.dxf RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "could not make the large drawing")
+endif()
+run(0 ${CLI} segments ${WORK}/large.dxf -o ${WORK}/whole.dxf)
+file(SIZE ${WORK}/whole.dxf whole)
+foreach(delay 0.3 0.6 0.9 1.2 1.5 1.8 2.1 2.4 3.0)
+  foreach(signal INT TERM)
+    execute_process(COMMAND timeout --preserve-status -s ${signal} ${delay} ${CLI} segments ${WORK}/large.dxf
+                            -o ${WORK}/out.dxf
+                    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(code EQUAL 0)
+      file(SIZE ${WORK}/out.dxf size)
+      if(NOT size EQUAL whole)
+        message(FATAL_ERROR "SIG${signal} after ${delay} s: a run that ended well wrote ${size} bytes of ${whole}")
+      endif()
+      file(REMOVE ${WORK}/out.dxf)
+    elseif(code EQUAL 130 OR code EQUAL 143)
+      expect_match("${err}" "${stopped}" "SIG${signal} after ${delay} s")
+    else()
+      message(FATAL_ERROR "SIG${signal} after ${delay} s: exit ${code}\n${err}")
+    endif()
+    expect_nothing_left("SIG${signal} after ${delay} s")
+  endforeach()
+endforeach()
