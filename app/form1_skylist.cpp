@@ -135,6 +135,9 @@ void TForm1::RecalculateSkyList() {
       }
       if (f.missing == SkyRefusal::OnOrInside) insideRows.push_back(QString::number(r));
       SetCurrentRow(grid, r);
+      // Each row is shown as it is done and the stop button is seen between rows, however
+      // quickly one point was measured.
+      ctx.processEvents();
     }
   }
   if (!insideRows.isEmpty()) ShowMessage(insideRows.join(QStringLiteral(", ")) + kInsideRowsMessage);

@@ -1,5 +1,5 @@
 zole_bench(bench_shadow SOURCES shadow_bench.cpp DEPENDS shadow)
-target_compile_definitions(bench_shadow PRIVATE ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(bench_shadow PRIVATE test_paths)
 
 # The outline operations at district scale beside GEOS and the straightforward operations
 # (the tests' oracle is compiled in).

@@ -10,6 +10,7 @@
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
 #include "study/buildings.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // the round stair tower.
 std::vector<TLineEnt> SampleSite() {
   static const std::vector<TLineEnt> build = [] {
-    const BuildingFile f = ReadBuildingFile(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf",
+    const BuildingFile f = ReadBuildingFile(test::SourceDir() / "examples" / "sample-site.dxf",
                                             {"計画建物", "計画建物_低層棟", "計画建物_階段室"});
     if (!f.ok() || f.build.empty()) {
       std::fprintf(stderr, "bench_shadow: %s\n", f.message.c_str());

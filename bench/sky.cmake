@@ -3,5 +3,5 @@
 zole_bench(bench_sky
   SOURCES sky_bench.cpp ${PROJECT_SOURCE_DIR}/tests/geometry/outline_oracle.cpp
   DEPENDS sky study)
-target_compile_definitions(bench_sky PRIVATE ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(bench_sky PRIVATE test_paths)
 target_include_directories(bench_sky PRIVATE ${PROJECT_SOURCE_DIR})

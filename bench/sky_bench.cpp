@@ -20,6 +20,7 @@
 #include "sky/sky_recalc.h"
 #include "study/buildings.h"
 #include "tests/geometry/outline_oracle.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -33,7 +34,7 @@ constexpr double kGolden = 0.6180339887498949;  // spreads the radii evenly over
 // the round stair tower.
 const std::vector<TLineEnt>& SampleSite() {
   static const std::vector<TLineEnt> build = [] {
-    const BuildingFile f = ReadBuildingFile(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf",
+    const BuildingFile f = ReadBuildingFile(test::SourceDir() / "examples" / "sample-site.dxf",
                                             {"計画建物", "計画建物_低層棟", "計画建物_階段室"});
     if (!f.ok() || f.build.empty()) {
       std::fprintf(stderr, "bench_sky: %s\n", f.message.c_str());

@@ -13,6 +13,15 @@ function(zole_library name)
   add_library(zole::${name} ALIAS ${name})
 endfunction()
 
+# zole_front_end(target): the window, zole-cli and the tests spend their time in the libraries;
+# their own code (option parsing, widgets, test bodies full of inline GoogleTest, CLI11 and Qt
+# code) is optimised at -O2, which compiles in half the time of the libraries' -O3.
+function(zole_front_end target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  endif()
+endfunction()
+
 # zole_test(name SOURCES ... DEPENDS ...): one GoogleTest executable per folder.
 function(zole_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -20,10 +29,9 @@ function(zole_test name)
     find_package(GTest REQUIRED)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    ZOLE_FIXTURE_DIR="${ZOLE_FIXTURE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_paths GTest::gtest GTest::gtest_main)
+  target_precompile_headers(${name} PRIVATE ${ZOLE_PCH_TESTS})
+  zole_front_end(${name})
   if(CMAKE_CROSSCOMPILING)
     # Under an emulator (wine) each start costs a second or so: one test per executable, not
     # one per case.

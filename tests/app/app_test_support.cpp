@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace zole::test {
 
@@ -19,6 +20,13 @@ QApplication& App() {
     return a;
   }();
   return *app;
+}
+
+QString ScreenshotDir() {
+  // Defined for this file alone: the other test files stay the same in every clone.
+  const QString dir = QStringLiteral(ZOLE_SCREENSHOT_DIR);
+  QDir().mkpath(dir);
+  return dir;
 }
 
 RecordedForm::RecordedForm(const FilePlaces& places, bool withCad) {

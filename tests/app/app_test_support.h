@@ -31,6 +31,9 @@ namespace zole::test {
 // was asked for.
 QApplication& App();
 
+// Where the tests leave their pictures of the window (made on first use).
+QString ScreenshotDir();
+
 struct Message {
   QString text;
   QString caption;

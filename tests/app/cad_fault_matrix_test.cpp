@@ -27,6 +27,7 @@
 #include "app/radio_group.h"
 #include "app/string_grid.h"
 #include "app_test_support.h"
+#include "simcad/cad_dxf_io.h"
 #include "dxf/unicode.h"
 #include "dxf_samples.h"
 #include "ui_form1.h"
@@ -56,6 +57,18 @@ std::string SiteDrawing() {
 // Dialog and Busy come at the command's first wait, DialogLate and BusyLate at its last.
 enum class Fault {
   None, NoCad, ClosedBefore, ClosedDuring, ClosedAfter, Dialog, Busy, DialogLate, BusyLate, Escape, ClosedAtPrompt
+};
+
+// The site drawing's entities by layer, as the user's selections name them.
+struct SiteEntities {
+  const CadDrawing& drawing;
+  std::vector<EntityHandle> On(const std::string& layer) const {
+    std::vector<EntityHandle> h;
+    for (const CadEntity& e : drawing.Entities()) {
+      if (e.layer == layer) h.push_back(e.handle);
+    }
+    return h;
+  }
 };
 
 // A window with the box acquired from the CAD and quick settings (60 s evaluations, two hours).
@@ -89,13 +102,8 @@ struct Site {
     EXPECT_EQ(w.form->workspace().AryBuild.size(), 12u);
     w.messages->clear();
   }
-  std::vector<EntityHandle> On(const std::string& layer) const {
-    std::vector<EntityHandle> h;
-    for (const CadEntity& e : w.cad->Drawing().Entities()) {
-      if (e.layer == layer) h.push_back(e.handle);
-    }
-    return h;
-  }
+  SiteEntities Entities() const { return {w.cad->Drawing()}; }
+  std::vector<EntityHandle> On(const std::string& layer) const { return Entities().On(layer); }
   std::size_t CountOn(const std::vector<std::string>& layers) const {
     if (!w.cad) return 0;
     const auto& all = w.cad->Drawing().Entities();
@@ -115,7 +123,7 @@ struct Site {
 struct Command {
   const char* name;
   std::function<void(Site&)> prepare;
-  std::function<std::vector<UserAction>(const Site&)> answers;
+  std::function<std::vector<UserAction>(const SiteEntities&)> answers;
   std::function<void(Site&)> click;
   std::vector<std::string> layers;  // where its result may land
   // Given the count of entities on `layers` before the click.
@@ -133,7 +141,7 @@ const std::vector<std::string> kJikoku{"ZOLE_JIKOKU"}, kTouji{"ZOLE_TOUJI"}, kRa
 auto Inserted(const std::vector<std::string>& layers) {
   return [layers](Site& s, std::size_t before) { return Grew(s, before, layers); };
 }
-std::vector<UserAction> None(const Site&) { return {}; }
+std::vector<UserAction> None(const SiteEntities&) { return {}; }
 UserAction PickAt(double x, double y) { return UserAction::Pick({x, y, 0}); }
 bool GridFilled(const QTableWidget& grid) { return RowCount(grid) > 1 && !Cell(grid, 1, 1).isEmpty(); }
 void ListOneSkyRow(Site& s) {
@@ -150,7 +158,7 @@ void ListOneSkyRow(Site& s) {
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"Acquire_Button2", [](Site& s) { s.w.form->workspace().AryBuild.clear(); },
-       [](const Site& s) { return std::vector{UserAction::Select(s.On("BLD")), UserAction::Enter()}; },
+       [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("BLD")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button2Click(); }, {},
        [](Site& s, std::size_t) { return !s.w.form->workspace().AryBuild.empty(); }},
       {"Hourly_Button3", {}, None, [](Site& s) { s.w.form->Button3Click(); }, kJikoku, Inserted(kJikoku)},
@@ -164,12 +172,12 @@ const std::vector<Command>& Commands() {
        [](Site& s, std::size_t) { return s.w.cad && s.Echoed("-INsERT") == 5; }},
       {"EqualTime_Button6", {}, None, [](Site& s) { s.w.form->Button6Click(); }, kTouji, Inserted(kTouji)},
       {"RatioTable_Button25", [](Site& s) { s.w.form->SpeedButton3Click(); },
-       [](const Site&) { return std::vector{PickAt(100000, 0)}; },
+       [](const SiteEntities&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->Button25Click(); }, kRatioTable, Inserted(kRatioTable)},
-      {"Preview_SpeedButton2", {}, [](const Site&) { return std::vector{PickAt(100000, 0)}; },
+      {"Preview_SpeedButton2", {}, [](const SiteEntities&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->SpeedButton2Click(); }, kLayer0, Inserted(kLayer0)},
       {"TrueNorth_SpeedButton1", [](Site& s) { s.ui.Edit12->setText(QStringLiteral("90.0")); },
-       [](const Site&) { return std::vector{PickAt(0, 0), PickAt(1000, 1000)}; },
+       [](const SiteEntities&) { return std::vector{PickAt(0, 0), PickAt(1000, 1000)}; },
        [](Site& s) { s.w.form->SpeedButton1Click(); }, {},
        [](Site& s, std::size_t) { return s.ui.Edit12->text() != QStringLiteral("90.0"); }},
       {"DrawingScale_SpeedButton8",
@@ -178,17 +186,17 @@ const std::vector<Command>& Commands() {
        },
        None, [](Site& s) { s.w.form->SpeedButton8Click(); }, {},
        [](Site& s, std::size_t) { return s.ui.Edit19->text() != QStringLiteral("200"); }},
-      {"Wall_Button5", {}, [](const Site& s) { return std::vector{UserAction::Select(s.On("WALL"))}; },
+      {"Wall_Button5", {}, [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("WALL"))}; },
        [](Site& s) { s.w.form->Button5Click(); }, kWall, Inserted(kWall)},
       {"Compliance_Button26", {},
-       [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
+       [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button26Click(); }, kTouji, Inserted(kTouji)},
       {"PointPicks_Button21", {},
-       [](const Site&) { return std::vector{PickAt(10000, 14000), UserAction::Enter()}; },
+       [](const SiteEntities&) { return std::vector{PickAt(10000, 14000), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button21Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid2); }},
       {"PointMarks_Button22", {},
-       [](const Site& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; },
+       [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button22Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid2); }},
       {"PointTable_Button15",
@@ -199,33 +207,33 @@ const std::vector<Command>& Commands() {
          SetCell(grid, 2, 1, QStringLiteral("14000"));
          SetCell(grid, 3, 1, QStringLiteral("N"));
        },
-       [](const Site&) { return std::vector{PickAt(100000, 0)}; },
+       [](const SiteEntities&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->Button15Click(); }, kNini, Inserted(kNini)},
       {"Boundary_Button20", {},
-       [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
+       [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button20Click(); }, kBoundary, Inserted(kBoundary)},
       {"Outline_Button1", {},
-       [](const Site& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
+       [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("SITE")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button1Click(); }, kLayer0, Inserted(kLayer0)},
-      {"Segments_Button19", {}, [](const Site& s) { return std::vector{UserAction::Select(s.On("ROUND"))}; },
+      {"Segments_Button19", {}, [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("ROUND"))}; },
        [](Site& s) { s.w.form->Button19Click(); }, kLayer0, Inserted(kLayer0)},
       {"SkyPoint_Button11", {},
-       [](const Site&) {
+       [](const SiteEntities&) {
          return std::vector{PickAt(10000, 18000), PickAt(100000, 0), PickAt(130000, 0), PickAt(160000, 0)};
        },
        [](Site& s) { s.w.form->Button11Click(); }, kSky, Inserted(kSky)},
       {"SkyPicks_Button12", {},
-       [](const Site&) { return std::vector{PickAt(10000, 18000), UserAction::Enter()}; },
+       [](const SiteEntities&) { return std::vector{PickAt(10000, 18000), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button12Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid1); }},
       {"SkyMarks_Button16", {},
-       [](const Site& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; },
+       [](const SiteEntities& s) { return std::vector{UserAction::Select(s.On("MARK")), UserAction::Enter()}; },
        [](Site& s) { s.w.form->Button16Click(); }, {},
        [](Site& s, std::size_t) { return GridFilled(*s.ui.StringGrid1); }},
       {"SkyRow_Button14", ListOneSkyRow,
-       [](const Site&) { return std::vector{PickAt(100000, 0), PickAt(130000, 0), PickAt(160000, 0)}; },
+       [](const SiteEntities&) { return std::vector{PickAt(100000, 0), PickAt(130000, 0), PickAt(160000, 0)}; },
        [](Site& s) { s.w.form->Button14Click(); }, kSky, Inserted(kSky)},
-      {"SkyBatch_Button24", ListOneSkyRow, [](const Site&) { return std::vector{PickAt(100000, 0)}; },
+      {"SkyBatch_Button24", ListOneSkyRow, [](const SiteEntities&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->Button18Click(s.ui.Button24); }, kSky, Inserted(kSky)},
   };
   return commands;
@@ -254,16 +262,22 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 
 // Every command with every fault; Escape at each of its prompts that the user could refuse, and
 // the CAD closed at each.
+// The cases are listed by every start of the test program (each case runs in a program of its
+// own), so they are counted from the drawing alone, without a window or an acquisition; the
+// answers do not depend on what a command's preparation sets.
 std::vector<Case> AllCases() {
+  ScratchDir dir;
+  const auto file = dir.path() / "site.dxf";
+  WriteFile(file, SiteDrawing());
+  const CadFileRead site = ReadCadFile(file);
+  if (!site.drawing) return {};
   std::vector<Case> cases;
   for (std::size_t c = 0; c < Commands().size(); ++c) {
     for (Fault f : {Fault::None, Fault::NoCad, Fault::ClosedBefore, Fault::ClosedDuring, Fault::ClosedAfter, Fault::Dialog,
                     Fault::Busy, Fault::DialogLate, Fault::BusyLate}) {
       cases.push_back({c, f});
     }
-    Site probe(true);
-    if (Commands()[c].prepare) Commands()[c].prepare(probe);
-    const std::vector<UserAction> answers = Commands()[c].answers(probe);
+    const std::vector<UserAction> answers = Commands()[c].answers({*site.drawing});
     for (std::size_t k = 0; k < answers.size(); ++k) {
       if (answers[k].kind != UserAction::Kind::Escape) cases.push_back({c, Fault::Escape, k});
       cases.push_back({c, Fault::ClosedAtPrompt, k});
@@ -307,7 +321,7 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
   if (c.fault == Fault::ClosedAfter || c.fault == Fault::DialogLate || c.fault == Fault::BusyLate) {
     Site dry(true);
     if (command.prepare) command.prepare(dry);
-    for (const UserAction& a : command.answers(dry)) dry.w.cad->Script(a);
+    for (const UserAction& a : command.answers(dry.Entities())) dry.w.cad->Script(a);
     const VirtualClock::Millis start = dry.w.clock.Now();
     command.click(dry);
     length = dry.w.clock.Now() - start;
@@ -332,7 +346,7 @@ TEST_P(CadFaultMatrix, TheWindowEndsIdleTheDrawingCleanAndTheUserTold) {
       fault();
     });
   };
-  const std::vector<UserAction> answers = cad ? command.answers(s) : std::vector<UserAction>{};
+  const std::vector<UserAction> answers = cad ? command.answers(s.Entities()) : std::vector<UserAction>{};
   switch (c.fault) {
     case Fault::NoCad:
       break;

@@ -152,10 +152,9 @@ TEST(CadWindow, SavesWhatZoleInserted) {
   EXPECT_EQ(read.drawing.DxfLines.size(), 5u + 36u);  // the site, and the preview's lines
   EXPECT_NE(d.cadWindow.OpenDrawing(d.dir.path() / "missing.dxf"), "");
 
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
   d.view.ZoomExtents();
   QApplication::processEvents();
-  EXPECT_TRUE(d.cadWindow.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/cad_window.png")));
+  EXPECT_TRUE(d.cadWindow.grab().save(test::ScreenshotDir() + QStringLiteral("/cad_window.png")));
 }
 
 // Closing Zole's window (as the program is wired on Linux) or the CAD's File > 終了 on a
@@ -242,7 +241,6 @@ TEST(CadWindow, TextsShowTheCadsControlCodesAsTheirCharacters) {
   EXPECT_GT(shown, 0u);
   ASSERT_TRUE(noon);
   // Close enough to the noon label to read it: the wheel zooms about the cursor.
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
   d.view.ZoomExtents();
   const QPointF at = d.view.ToScreen(*noon);
   for (int notch = 0; notch < 10; ++notch) {
@@ -251,7 +249,7 @@ TEST(CadWindow, TextsShowTheCadsControlCodesAsTheirCharacters) {
     QApplication::sendEvent(&d.view, &wheel);
   }
   QApplication::processEvents();
-  EXPECT_TRUE(d.cadWindow.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/cad_window_azimuths.png")));
+  EXPECT_TRUE(d.cadWindow.grab().save(test::ScreenshotDir() + QStringLiteral("/cad_window_azimuths.png")));
 }
 
 TEST(CadWindow, ColoursOfTheColourIndex) {

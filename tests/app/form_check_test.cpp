@@ -157,8 +157,7 @@ TEST(FormCheck, TheVerdictBoxShowsEachFigureWholeAndSaysWhatIsExceeded) {
   for (const QString& line : said.split(QLatin1Char('\n'))) {
     EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << "wrapped: " << line.toStdString();
   }
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-  EXPECT_TRUE(box->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/check_verdict.png")));
+  EXPECT_TRUE(box->grab().save(test::ScreenshotDir() + QStringLiteral("/check_verdict.png")));
 }
 
 TEST(FormCheck, NothingRunsWithoutASiteOrBuildings) {

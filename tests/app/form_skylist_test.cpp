@@ -188,8 +188,7 @@ TEST(FormSkyList, ColumnsShowEveryValueWholeAndFillTheGrid) {
     }
   }
   EXPECT_EQ(total, s.grid.viewport()->width()) << "the columns fill the grid";
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-  EXPECT_TRUE(s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/skylist_values.png")));
+  EXPECT_TRUE(s.w.form->grab().save(test::ScreenshotDir() + QStringLiteral("/skylist_values.png")));
 }
 
 // A stop button ends the recalculation: the rows after it stay empty and the drawing buttons

@@ -127,8 +127,7 @@ TEST(FormStatus, ALongRunShowsItsElapsedTimeWhileItRunsAndAfter) {
     EXPECT_TRUE(s.ui.Label26->text().isEmpty());
     if (std::string(c.name) == "compliance check") {
       s.ui.PageControl1->setCurrentIndex(1);
-      QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-      EXPECT_TRUE(s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/status_elapsed.png")));
+      EXPECT_TRUE(s.w.form->grab().save(test::ScreenshotDir() + QStringLiteral("/status_elapsed.png")));
     }
   }
 }
@@ -178,8 +177,7 @@ TEST(FormStatus, WhileTheCadWaitsTheWindowSaysForWhat) {
       said.insert(s.ui.StatusLine->text());
       titles.insert(s.w.form->windowTitle());
       if (said.size() == 1 && std::string(c.name) == "successive points") {
-        QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-        s.w.form->grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/status_waiting.png"));
+        s.w.form->grab().save(test::ScreenshotDir() + QStringLiteral("/status_waiting.png"));
       }
     });
     c.click(s);

@@ -624,8 +624,7 @@ TEST(FormStart, StandardDialogsSpeakJapaneseWhenQtsTranslationIsThere) {
   ASSERT_NE(buttons, nullptr);
   EXPECT_TRUE(buttons->button(QDialogButtonBox::Save)->text().contains(QStringLiteral("保存")))
       << buttons->button(QDialogButtonBox::Save)->text().toStdString();
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
-  EXPECT_TRUE(dialog.grab().save(QStringLiteral(ZOLE_SCREENSHOT_DIR "/save_dialog.png")));
+  EXPECT_TRUE(dialog.grab().save(test::ScreenshotDir() + QStringLiteral("/save_dialog.png")));
   dialog.hide();
   QCoreApplication::removeTranslator(&japanese);
 }
@@ -638,7 +637,6 @@ TEST(FormPages, ScreenshotOfEveryPage) {
     ASSERT_TRUE(KeepAcquisition(dir.places(), scratch.path() / "x.dxf").done());
   }
   RecordedForm w(dir.places());
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
   w.form->show();
   Ui::TForm1& ui = w.form->controls();
   // Something to look at: a building in the preview, points in the grids.
@@ -648,7 +646,7 @@ TEST(FormPages, ScreenshotOfEveryPage) {
   for (int page = 0; page < ui.PageControl1->count(); ++page) {
     ui.PageControl1->setCurrentIndex(page);
     QApplication::processEvents();
-    const QString file = QStringLiteral(ZOLE_SCREENSHOT_DIR "/page%1.png").arg(page);
+    const QString file = (test::ScreenshotDir() + QStringLiteral("/page%1.png")).arg(page);
     EXPECT_TRUE(w.form->grab().save(file)) << file.toStdString();
   }
   EXPECT_TRUE(w.messages->empty());

@@ -94,7 +94,7 @@ TEST(Win32Form, TakesABuildingFromTheCadAndInsertsItsHourlyDiagram) {
   EXPECT_TRUE(w.messages.empty()) << w.messages.front();
 }
 
-// The pictures go to ZOLE_SCREENSHOT_DIR, and beside them the settings file the window writes
+// The pictures go to ScreenshotDir(), and beside them the settings file the window writes
 // when it closes: the package's sample settings.
 TEST(Win32Form, PicturesOfTheEightPagesAndTheSettingsWritten) {
   ScratchDir dir;
@@ -107,18 +107,17 @@ TEST(Win32Form, PicturesOfTheEightPagesAndTheSettingsWritten) {
   w.form->show();
   // A building in the preview, as in the Linux pictures.
   w.form->N6Click(w.form->popupMenu2().actions()[0]);
-  QDir().mkpath(QStringLiteral(ZOLE_SCREENSHOT_DIR));
   Ui::TForm1& ui = w.form->controls();
   ASSERT_EQ(ui.PageControl1->count(), 8);
   for (int page = 0; page < ui.PageControl1->count(); ++page) {
     ui.PageControl1->setCurrentIndex(page);
     QApplication::processEvents();
-    const QString file = QStringLiteral(ZOLE_SCREENSHOT_DIR "/page%1.png").arg(page);
+    const QString file = (test::ScreenshotDir() + QStringLiteral("/page%1.png")).arg(page);
     EXPECT_TRUE(w.form->grab().save(file)) << file.toStdString();
   }
   EXPECT_TRUE(w.messages.empty()) << w.messages.front();
   w.form.reset();
-  const std::filesystem::path sample = std::filesystem::path(ZOLE_SCREENSHOT_DIR) / "Zole.ini";
+  const std::filesystem::path sample = std::filesystem::path(test::ScreenshotDir().toStdString()) / "Zole.ini";
   std::filesystem::remove(sample);
   EXPECT_TRUE(std::filesystem::copy_file(dir.places().Ini(), sample));
 }

@@ -26,10 +26,29 @@ foreach(signal INT TERM)
   expect_nothing_left("SIG${signal} while reading")
 endforeach()
 
-# While it is computed: the specific points every 10 s.
-set(site ${SOURCE}/examples/sample-site.dxf)
-run(143 timeout --preserve-status -s TERM 1 ${CLI} points ${site} --layer 計画建物 --marks-layer 測定点
-    --step-seconds 10 -o ${WORK}/out.dxf --svg ${WORK}/out.svg)
+# While it is computed: the equal-time diagram of a district of 900 towers, every second (a tenth
+# of 10 s) on one thread: a run of minutes whatever the algorithm, while the district is read in a
+# blink, so the signal after a second finds it computing on any machine.
+file(WRITE ${WORK}/district.awk [=[
+function line(x1, y1, x2, y2) {
+  printf "  0\nLINE\n  8\nB\n 39\n60000\n 10\n%d\n 20\n%d\n 11\n%d\n 21\n%d\n", x1, y1, x2, y2
+}
+BEGIN {
+  print "  0\nSECTION\n  2\nENTITIES"
+  for (i = 0; i < 30; i++) for (j = 0; j < 30; j++) {
+    x = i * 20000; y = j * 20000
+    line(x, y, x + 8000, y); line(x + 8000, y, x + 8000, y + 8000)
+    line(x + 8000, y + 8000, x, y + 8000); line(x, y + 8000, x, y)
+  }
+  print "  0\nENDSEC\n  0\nEOF"
+}
+]=])
+execute_process(COMMAND awk -f ${WORK}/district.awk OUTPUT_FILE ${WORK}/district.dxf RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "could not make the district")
+endif()
+run(143 timeout --preserve-status -s TERM 1 ${CLI} equal-time ${WORK}/district.dxf --step-seconds 10 --tenth --threads 1
+    -o ${WORK}/out.dxf --svg ${WORK}/out.svg)
 expect_match("${err}" "${stopped}" "SIGTERM while computing")
 expect_nothing_left("SIGTERM while computing")
 

@@ -7,11 +7,12 @@
 #include <map>
 
 #include "dxf/reader.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real";
+const std::filesystem::path kFixtures = test::FixtureDir() / "dxf-real";
 
 std::vector<std::filesystem::path> AllFixtures() {
   std::vector<std::filesystem::path> files;

@@ -9,13 +9,14 @@
 
 #include "dxf/reader.h"
 #include "dxf/writer.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real";
+const std::filesystem::path kFixtures = test::FixtureDir() / "dxf-real";
 const std::filesystem::path kAuditScript =
-    std::filesystem::path(ZOLE_SOURCE_DIR) / "tests" / "dxf" / "audit_dxf.py";
+    test::SourceDir() / "tests" / "dxf" / "audit_dxf.py";
 
 ResultDrawing EveryEntityForm() {
   ResultDrawing d = ResultDrawing::WithHiddenLtype();

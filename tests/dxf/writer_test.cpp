@@ -8,11 +8,12 @@
 #include <sstream>
 
 #include "dxf/reader.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real";
+const std::filesystem::path kFixtures = test::FixtureDir() / "dxf-real";
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "dxf/writer.h"
 #include "simcad/cad_geometry.h"
 #include "simulated_host.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -158,7 +159,7 @@ TEST(InsertExploded, BatchSpellingIsWaitedForWithoutItsUnderscore) {
 
 TEST(InsertExploded, BringsInEveryEntityOfARealR12Drawing) {
   const auto file =
-      std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real" / "fess-testdata__autocad_R12_LT2.dxf";
+      test::FixtureDir() / "dxf-real" / "fess-testdata__autocad_R12_LT2.dxf";
   const DxfReadResult read = ReadDxfFile(file);
   ASSERT_EQ(read.status, DxfReadStatus::Ok);
   SimulatedHost h;

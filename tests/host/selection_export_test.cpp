@@ -8,6 +8,7 @@
 
 #include "dxf/reader.h"
 #include "simulated_host.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -16,7 +17,7 @@ using testing::ScratchFolder;
 using testing::SimulatedHost;
 
 std::filesystem::path Fixture(const char* name) {
-  return std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real" / name;
+  return test::FixtureDir() / "dxf-real" / name;
 }
 
 EntityHandle AddLine(SimulatedCad& cad, TAcadPoint a, TAcadPoint b) {

@@ -15,6 +15,7 @@
 #include "simulated_host.h"
 #include "win32_stand_in.h"
 #include "win32cad/user_script.h"
+#include "tests/test_paths.h"
 
 // The link through the real Win32 window system, against the stand-in CAD (win32cad) running as
 // another process: every operation once, and the faults. The same drawing and the same
@@ -31,7 +32,7 @@ using testing::StandIn;
 constexpr int kInteractiveWaitS = 30;
 
 const std::filesystem::path kSampleSite =
-    std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf";
+    test::SourceDir() / "examples" / "sample-site.dxf";
 
 SimulatedCadOptions OptionsOf(const CadSetup& setup) {
   SimulatedCadOptions o;

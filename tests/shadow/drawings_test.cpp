@@ -18,6 +18,7 @@
 #include "shadow/ratio_table.h"
 #include "study/params.h"
 #include "tests/shadow/test_buildings.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -190,11 +191,11 @@ TEST(ShadowDrawingsInEzdxf, LoadAndAuditClean) {
   const auto table = std::get<std::vector<std::string>>(ShadowRatioTable(RatioTableParams{"35", "41", "0"}));
   const std::vector<std::pair<std::string, ResultDrawing>> drawings = {
       {"hourly.dxf", HourlyDrawing(hourly.outlines, "ZOLE_JIKOKU", "300.0", 4000)},
-      {"equal_time.dxf", EqualTimeDrawing(equal, p, *ReadExportLines(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf"))},
+      {"equal_time.dxf", EqualTimeDrawing(equal, p, *ReadExportLines(test::SourceDir() / "examples" / "sample-site.dxf"))},
       {"frame.dxf", AnimationFrameDrawing(AnimationFrame(a, animWs, ctx, 9.5), a)},
       {"ZOLEBAI.dxf", RatioTableDrawing(table, 300, "ZOLE_TENKU")},
   };
-  std::string command = "/usr/bin/python3 '" + std::string(ZOLE_SOURCE_DIR) + "/tests/dxf/audit_dxf.py'";
+  std::string command = "/usr/bin/python3 '" + test::SourceDir().string() + "/tests/dxf/audit_dxf.py'";
   for (const auto& [name, drawing] : drawings) {
     const SaveOutcome saved = SaveResultDrawing(drawing, dir / name);
     ASSERT_TRUE(saved.ok()) << name << ": " << saved.message;

@@ -15,6 +15,7 @@
 #include "simcad/cad_geometry.h"
 #include "simcad/cad_text.h"
 #include "simulated_host.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -168,7 +169,7 @@ TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   SimulatedHost h;
   // A drawing of AutoCAD's with blocks, faces and points, and what it lacks added by hand.
   ASSERT_TRUE(h.cad
-                  .LoadDxf(std::filesystem::path(ZOLE_FIXTURE_DIR) / "dxf-real" /
+                  .LoadDxf(test::FixtureDir() / "dxf-real" /
                            "libredwg__2000_entities-3d.dxf")
                   .ok);
   CadDrawing& d = h.cad.EditDrawing();
@@ -204,7 +205,7 @@ TEST(SimulatedCad, DxfOutWritesAFileThatARealDxfLibraryAccepts) {
   // A real DXF library opens and audits it (Debian's python3 sees python3-ezdxf).
   ASSERT_TRUE(std::filesystem::exists("/usr/bin/python3"))
       << "scripts/setup installs python3-ezdxf";
-  const auto script = std::filesystem::path(ZOLE_SOURCE_DIR) / "tests" / "dxf" / "audit_dxf.py";
+  const auto script = test::SourceDir() / "tests" / "dxf" / "audit_dxf.py";
   const std::string command =
       "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' 2>&1";
   std::string output;

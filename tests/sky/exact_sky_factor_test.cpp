@@ -18,6 +18,7 @@
 #include "sky/sky_point.h"
 #include "study/buildings.h"
 #include "tests/sky/sky_fixtures.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -207,7 +208,7 @@ TEST(ExactSkyFactor, AnEdgeStraightOverThePointCoversTheHorizonArcsHalf) {
 TEST(ExactSkyFactor, AgreesWithTheTracedOutlineOnTheSampleSite) {
   constexpr double kChords = 2e-3;  // percentage points
   const BuildingFile site =
-      ReadBuildingFile(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf",
+      ReadBuildingFile(test::SourceDir() / "examples" / "sample-site.dxf",
                        {"計画建物", "計画建物_低層棟", "計画建物_階段室"});
   ASSERT_TRUE(site.ok());
   for (const TAcadPoint& point : {MakePoint(8000, 35000), MakePoint(20000, 35000), MakePoint(32000, 35000),

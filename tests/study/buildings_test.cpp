@@ -1,4 +1,5 @@
 #include "study/buildings.h"
+#include "tests/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace zole {
 namespace {
 
-const std::filesystem::path kSampleSite = std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf";
+const std::filesystem::path kSampleSite = test::SourceDir() / "examples" / "sample-site.dxf";
 
 std::set<double> TopHeights(const std::vector<TLineEnt>& build) {
   std::set<double> heights;
