@@ -3,5 +3,4 @@
 zole_bench(bench_points
   SOURCES points_bench.cpp ${PROJECT_SOURCE_DIR}/tests/evaluation/sampled_shadow_oracle.cpp
   DEPENDS evaluation)
-target_compile_definitions(bench_points PRIVATE ZOLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_include_directories(bench_points PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(bench_points PRIVATE test_paths)

@@ -27,12 +27,14 @@
 #include <fstream>
 
 #include "bench/district.h"
+#include "bench/tokyo.h"
 #include "dxf/reader.h"
 #include "evaluation/compliance.h"
 #include "evaluation/specific_points.h"
 #include "study/buildings.h"
 #include "tests/evaluation/sampled_shadow_oracle.h"
 #include "tests/shadow/test_buildings.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -44,18 +46,8 @@ constexpr int kDistrictBoxes = 1000;
 constexpr int kCheckDistrictBoxes = 100;
 constexpr double kSiteSide = 40000;
 
-ShadowSite Tokyo() {
-  ShadowSite w;
-  w.site = {35, 41, 0, 90};
-  w.season = Season::Winter;
-  w.fromHour = 8;
-  w.toHour = 16;
-  w.planeHeight = 4000;
-  return w;
-}
-
 std::filesystem::path SampleSitePath() {
-  return std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf";
+  return test::SourceDir() / "examples" / "sample-site.dxf";
 }
 
 void Fail(const char* what) {
@@ -84,7 +76,7 @@ const SampleSite& Sample() {
 
 ComplianceParams CheckParams(EvaluationStep step) {
   ComplianceParams p;
-  p.where = Tokyo();
+  p.where = bench::Tokyo();
   p.limits = {3, 2};
   p.evaluation = step;
   return p;
@@ -123,17 +115,15 @@ void RunCheck(benchmark::State& state, const ComplianceParams& p, const std::vec
   state.counters["worst_10m_h"] = r.lines.at(1).worst.hours;
 }
 
+// Exact and sampled, once each, in wall-clock time with the CPU of every thread of the process.
+void WholeProcessOnce(benchmark::internal::Benchmark* b) {
+  b->ArgName("sampled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 void BM_CheckSampleSite(benchmark::State& state) {
   RunCheck(state, CheckParams(EvaluationStep::Sec10), Sample().build, Sample().site);
 }
-BENCHMARK(BM_CheckSampleSite)
-    ->ArgName("sampled")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_CheckSampleSite)->Apply(WholeProcessOnce);
 
 // The points of a grid over the site and its surroundings, 80 m x 62.5 m.
 std::vector<SpecificPoint> GridPoints(int count) {
@@ -152,7 +142,7 @@ std::vector<TAcadPoint> At(const std::vector<SpecificPoint>& rows) {
 
 // The points' times, exact or sampled; the shadow hours of all points are summed as a check.
 double Times(bool sampled, const std::vector<TLineEnt>& build, const std::vector<SpecificPoint>& rows) {
-  const ShadowSite where = Tokyo();
+  const ShadowSite where = bench::Tokyo();
   double hours = 0;
   if (sampled) {
     const auto states = testing_points::SampleByTracedOutlines(build, where, At(rows), kPointSampleSeconds);
@@ -221,14 +211,7 @@ void BM_CheckDistrict(benchmark::State& state) {
   RunCheck(state, CheckParams(ComplianceParams{}.evaluation), district.build,
            SiteAround(district.boxes[kCheckDistrictBoxes / 2 + 5]));
 }
-BENCHMARK(BM_CheckDistrict)
-    ->ArgName("sampled")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_CheckDistrict)->Apply(WholeProcessOnce);
 
 }  // namespace
 }  // namespace zole

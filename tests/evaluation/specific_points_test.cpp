@@ -15,6 +15,7 @@
 #include "tests/evaluation/sampled_shadow_oracle.h"
 #include "tests/shadow/stop_after.h"
 #include "tests/shadow/test_buildings.h"
+#include "tests/test_paths.h"
 
 namespace zole {
 namespace {
@@ -144,7 +145,7 @@ void ExpectShownOutward(const std::vector<HourSpan>& spans, const SampledStates&
 }
 
 BuildingFile SampleSite(const std::vector<std::string>& layers) {
-  return ReadBuildingFile(std::filesystem::path(ZOLE_SOURCE_DIR) / "examples" / "sample-site.dxf", layers);
+  return ReadBuildingFile(test::SourceDir() / "examples" / "sample-site.dxf", layers);
 }
 
 std::vector<TAcadPoint> Grid(double x0, double y0, double x1, double y1, double pitch) {
