@@ -49,7 +49,7 @@ ComplianceParams ReadComplianceParams(NumberBoxes& read, const Ui::TForm1& ui) {
 // point reaches it or goes past it (a point fails at the limit itself).
 std::string Margin(const LineCheck& l) {
   const double margin = l.margin();
-  return (margin > 0 ? "余裕 " : "超過 ") + FormatTimeHMS(std::fabs(margin));
+  return (margin > 0 ? "余裕 " : "超過 ") + FormatTimeSeconds(std::fabs(margin));
 }
 
 // The width a line of a message box keeps unwrapped even on a screen 800 pixels wide (the box
@@ -91,12 +91,12 @@ QString VerdictMessage(const ComplianceResult& r, const QFontMetrics& metrics) {
                                Wrapped(verdict.mid(cut + colon.size()), metrics, kUnwrappedWidth);
   std::string figures = "\n";
   for (const LineCheck& l : r.lines) {
-    figures += "\n" + FormatGeneral(l.distance / kMetre) + " m ライン：最大 " + FormatTimeHMS(l.worst.hours) +
+    figures += "\n" + FormatGeneral(l.distance / kMetre) + " m ライン：最大 " + FormatTimeSeconds(l.worst.hours) +
                "，規制 " + FormatGeneral(l.limit) + " 時間，" + Margin(l);
   }
   for (const RegionCheck& g : r.region) {
     figures += "\n" + FormatGeneral(g.distance / kMetre) + " m の外側：";
-    figures += g.worst ? "規制時間以上 " + std::to_string(g.cells) + " セル，最大 " + FormatTimeHMS(g.worst->hours)
+    figures += g.worst ? "規制時間以上 " + std::to_string(g.cells) + " セル，最大 " + FormatTimeSeconds(g.worst->hours)
                        : std::string("規制時間以上のセルなし");
   }
   return text + Q(figures);

@@ -118,9 +118,6 @@ void TForm1::GetTokuteiJikan() {
   p.where.toHour = read(*ui->Edit7, "終了時刻");
   p.where.planeHeight = read(*ui->Edit6, "測定面の高さ") * kMetre;
   if (read.failed()) return ShowMessage(read.message());
-  const int step = ui->RadioGroup3->itemIndex();
-  p.step = static_cast<PointStep>(step >= 0 && step <= 2 ? step : static_cast<int>(PointStep::Sec60));
-  p.tenth = ui->CheckBox2->isChecked();
   if (const Outcome o = CheckSpecificPointsParams(p); o.refused()) return ShowMessage(Q(o.message));
 
   QTableWidget& grid = *ui->StringGrid2;
@@ -139,7 +136,7 @@ void TForm1::GetTokuteiJikan() {
   if (ui->Edit6->text() != planeText) ui->Button15->setEnabled(false);
   // The rows cannot have changed meanwhile: listing waits for the command turn.
   for (std::size_t i = 0; i < result.points.size(); ++i) {
-    const auto cells = TokuteiTimeCells(result.points[i], result);
+    const auto cells = TokuteiTimeCells(result.points[i]);
     for (std::size_t c = 0; c < cells.size(); ++c) {
       SetCell(grid, kFirstTimeColumn + static_cast<int>(c), static_cast<int>(i) + 1, Q(cells[c]));
     }

@@ -22,61 +22,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
 #include <vector>
 
-#include "dxf/drawing.h"
-#include "dxf/segments.h"
+#include "bench/district.h"
 #include "geometry/outline.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 #include "shadow/hourly.h"
+#include "shadow/shadow_pieces.h"
 #include "tests/geometry/outline_oracle.h"
 
 namespace zole {
 namespace {
 
-constexpr double kPitch = 30000;  // block origins 30 m apart
-constexpr unsigned kSeed = 20240611;
 constexpr int kHourlySteps = 9;
 
-struct Box {
-  TAcadPoint corners[4];
-  double height = 0;
-};
-
-struct District {
-  std::vector<Box> boxes;
-  std::vector<TLineEnt> build;  // the acquired edges
-};
-
-District MakeDistrict(int count) {
-  std::mt19937 rng(kSeed);
-  std::uniform_real_distribution<double> size(6000, 18000);
-  std::uniform_real_distribution<double> height(6000, 45000);
-  std::uniform_real_distribution<double> jitter(-4000, 4000);
-  const int perRow = static_cast<int>(std::ceil(std::sqrt(count)));
-  District d;
-  DxfDrawing drawing;
-  for (int k = 0; k < count; ++k) {
-    const double x = (k % perRow) * kPitch + jitter(rng);
-    const double y = (k / perRow) * kPitch + jitter(rng);
-    const double w = size(rng);
-    const double depth = size(rng);
-    Box box{{{x, y, 0}, {x + w, y, 0}, {x + w, y + depth, 0}, {x, y + depth, 0}}, height(rng)};
-    for (int i = 0; i < 4; ++i) {
-      TAcadLineBlk line;
-      line.st = box.corners[i];
-      line.ed = box.corners[(i + 1) % 4];
-      line.code210 = {0, 0, 1};
-      line.atsumi = box.height;
-      drawing.DxfLines.push_back(line);
-    }
-    d.boxes.push_back(box);
-  }
-  d.build = ConvertToLines(drawing, kChordsPerTurn, true);
-  return d;
-}
+using bench::Box;
+using bench::District;
+using bench::MakeDistrict;
 
 const District& CachedDistrict(int count) {
   static std::map<int, District> cache;
@@ -252,9 +215,13 @@ std::vector<std::vector<TAcadPoint>> StraightforwardStep(Workspace& ws, RunConte
     e.ed = {b.x, b.y, 0};
     return e;
   };
-  ws.AryLine.clear();
-  for (const TLineEnt& e : ws.AryBuild) ws.AryLine.push_back(flat(e.st, e.ed));
+  std::vector<TLineEnt> parts;
   for (const TLineEnt& e : ws.AryBuild) {
+    if (auto part = PartAbovePlane(e, plane)) parts.push_back(*part);
+  }
+  ws.AryLine.clear();
+  for (const TLineEnt& e : parts) ws.AryLine.push_back(flat(e.st, e.ed));
+  for (const TLineEnt& e : parts) {
     const TAcadPoint ts = tip(e.st);
     const TAcadPoint te = tip(e.ed);
     ws.AryLine.push_back(flat(ts, te));

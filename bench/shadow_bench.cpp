@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/tokyo.h"
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
 #include "study/buildings.h"
@@ -30,15 +31,9 @@ std::vector<TLineEnt> SampleSite() {
   return build;
 }
 
-ShadowSite Tokyo() {
-  ShadowSite w;
-  w.site = {35, 41, 0, 90};
-  return w;
-}
-
 void BM_EqualTime10s(benchmark::State& state) {
   EqualTimeParams p;
-  p.where = Tokyo();
+  p.where = bench::Tokyo();
   p.evaluation = EvaluationStep::Sec10;
   p.threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -56,7 +51,7 @@ BENCHMARK(BM_EqualTime10s)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Itera
 
 void BM_Hourly(benchmark::State& state) {
   HourlyParams p;
-  p.where = Tokyo();
+  p.where = bench::Tokyo();
   for (auto _ : state) {
     Workspace ws;
     ws.AryBuild = SampleSite();

@@ -29,7 +29,7 @@ constexpr int kShadeColour = 1;
 constexpr double kShadeSpacing = 400;  // drawing units between the hatch lines of the offending area
 constexpr double kShadeStep = 50;      // drawing units along a hatch line
 
-std::string Hours(double h) { return FormatTimeHMS(h); }
+std::string Hours(double h) { return FormatTimeSeconds(h); }
 std::string Metres(double units) { return FormatFixed(units / kMetre, 2); }
 std::string Xy(const TAcadPoint& p) {
   return "(" + FormatFixed(static_cast<double>(p.x), 0) + ", " + FormatFixed(static_cast<double>(p.y), 0) + ")";
@@ -64,7 +64,9 @@ std::string Text(const ComplianceResult& r, double pitch) {
   std::ostringstream out;
   out << "判定 verdict: " << (r.complies() ? "適合 complies" : "不適合 fails") << '\n';
   out << "  " << r.Verdict() << '\n' << "  " << r.VerdictEnglish() << '\n';
-  out << "ライン上の点 points on the lines (" << FormatGeneral(pitch / kMetre) << " m 間隔 apart, 10 秒 s steps):\n";
+  out << "ライン上の点 points on the lines (" << FormatGeneral(pitch / kMetre)
+      << " m 間隔 apart, 秒単位の厳密な日影時間 exact to the second, 最大点は " << FormatGeneral(kWorstSearchStep)
+      << " mm まで探索 worst searched to " << FormatGeneral(kWorstSearchStep) << " mm):\n";
   for (const LineCheck& l : r.lines) {
     out << "  " << FormatGeneral(l.distance / kMetre) << " m: " << l.points.size() << " 点 points, 最大 worst "
         << Hours(l.worst.hours) << " at " << Xy(l.worst.at) << ", 規制 limit " << FormatGeneral(l.limit)

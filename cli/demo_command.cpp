@@ -133,10 +133,9 @@ Runner AddDemoCommand(CLI::App& app) {
     equal.where = Tokyo();
     for (int i = 0; i < kEqualTimeHours; ++i) equal.hours[static_cast<std::size_t>(i)] = i <= kLastDemoHour;
     EqualTimeResult equalResult;
-    // The six measuring points on the plane every minute, and the lines outside the boundary.
+    // The six measuring points on the plane, and the lines outside the boundary.
     SpecificPointsParams points;
     points.where = Tokyo();
-    points.step = PointStep::Sec60;
     const std::vector<SpecificPoint> marks = MarkedPoints(site.drawing, kMarksLayer);
     SpecificPointsResult pointsResult;
     BoundaryLines boundary;
@@ -249,7 +248,7 @@ Runner AddDemoCommand(CLI::App& app) {
               << "  " << (dir / kRatioTableFile).string() << "       shadow-ratio table drawing\n"
               << "  " << (dir / "ratio-table.txt").string() << "   the table as text\n"
               << "  " << (dir / "points.txt").string() << "        shadow times of the " << marks.size()
-              << " measuring points every minute (the grid of page 特定点)\n"
+              << " measuring points, exact to the second (the grid of page 特定点)\n"
               << "  " << (dir / "points.dxf").string() << "        the same as the text table the window inserts\n"
               << "  " << (dir / "points.svg").string() << "        the points coloured by their shadow time\n"
               << "  " << (dir / "boundary.dxf").string() << "      the lines 5 m and 10 m outside the site boundary\n"

@@ -63,8 +63,7 @@ Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, c
   picture.title = "特定点の日影時間  shadow times at specific points";
   picture.subtitle = source + "   北緯 " + latitudeText + "   真北 " + FormatGeneral(p.where.site.northDeg) + "°   " +
                      SeasonName(p.where.season) + "   " + HourText(p.where.fromHour) + "–" + HourText(p.where.toHour) +
-                     "   測定面 " + FormatGeneral(p.where.planeHeight / kMetre) + " m   every " +
-                     FormatGeneral(r.stepMinutes * 60) + " s";
+                     "   測定面 " + FormatGeneral(p.where.planeHeight / kMetre) + " m   exact to the second";
   picture.site = &site.drawing;
   picture.northDeg = p.where.site.northDeg;
   const double height = ParseNumber(textHeight).value_or(300);
@@ -77,7 +76,7 @@ Picture PointsPicture(const BuildingFile& site, const SpecificPointsParams& p, c
       marker.points.push_back(PolarPoint(*t.point.at, 2 * kPi * k / kMarkerPoints, radius));
     }
     picture.outlines.push_back(std::move(marker));
-    picture.labels.push_back({t.point.name + " " + FormatTimeHMS(t.shadowHours),
+    picture.labels.push_back({t.point.name + " " + FormatTimeSeconds(t.shadowHours),
                               OffsetPoint(*t.point.at, radius, radius, 0), height, band.colour, *t.point.at});
   }
   for (const Band& b : kBands) picture.legend.push_back({b.colour, b.legend, false});
@@ -121,7 +120,7 @@ std::vector<TokuteiRow> PointsTable(const SpecificPointsResult& r) {
     row[1] = FormatGeneral(static_cast<double>(t.point.at->x));
     row[2] = FormatGeneral(static_cast<double>(t.point.at->y));
     row[3] = t.point.name;
-    const auto cells = TokuteiTimeCells(t, r);
+    const auto cells = TokuteiTimeCells(t);
     std::copy(cells.begin(), cells.end(), row.begin() + 4);
     rows.push_back(row);
   }

@@ -24,7 +24,6 @@ namespace zole::cli {
 namespace {
 
 constexpr double kMetre = 1000;  // drawing units
-constexpr std::size_t kStepItems = 3;  // RadioGroup3: 10, 30, 60 seconds
 
 struct Options {
   StudyOptions study;
@@ -81,7 +80,7 @@ std::string Json(const SpecificPointsResult& r) {
         << ", \"shadow_hours\": " << FormatGeneral(t.shadowHours) << ", \"intervals\": [";
     for (std::size_t k = 0; k < t.intervals.size(); ++k) {
       out << (k ? ", " : "") << "[" << FormatGeneral(t.intervals[k].enter) << ", "
-          << FormatGeneral(*t.intervals[k].leave) << "]";  // a finished run closed every interval
+          << FormatGeneral(t.intervals[k].leave) << "]";
     }
     out << "]}";
   }
@@ -102,9 +101,10 @@ Runner AddPointsCommand(CLI::App& app) {
   o->plane->description("Height of the measuring plane (測定面の高さ) in metres [default: 0]");
   sub->get_option("--output")->description("Write the table as the text drawing the window inserts to this DXF file");
   sub->get_option("--svg")->description("Write a picture of the site with the points coloured by their shadow time");
-  sub->add_option("--step-seconds", o->stepSeconds, "Time step in seconds: 10, 30 or 60 [default: 30]")
+  sub->add_option("--step-seconds", o->stepSeconds,
+                  "Time step in seconds: 10, 30 or 60; accepted as before, the times are now exact to the second")
       ->check(CLI::IsMember({10, 30, 60}));
-  sub->add_flag("--tenth", o->tenth, "A tenth of the step (等時間の評価時間を 1/10 に)");
+  sub->add_flag("--tenth", o->tenth, "A tenth of the step; accepted as before, the times are now exact to the second");
   CLI::Option* point = sub->add_option("--point", o->points, "A point X,Y[,NAME] in drawing units (repeatable)");
   CLI::Option* file = sub->add_option("--points", o->pointsFile, "A file of points, one x,y[,name] a line")
                           ->check(CLI::ExistingFile);
@@ -125,15 +125,11 @@ Runner AddPointsCommand(CLI::App& app) {
     const IniFile& ini = setup.settings;
     text.planeText = settings::Read(ini, settings::kSpecificPoints.planeHeight);
     p.where.planeHeight = SettingNumber(ini, settings::kSpecificPoints.planeHeight) * kMetre;
-    auto stepItem = static_cast<std::size_t>(settings::Read(ini, settings::kSpecificPoints.step));
     text.layer = settings::Read(ini, settings::kSpecificPoints.layer);
     if (o->study.plane) {
       text.planeText = o->plane->results().back();
       p.where.planeHeight = *o->study.plane * kMetre;
     }
-    if (o->stepSeconds) stepItem = *o->stepSeconds == 10 ? 0 : *o->stepSeconds == 30 ? 1 : 2;
-    p.step = static_cast<PointStep>(stepItem);
-    p.tenth = o->tenth;
     ThrowIfRefused(CheckSpecificPointsParams(p));
     ThrowIfRefused(CheckNiniTextParams(text));
 
@@ -162,16 +158,15 @@ Runner AddPointsCommand(CLI::App& app) {
     files.WriteAll();
     if (o->json) {
       std::cout << Json(r);
-      return ExitAfterRun(r.failedSteps, site);
+      return ExitAfterRun(0, site);
     }
     std::cout << "specific points: " << r.points.size() << " points, " << HourText(p.where.fromHour) << " to "
-              << HourText(p.where.toHour) << " every " << FormatGeneral(r.stepMinutes * 60) << " s (" << r.steps
-              << " samples), measuring plane " << FormatGeneral(p.where.planeHeight / kMetre) << " m, "
-              << ws.AryBuild.size() << " building edges\n";
+              << HourText(p.where.toHour) << ", exact to the second, measuring plane "
+              << FormatGeneral(p.where.planeHeight / kMetre) << " m, " << ws.AryBuild.size() << " building edges\n";
     std::cout << PointsTableText(table);
     if (!o->study.output.empty()) std::cout << "drawing: " << o->study.output << '\n';
     if (!o->study.svg.empty()) std::cout << "picture: " << o->study.svg << '\n';
-    return ExitAfterRun(r.failedSteps, site);
+    return ExitAfterRun(0, site);
   };
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The compliance check of the shadow regulation (日影規制): the shadow the buildings cast more
 // than 5 m outside the site boundary must last less than X hours, and more than 10 m outside
-// less than Y hours. It is judged twice: at points along the 5 m and 10 m lines (point times at
-// 10-second steps, every shadow group counting), and over the equal-time mesh (every cell
-// beyond a line, and how far the cells of its hours reach past it). A point or a cell fails
-// when it lies in shadow for the limit or longer, as the contour of that hour encloses it.
+// less than Y hours. It is judged twice: at points along the 5 m and 10 m lines (exact shadow
+// times from the sun's path, as the specific points get them, with the worst point of each
+// line searched between the points), and over the equal-time mesh (every cell beyond a line,
+// and how far the cells of its hours reach past it). A point or a cell fails when it lies in
+// shadow for the limit or longer, as the contour of that hour encloses it.
 
 #include <array>
 #include <optional>
@@ -23,6 +24,7 @@ namespace zole {
 
 inline constexpr double kDefaultPitch = 1000;  // drawing units between points along a line
 inline constexpr double kFinestPitch = 100;
+inline constexpr double kWorstSearchStep = 10;  // drawing units: how finely a line's worst point is searched
 
 struct ComplianceParams {
   ShadowSite where;
@@ -42,11 +44,15 @@ struct ShadowAt {
 };
 
 // The points along one line (every vertex of the line among them) and the longest shadowed.
+// Hours are the specific points' durations: exact, rounded up to a whole second.
 struct LineCheck {
   double distance = 0;  // drawing units outside the site outline
   double limit = 0;     // hours
   std::vector<ShadowAt> points;
-  ShadowAt worst;  // the first of equals, in the line's order
+  // The longest shadowed point of the line: of the points above (the first of equals, in the
+  // line's order), or one between them found by searching around the highest local maxima
+  // down to kWorstSearchStep, when it lies in shadow longer.
+  ShadowAt worst;
   double margin() const { return limit - worst.hours; }
   bool complies() const { return worst.hours < limit; }
 };

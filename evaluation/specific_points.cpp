@@ -2,43 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "shadow/evaluation_mesh.h"
-#include "shadow/shadow_pieces.h"
+#include "evaluation/sun_path_shadow.h"
 #include "geometry/number_text.h"
-#include "geometry/outline.h"
-#include "geometry/outlines.h"
 #include "geometry/sun.h"
 
 namespace zole {
 
 namespace {
 
-constexpr double kSpanToRay = 1000;  // MaxSpan as the outline pipeline leaves it (RemoveInnerLines)
-constexpr int kTenth = 10;
 constexpr int kListedIntervals = 3;
+constexpr long double kSecondsPerHour = 3600;
+constexpr int kPointsBetweenStops = 64;
+// Seconds: the exact spans carry rounding of about a microsecond at most; a value within this
+// of a whole second is that second (a half hour in shadow is 00:30'00", not 00:30'01").
+constexpr long double kSecondSnap = 1e-6;
 
-// The step in minutes: a tenth of it with CheckBox2.
-double StepMinutes(const SpecificPointsParams& params) {
-  double delta = StepSecTbl[static_cast<std::size_t>(params.step)] / 60.0;
-  if (params.tenth) delta /= kTenth;
-  return delta;
+double SecondDown(double hour) {
+  return static_cast<double>(std::floor(hour * kSecondsPerHour + kSecondSnap) / kSecondsPerHour);
 }
 
-bool InShadow(const TAcadPoint& p, const ShadowGroups& groups) {
-  return std::any_of(groups.outlines.begin(), groups.outlines.end(),
-                     [&](const std::vector<TLineEnt>& outline) { return PointInOutline(p, outline, groups.span); });
-}
-
-// One sample of one point: an entry at the first sample in shadow, an exit at the first lit.
-void Update(PointTimes& times, bool shadowed, double hour) {
-  const bool open = !times.intervals.empty() && !times.intervals.back().leave;
-  if (shadowed) {
-    if (!open) times.intervals.push_back({hour, std::nullopt});
-    ++times.samples;
-  } else if (open) {
-    times.intervals.back().leave = hour;
-  }
+double SecondUp(double hour) {
+  return static_cast<double>(std::ceil(hour * kSecondsPerHour - kSecondSnap) / kSecondsPerHour);
 }
 
 void AddText(ResultDrawing& d, const std::string& layer, const std::string& y, const std::string& height,
@@ -59,70 +45,57 @@ Outcome CheckSpecificPointsParams(const SpecificPointsParams& params) {
   return CheckTimeWindow(params.where);
 }
 
-ShadowGroups MakeShadowOutline(Workspace& ws, RunContext& ctx, double plane, double hour) {
-  ShadowGroups groups;
-  ws.AryLine.clear();
-  if (ws.AryBuild.empty()) return groups;
-  std::vector<TLineEnt> pile;
-  pile.reserve(ws.AryBuild.size() * 3);
-  const SunAt sun = TrueSunPosition(ws.sun, hour);
-  const double ratio = ShadowRatio(sun);
-  const double dir = ShadowDirection(ws.sun, sun.azimuth);
-  for (const TLineEnt& e : ws.AryBuild) AppendShadowPieces(e, plane, ratio, dir, pile);
-  const Outlines traced = TraceOutlines(pile, ws, ctx);
-  // The point test's ray runs a thousand spans. The crossing test ignores crossings nearer than
-  // 1e-12 of the ray to its start, so a longer ray would lose edges near the point: at 10^8
-  // spans, a point 10 mm inside a 100 m shadow was found lit.
-  groups.span = ws.MaxSpan / kSpanToRay;
-  groups.outlines = traced.chains;
-  groups.failed = traced.failed;
-  groups.stopped = traced.stopped;
-  return groups;
+PointTimes TimesOf(SpecificPoint point, const std::vector<HourSpan>& spans, double from, double to) {
+  PointTimes times;
+  times.point = std::move(point);
+  times.evaluated = true;
+  long double total = 0;
+  for (const HourSpan& s : spans) {
+    if (!(s.to > s.from)) continue;  // an instant (the sun touching an edge) is no time in shadow
+    total += static_cast<long double>(s.to) - s.from;
+    const ShadowInterval widened{std::max(from, SecondDown(s.from)), std::min(to, SecondUp(s.to))};
+    if (!times.intervals.empty() && times.intervals.back().leave >= widened.enter) {
+      times.intervals.back().leave = std::max(times.intervals.back().leave, widened.leave);
+    } else {
+      times.intervals.push_back(widened);
+    }
+  }
+  times.shadowHours = SecondUp(static_cast<double>(total));
+  return times;
+}
+
+SpecificPointsResult ShadowTimesAt(const SpecificPointsParams& params, const std::vector<SpecificPoint>& rows,
+                                   std::span<const TLineEnt> build, RunContext& ctx) {
+  SpecificPointsResult result;
+  result.outcome = CheckSpecificPointsParams(params);
+  if (result.outcome.refused()) return result;
+  if (build.empty()) return result;
+  for (const SpecificPoint& row : rows) result.points.push_back({row, false, 0, {}});
+  SunPathShadow shadow(build, params.where);
+  const double from = params.where.fromHour, to = params.where.toHour;
+  constexpr auto kMostRows = static_cast<std::size_t>(std::numeric_limits<int>::max());
+  ctx.setMax(static_cast<int>(std::min(rows.size(), kMostRows)));
+  for (std::size_t i = 0; i < result.points.size(); ++i) {
+    if (i % kPointsBetweenStops == 0) {
+      ctx.setPosition(static_cast<int>(i));
+      ctx.processEvents();
+      if (!ctx.running()) {
+        result.outcome = Outcome::Stopped();
+        break;
+      }
+    }
+    PointTimes& times = result.points[i];
+    if (!times.point.at) continue;
+    const TAcadPoint p{times.point.at->x, times.point.at->y, 0};
+    times = TimesOf(std::move(times.point), shadow.SpansAt(p), from, to);
+  }
+  ctx.setPosition(0);
+  return result;
 }
 
 SpecificPointsResult GetTokuteiJikan(const SpecificPointsParams& params, const std::vector<SpecificPoint>& rows,
                                      Workspace& ws, RunContext& ctx) {
-  SpecificPointsResult result;
-  result.outcome = CheckSpecificPointsParams(params);
-  if (result.outcome.refused()) return result;
-  if (ws.AryBuild.empty()) return result;
-  SetupShadowSun(ws.sun, params.where);
-  for (const SpecificPoint& row : rows) result.points.push_back({row, 0, 0, {}});
-
-  const double delta = StepMinutes(params);
-  const double from = params.where.fromHour;
-  result.stepMinutes = delta;
-  result.steps = std::max(0, static_cast<int>(std::trunc((params.where.toHour - from) * 60 / delta)));
-  ctx.setMax(result.steps);
-  for (int s = 0; s < result.steps; ++s) {
-    ctx.setPosition(s);
-    const double t = from + s * delta / 60;
-    if (!ctx.running()) {
-      result.outcome = Outcome::Stopped();
-      break;
-    }
-    ctx.processEvents();
-    const ShadowGroups groups = MakeShadowOutline(ws, ctx, params.where.planeHeight, t);
-    // A step cut short by a stop is not counted: its groups are incomplete.
-    if (groups.stopped) {
-      result.outcome = Outcome::Stopped();
-      break;
-    }
-    if (groups.failed && result.failedSteps++ == 0) ctx.message(FormatTimeHMS(t) + " 日影作成に失敗しました．", "");
-    for (PointTimes& times : result.points) {
-      if (!times.point.at) continue;
-      const TAcadPoint p{times.point.at->x, times.point.at->y, 0};
-      Update(times, InShadow(p, groups), t);
-    }
-    if (s == result.steps - 1) {
-      for (PointTimes& times : result.points) {
-        if (!times.intervals.empty() && !times.intervals.back().leave) times.intervals.back().leave = t + delta / 60;
-      }
-    }
-  }
-  for (PointTimes& times : result.points) times.shadowHours = times.samples * delta / 60;
-  ctx.setPosition(0);
-  return result;
+  return ShadowTimesAt(params, rows, ws.AryBuild, ctx);
 }
 
 const TokuteiRow& TokuteiHeaders() {
@@ -131,15 +104,14 @@ const TokuteiRow& TokuteiHeaders() {
   return kHeaders;
 }
 
-std::array<std::string, 7> TokuteiTimeCells(const PointTimes& times, const SpecificPointsResult& result) {
+std::array<std::string, 7> TokuteiTimeCells(const PointTimes& times) {
   std::array<std::string, 7> cells;
-  if (!times.point.at) return cells;
-  if (result.finished()) cells[0] = FormatTimeHMS(times.shadowHours);
+  if (!times.evaluated) return cells;
+  cells[0] = FormatTimeSeconds(times.shadowHours);
   const std::size_t listed = std::min<std::size_t>(times.intervals.size(), kListedIntervals);
   for (std::size_t k = 0; k < listed; ++k) {
-    const ShadowInterval& interval = times.intervals[k];
-    cells[1 + 2 * k] = FormatTimeHMS(interval.enter);
-    if (interval.leave) cells[2 + 2 * k] = FormatTimeHMS(*interval.leave);
+    cells[1 + 2 * k] = FormatTimeSeconds(times.intervals[k].enter);
+    cells[2 + 2 * k] = FormatTimeSeconds(times.intervals[k].leave);
   }
   return cells;
 }

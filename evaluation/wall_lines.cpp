@@ -8,6 +8,7 @@
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 #include "geometry/tolerances.h"
+#include "shadow/shadow_pieces.h"
 
 namespace zole {
 
@@ -83,8 +84,11 @@ WallShadow MakeKabeLine(const TLineEnt& wall, double hour, bool quickTest, Works
   if (quickTest && !ShadowReachesWall(wall, ws.AryBuild, sun.ratio, dir)) return result;
   std::vector<TLineEnt> pile;
   pile.reserve(ws.AryBuild.size() * 4);
-  for (const TLineEnt& e : ws.AryBuild) {
-    const auto q = EdgeOnWall(wall, e, sun.ratio, dir);
+  for (const TLineEnt& edge : ws.AryBuild) {
+    // The wall stands on the ground: what lies at or below it casts nothing.
+    const auto part = PartAbovePlane(edge, 0);
+    if (!part) continue;
+    const auto q = EdgeOnWall(wall, *part, sun.ratio, dir);
     if (!q) continue;
     pile.push_back(Segment(q->topSt, q->topEd));
     pile.push_back(Segment(q->topSt, q->footSt));

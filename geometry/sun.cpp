@@ -18,6 +18,8 @@ constexpr long double kFourAndHalfPi = 14.137166941154069574L;
 constexpr long double kTwoPiL = 2 * kPiL;
 constexpr double kDegToRad = kPi / 180;
 constexpr int kRatioRows = 17;  // 8:00 to 16:00 by half hours
+constexpr long long kSecondsPerHour = 3600;
+constexpr long long kSecondsPerMinute = 60;
 
 // Degrees, minutes and seconds of |deg|, each truncated.
 struct Dms {
@@ -146,6 +148,14 @@ std::string FormatTimeHMS(double hours) {
   }
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.2lld:%.2lld'%.2lld\"", h, m, s);
+  return buf;
+}
+
+std::string FormatTimeSeconds(double hours) {
+  const long long total = std::llround(static_cast<long double>(hours) * kSecondsPerHour);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2lld:%.2lld'%.2lld\"", total / kSecondsPerHour,
+                total / kSecondsPerMinute % kSecondsPerMinute, total % kSecondsPerMinute);
   return buf;
 }
 

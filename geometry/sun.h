@@ -58,6 +58,8 @@ std::int64_t RoundHalfAway(long double x);
 
 // "hh:mm'ss"" with seconds rounded up to a multiple of 5.
 std::string FormatTimeHMS(double hours);
+// "hh:mm'ss"" to the nearest whole second (for times already on whole seconds).
+std::string FormatTimeSeconds(double hours);
 // "hh:mm" rounded to the nearest minute.
 std::string FormatTimeHM(double hours);
 

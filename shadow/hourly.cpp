@@ -48,14 +48,20 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
                              bool timeOnly) {
   StepOutlines result;
   const double plane = where.planeHeight;
-  // The building's own edges first, then its shadow pieces.
+  // Only what rises above the plane casts shadow: its own plan lines first (the footprints),
+  // then its shadow pieces.
+  std::vector<TLineEnt> parts;
+  parts.reserve(ws.AryBuild.size());
+  for (const TLineEnt& e : ws.AryBuild) {
+    if (auto part = PartAbovePlane(e, plane)) parts.push_back(*part);
+  }
   std::vector<TLineEnt> pile;
-  pile.reserve(ws.AryBuild.size() * 4);
-  for (const TLineEnt& e : ws.AryBuild) pile.push_back(FlatLine(e.st, e.ed));
+  pile.reserve(parts.size() * 4);
+  for (const TLineEnt& e : parts) pile.push_back(FlatLine(e.st, e.ed));
   const SunAt sun = TrueSunPosition(ws.sun, hour);
   const double ratio = ShadowRatio(sun);
   const double dir = ShadowDirection(ws.sun, sun.azimuth);
-  for (const TLineEnt& e : ws.AryBuild) {
+  for (const TLineEnt& e : parts) {
     ctx.processEvents();
     if (!ctx.running()) {
       ws.AryLine.clear();

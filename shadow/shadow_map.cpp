@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "geometry/number_text.h"
+#include "geometry/primitives.h"
+#include "geometry/tolerances.h"
 #include "geometry/sun.h"
 #include "shadow/shadow_pieces.h"
 
@@ -42,10 +44,14 @@ InstantSun SunOfInstant(const SunState& sun, double hour) {
   return {ShadowRatio(at), ShadowDirection(sun, at.azimuth)};
 }
 
-// The shadow of an edge whose both ends lie strictly above the plane: st, ed, tip(ed), tip(st).
-std::optional<std::array<Pixel, 4>> EdgeShadow(const TLineEnt& e, const InstantSun& sun, const MeshFrame& frame,
+// The shadow of the part of an edge above the plane: st, ed, tip(ed), tip(st). A vertical
+// edge crossing the plane sweeps no area (its shadow lies on its neighbours' sides).
+std::optional<std::array<Pixel, 4>> EdgeShadow(const TLineEnt& edge, const InstantSun& sun, const MeshFrame& frame,
                                                double plane) {
-  if (!(e.st.z > plane && e.ed.z > plane)) return std::nullopt;
+  const std::optional<TLineEnt> part = PartAbovePlane(edge, plane);
+  if (!part) return std::nullopt;
+  const TLineEnt& e = *part;
+  if (!(e.st.z > plane && e.ed.z > plane) && SamePoint2D(e.st, e.ed, tol::kPoint)) return std::nullopt;
   const TAcadPoint tipSt = ShadowTip(e.st, e.st.z - plane, sun.ratio, sun.dir);
   const TAcadPoint tipEd = ShadowTip(e.ed, e.ed.z - plane, sun.ratio, sun.dir);
   return std::array<Pixel, 4>{frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(tipEd), frame.ToPixel(tipSt)};

@@ -70,9 +70,10 @@ void PaintInBatches(std::span<const TLineEnt> build, const QuadOf& quadOf, std::
   if (!batch.empty()) paint(batch);
 }
 
-// The ground's shadow at `hour` (st, ed, tip(ed), tip(st) of every building edge whose both
-// ends lie strictly above the plane), handed to `paint` in batches of at most kQuadBatch made
-// in `batch`; nothing without buildings or with a cell size of 0 or below.
+// The ground's shadow at `hour` (st, ed, tip(ed), tip(st) of the part above the plane of every
+// building edge, PartAbovePlane; a vertical edge crossing the plane sweeps no area and is
+// left out), handed to `paint` in batches of at most kQuadBatch made in `batch`; nothing
+// without buildings or with a cell size of 0 or below.
 void ShadowQuadBatches(std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame, double plane,
                        double hour, std::vector<std::array<Pixel, 4>>& batch, const QuadSink& paint);
 

@@ -11,6 +11,20 @@ TAcadPoint Tip(const TAcadPoint& p, double plane, double ratio, double direction
 
 }  // namespace
 
+std::optional<TLineEnt> PartAbovePlane(const TLineEnt& edge, double plane) {
+  const bool stAbove = edge.st.z > plane;
+  const bool edAbove = edge.ed.z > plane;
+  if (!stAbove && !edAbove) return std::nullopt;
+  if (stAbove && edAbove) return edge;
+  TLineEnt part = edge;
+  const TAcadPoint& low = stAbove ? edge.ed : edge.st;
+  const TAcadPoint& high = stAbove ? edge.st : edge.ed;
+  const long double t = (plane - low.z) / (high.z - low.z);
+  TAcadPoint& cut = stAbove ? part.ed : part.st;
+  cut = {low.x + t * (high.x - low.x), low.y + t * (high.y - low.y), plane};
+  return part;
+}
+
 TLineEnt FlatLine(const TAcadPoint& a, const TAcadPoint& b) {
   TLineEnt e;
   e.st = {a.x, a.y, 0};

@@ -122,7 +122,7 @@ TEST(FormCheck, Button26SaysTheVerdictAndInsertsTheDrawing) {
     EXPECT_EQ(verdict, expectedVerdict);
     const auto texts = Texts(*s.w.cad);
     for (const LineCheck& l : expected.lines) {
-      const std::string worst = FormatTimeHMS(l.worst.hours);
+      const std::string worst = FormatTimeSeconds(l.worst.hours);
       EXPECT_NE(said.find("最大 " + worst), std::string::npos) << said;
       EXPECT_TRUE(Has(texts, FormatGeneral(l.distance / 1000) + "m " + worst)) << worst;
     }

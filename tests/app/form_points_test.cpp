@@ -192,12 +192,12 @@ TEST(FormPoints, RefusedInputChangesNothing) {
 }
 
 // While the evaluation runs, Button23 reads "中止"; a new listing or evaluation is ignored,
-// and either stop button ends the run with the entries so far and no durations.
+// and either stop button ends the run: the points reached before it keep their times, the
+// others get none (a stop is looked for before the first point).
 TEST(FormPoints, AStoppedEvaluationKeepsEntriesAndGivesNoDurations) {
   for (const bool viaButton23 : {true, false}) {
     SCOPED_TRACE(viaButton23 ? "Button23" : "Button7");
     PointSite s;
-    s.ui.RadioGroup3->setItemIndex(0);  // 10 s: a long run
     s.ListRows({{"10000", "14000", "N"}, {"10000", "-6000", "S"}});
     const std::size_t typed = s.w.cad->Received().size();
     bool checked = false;

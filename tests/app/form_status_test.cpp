@@ -90,9 +90,14 @@ TEST(FormStatus, ALongRunShowsItsElapsedTimeWhileItRunsAndAfter) {
        [](StatusSite& s) { s.w.form->Button5Click(); }},
       {"specific points",
        [](StatusSite& s) {
-         SetRowCount(*s.ui.StringGrid2, 2);
-         SetCell(*s.ui.StringGrid2, 1, 1, QStringLiteral("10000"));
-         SetCell(*s.ui.StringGrid2, 2, 1, QStringLiteral("14000"));
+         // Exact times take microseconds a point and events are processed between blocks of
+         // points: enough rows for several blocks.
+         constexpr int kRows = 200;
+         SetRowCount(*s.ui.StringGrid2, kRows + 1);
+         for (int row = 1; row <= kRows; ++row) {
+           SetCell(*s.ui.StringGrid2, 1, row, QString::number(10000 + 100 * row));
+           SetCell(*s.ui.StringGrid2, 2, row, QStringLiteral("14000"));
+         }
        },
        [](StatusSite& s) { s.w.form->Button23Click(); }},
       {"sky factors of the list",

@@ -10,7 +10,9 @@ set(common ${site} ${planned} --site-layer 敷地境界線 --lat 35,41 --plane 4
 # Limits that pass: exit 0, both lines and both regions within their limits.
 run(0 ${CLI} check ${common} --limits 4,2.5 -o ${WORK}/pass.dxf --svg ${WORK}/pass.svg)
 expect_match("${out}" "\n判定 verdict: 適合 complies\n  適合：5 m ラインで [0-9:'\"]+ < 4 時間" "the verdict of limits that pass")
-expect_match("${out}" "\n  5 m: [0-9]+ 点 points, 最大 worst 03:06'20\" at \\(22000, 35000\\), 規制 limit 4 h, 余裕 margin 00:53'40\" OK\n"
+# The worst point of the 5 m line lies between the points at the 1 m pitch, its time exact to
+# the second (sampled every 10 s it was 03:06'20" at the pitch point (22000, 35000)).
+expect_match("${out}" "\n  5 m: [0-9]+ 点 points, 最大 worst 03:06'30\" at \\(22438, 35000\\), 規制 limit 4 h, 余裕 margin 00:53'30\" OK\n"
              "the worst point of the 5 m line")
 expect_match("${out}" "10 m の外側 beyond: 規制時間以上のセルなし no cell of 2.5 h or more; 2.5 h の等時間線 contour stays [0-9.]+ m inside"
              "no cell beyond the 10 m line")
@@ -24,7 +26,7 @@ run(1 ${CLI} check ${common} --limits 3,2 --pitch 2 --json -o ${WORK}/fail.dxf -
 set(point "{\"x\": [-0-9.e]+, \"y\": [-0-9.e]+, \"hours\": [0-9.]+}")
 expect_match("${out}" "^{\"verdict\": \"fails\", \"lines\": \\[{\"distance_m\": 5, \"limit_hours\": 3, \"worst\": ${point}}, {\"distance_m\": 10, \"limit_hours\": 2, \"worst\": ${point}}\\], \"region\": \\[{\"distance_m\": 5, \"limit_hours\": 3, \"worst\": ${point}, \"reach_m\": 0\\.[0-9]+}, {\"distance_m\": 10, \"limit_hours\": 2, \"worst\": ${point}, \"reach_m\": [0-9.]+}\\]}\n$"
              "check --json")
-expect_match("${out}" "\"lines\": \\[{\"distance_m\": 5, \"limit_hours\": 3, \"worst\": {\"x\": 22000, \"y\": 35000, \"hours\": 3.10555555555556}}"
+expect_match("${out}" "\"lines\": \\[{\"distance_m\": 5, \"limit_hours\": 3, \"worst\": {\"x\": 22468.75, \"y\": 35000, \"hours\": 3.10833333333333}}"
              "the failing point of the 5 m line")
 audit(${WORK}/fail.dxf "CIRCLE=4 POLYLINE=4 TEXT=6")
 render(${WORK}/fail.svg)

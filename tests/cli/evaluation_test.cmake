@@ -15,7 +15,7 @@ endfunction()
 # The six marks with their numbers: the table as the grid shows it, the text drawing, a picture.
 run(0 ${CLI} points ${site} ${planned} --lat 35,41 --marks-layer 測定点 --from 11 --to 11.5 --step-seconds 60
     -o ${WORK}/points.dxf --svg ${WORK}/points.svg)
-expect_match("${out}" "^specific points: 6 points, 11:00 to 11:30 every 60 s \\(30 samples\\), measuring plane 0 m"
+expect_match("${out}" "^specific points: 6 points, 11:00 to 11:30, exact to the second, measuring plane 0 m"
              "points summary")
 expect_match("${out}" "\n番号\t X座標\t Y座標\t 測定点\t 日影時間\t 入時刻 1\t 出時刻 1\t 入時刻 2\t 出時刻 2\t 入時刻 3\t 出時刻 3\n"
              "the grid's headers")
@@ -77,7 +77,7 @@ endif()
 # The settings file gives the plane of the specific points, the step and the layer.
 file(WRITE ${WORK}/Zole.ini "[Common]\nido1=35\nido2=41\ntakasa=4.0\n[Tokutei]\ntakasa=1.5\n[Touji]\nkankaku=2\n[Layer]\nNini=MY_NINI\n")
 run(0 ${CLI} points ${site} ${planned} --settings ${WORK}/Zole.ini --from 11 --to 11.5 --point 8000,35000 -o ${WORK}/ini.dxf)
-expect_match("${out}" "every 60 s \\(30 samples\\), measuring plane 1.5 m" "the plane and the step from the settings")
+expect_match("${out}" "exact to the second, measuring plane 1.5 m" "the plane from the settings")
 read_lines(${WORK}/ini.dxf ini)
 expect_match("${ini}" "  0\nTEXT\n  8\nMY_NINI\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n300.0\n" "the layer from the settings")
 audit_texts(${WORK}/ini.dxf "TEXT=2")
@@ -87,8 +87,10 @@ run(0 ${CLI} points ${site} ${planned} --settings ${WORK}/Zole.ini --plane 0 --f
 audit_texts(${WORK}/flag.dxf "TEXT=2")
 expect_match("${texts}" "text 測定面高さ = 0 メートル\n" "--plane as typed")
 
-# Ctrl+C stops the run; nothing is written.
-run(130 timeout --preserve-status -s INT 1 ${CLI} points ${site} ${planned} --marks-layer 測定点 --step-seconds 10
+# Ctrl+C stops the run; nothing is written. A million points take a while even exactly.
+string(REPEAT "8000,35000\n" 1000000 many)
+file(WRITE ${WORK}/many.csv "${many}")
+run(130 timeout --preserve-status -s INT 1 ${CLI} points ${site} ${planned} --points ${WORK}/many.csv
     -o ${WORK}/stopped.dxf --svg ${WORK}/stopped.svg)
 if(EXISTS ${WORK}/stopped.dxf OR EXISTS ${WORK}/stopped.svg)
   message(FATAL_ERROR "a stopped run wrote files")
@@ -117,16 +119,18 @@ run(2 ${CLI} outline ${site} --layer 注記)
 expect_match("${err}" "^zole-cli: --layer 注記: no line, polyline, circle, arc or ellipse on this layer"
              "an outline of a layer without segments")
 
-# Two roof edges without walls: no step's shadow can be traced. The run is done and written, but
-# ends with exit 3 and says how many steps failed.
+# Two roof edges without walls, whose shadows no outline could be traced for: each stands as a
+# wall down to the plane, and the point between them lies in the southern one's shadow.
 file(WRITE ${WORK}/roofs.dxf "  0\nSECTION\n  2\nENTITIES\n"
   "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n10000\n 11\n10000\n 21\n0\n 31\n10000\n"
   "  0\nLINE\n  8\nA\n 10\n0\n 20\n30000\n 30\n10000\n 11\n10000\n 21\n30000\n 31\n10000\n  0\nENDSEC\n  0\nEOF\n")
-run(3 ${CLI} points ${WORK}/roofs.dxf --from 12 --to 12.25 --point 5000,3000 -o ${WORK}/roofs-points.dxf)
-expect_match("${err}" "zole-cli: done, but 30 time steps failed" "the count of failed steps")
-if(NOT EXISTS ${WORK}/roofs-points.dxf)
-  message(FATAL_ERROR "a run with failed steps wrote no drawing")
-endif()
+run(0 ${CLI} points ${WORK}/roofs.dxf --from 12 --to 12.25 --point 5000,3000 -o ${WORK}/roofs-points.dxf)
+expect_match("${out}" "\n1\t5000\t3000\t1\t00:15'00\"\t12:00'00\"\t12:15'00\"\t" "in the roof's shadow")
+
+# Nothing at or below the plane casts shadow: a 16 m building on a 20 m plane leaves a point
+# inside its footprint in the sun (it was put in shadow all day).
+run(0 ${CLI} points ${site} --layer 計画建物 --plane 20 --point 10000,5000 --json)
+expect_match("${out}" "\"shadow_hours\": 0, \"intervals\": \\[\\]" "no shadow from below the plane")
 
 # The wall study on the neighbour's south face (12 m long, 9 m high): the ends ordered with the
 # site on the right, the elevation standing on the wall line with the equal-time lines on it.

@@ -26,6 +26,10 @@ if(NOT n EQUAL 8)
   message(FATAL_ERROR "expected 8 dashed outlines at half hours, got ${n}")
 endif()
 
+# A plane above the building: nothing casts shadow, and no footprint is drawn at any hour.
+run(0 ${CLI} hourly ${site} --layer 計画建物 --plane 100 -o ${WORK}/above.dxf)
+expect_match("${out}" "^hourly shadow diagram: 0 outlines" "nothing above a 100 m plane")
+
 # Times are labelled to the nearest minute: a step of 0.1 h reads 08:06 ... 16:00 (8.1 h is
 # 8.0999... h, which truncated read 08:05), and a start typed to the minute is that minute.
 run(0 ${CLI} hourly ${site} ${planned} --step 0.1 --time-only -o ${WORK}/tenth.dxf)

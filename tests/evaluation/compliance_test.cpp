@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "evaluation/specific_points.h"
+#include "evaluation/sun_path_shadow.h"
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 #include "tests/shadow/quad_oracle.h"
@@ -16,21 +18,11 @@ namespace {
 using testing_buildings::Box;
 using testing_buildings::InsideConvex;
 using testing_buildings::Quad;
+using testing_buildings::Ring;
 using testing_buildings::SunQuads;
 using testing_buildings::SegmentDistance;
 
 constexpr double kX0 = 0, kY0 = 0, kX1 = 40000, kY1 = 30000;  // the site, 40 m x 30 m
-
-std::vector<TLineEnt> Ring(const std::vector<TAcadPoint>& corners) {
-  std::vector<TLineEnt> s;
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    TLineEnt e;
-    e.st = corners[i];
-    e.ed = corners[(i + 1) % corners.size()];
-    s.push_back(e);
-  }
-  return s;
-}
 
 std::vector<TLineEnt> SiteSegments() { return Ring({{kX0, kY0, 0}, {kX1, kY0, 0}, {kX1, kY1, 0}, {kX0, kY1, 0}}); }
 
@@ -124,7 +116,9 @@ TEST(CheckCompliance, ThreeSitesAgreeWithTheUnionOfShadowQuadrilaterals) {
     ASSERT_EQ(r.lines.size(), 2u);
     ASSERT_EQ(r.region.size(), 2u);
 
-    // The points of the lines at the 10-second samples of 8:00 ... 15:59:50.
+    // The points of the lines against the 10-second samples of 8:00 ... 15:59:50: the exact
+    // time (rounded up to a second) lies within the sampling's reach of the count, two samples
+    // for the ends of the one interval a point has here.
     const Oracle points(site.build, site.params, 0, 2880, 10.0 / 60);
     for (std::size_t i = 0; i < 2; ++i) {
       const LineCheck& line = r.lines[i];
@@ -136,16 +130,16 @@ TEST(CheckCompliance, ThreeSitesAgreeWithTheUnionOfShadowQuadrilaterals) {
       for (const ShadowAt& p : line.points) {
         EXPECT_NEAR(OutsideDistance(p.at, r.boundary.outline), line.distance, 1e-6) << "on the line";
         const Count c = points.At(p.at, 1.0);
-        const int samples = static_cast<int>(std::lround(p.hours * 360));
-        ASSERT_GE(samples, c.sure) << static_cast<double>(p.at.x) << "," << static_cast<double>(p.at.y);
-        ASSERT_LE(samples, c.possible) << static_cast<double>(p.at.x) << "," << static_cast<double>(p.at.y);
+        const double samples = p.hours * 360;
+        ASSERT_GE(samples + 2, c.sure) << static_cast<double>(p.at.x) << "," << static_cast<double>(p.at.y);
+        ASSERT_LE(samples - 2, c.possible) << static_cast<double>(p.at.x) << "," << static_cast<double>(p.at.y);
         worstSure = std::max(worstSure, c.sure);
         worstPossible = std::max(worstPossible, c.possible);
-        failing += samples >= limitSamples;
+        failing += p.hours >= line.limit;
         EXPECT_LE(p.hours, line.worst.hours);
       }
-      EXPECT_GE(static_cast<int>(std::lround(line.worst.hours * 360)), worstSure);
-      EXPECT_LE(static_cast<int>(std::lround(line.worst.hours * 360)), worstPossible);
+      EXPECT_NEAR(OutsideDistance(line.worst.at, r.boundary.outline), line.distance, 1e-6) << "on the line";
+      EXPECT_GE(line.worst.hours * 360 + 2, worstSure);
       EXPECT_EQ(worstPossible >= limitSamples, site.linesFail[i]) << "the count decides the line";
       if (i == 0 && site.linesFail[0]) {
         EXPECT_EQ(failing, 1) << "one point of the line fails";
@@ -188,6 +182,69 @@ TEST(CheckCompliance, ThreeSitesAgreeWithTheUnionOfShadowQuadrilaterals) {
     }
     ASSERT_EQ(r.contours.size(), 2u) << "the contours of both hours";
   }
+}
+
+// The worst point of a line lies between the points at the pitch: searched for around the
+// highest of them, it is found within the search step, as a walk along the line every 50 mm
+// finds it.
+TEST(CheckCompliance, TheWorstPointOfALineIsSearchedBetweenThePitchPoints) {
+  const std::vector<TLineEnt> build = Box(15000, 18000, 25500, 26000, 30000);
+  ComplianceParams params = Params(4, 3);
+  params.pitch = 5000;
+  Workspace ws;
+  QuietRunContext ctx;
+  EvaluationMesh mesh;
+  ws.AryBuild = build;
+  const ComplianceResult r = CheckCompliance(params, SiteSegments(), ws, mesh, ctx);
+  ASSERT_TRUE(r.outcome.done()) << r.outcome.message;
+  SunPathShadow shadow(build, params.where);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const LineCheck& line = r.lines[i];
+    SCOPED_TRACE(line.distance);
+    double pitchBest = 0;
+    for (const ShadowAt& p : line.points) pitchBest = std::max(pitchBest, p.hours);
+    double walked = 0;
+    for (const TAcadPoint& p : PointsAlong(r.boundary.lines[i].vertices, 50)) {
+      walked = std::max(walked, TimesOf({}, shadow.SpansAt(p), 8, 16).shadowHours);
+    }
+    EXPECT_GT(line.worst.hours, pitchBest) << "the worst point lies between the pitch points";
+    EXPECT_GE(line.worst.hours, walked - 2.0 / 3600);
+    EXPECT_NEAR(OutsideDistance(line.worst.at, r.boundary.outline), line.distance, 1e-6) << "on the line";
+    EXPECT_EQ(TimesOf({}, shadow.SpansAt(line.worst.at), 8, 16).shadowHours, line.worst.hours);
+  }
+}
+
+// The mesh's cells beyond the lines are scanned in rows shared among the threads: every count
+// of threads finds the same cells, the same reach and the same worst cell (the first of equals
+// in row order).
+TEST(CheckCompliance, TheRegionIsTheSameOnAnyNumberOfThreads) {
+  const Site& site = kSites[2];
+  std::vector<ComplianceResult> results;
+  for (const int threads : {1, 2, 3, 7}) {
+    SCOPED_TRACE(threads);
+    ComplianceParams params = site.params;
+    params.threads = threads;
+    Workspace ws;
+    QuietRunContext ctx;
+    EvaluationMesh mesh;
+    ws.AryBuild = site.build;
+    results.push_back(CheckCompliance(params, SiteSegments(), ws, mesh, ctx));
+    ASSERT_TRUE(results.back().outcome.done());
+  }
+  for (const ComplianceResult& r : results) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      const RegionCheck& a = r.region[i];
+      const RegionCheck& b = results.front().region[i];
+      EXPECT_EQ(a.cells, b.cells);
+      EXPECT_EQ(a.reach, b.reach);
+      ASSERT_EQ(a.worst.has_value(), b.worst.has_value());
+      if (a.worst) {
+        EXPECT_EQ(a.worst->at, b.worst->at);
+        EXPECT_EQ(a.worst->hours, b.worst->hours);
+      }
+    }
+  }
+  EXPECT_GT(results.front().region[0].cells, 0) << "the site fails beyond the 5 m line: there are cells to find";
 }
 
 TEST(PointsAlong, EveryVertexAndNoGapWiderThanThePitch) {

@@ -148,20 +148,23 @@ TEST(TimeTexts, SecondsRoundUpToFiveAndCarry) {
     double hours;
     const char* hms;
     const char* hm;
+    const char* seconds;  // to the nearest second
   };
   const std::vector<Case> cases = {
-      {9.5, "09:30'00\"", "09:30"},
-      {10.999, "11:00'00\"", "11:00"},
-      {8.0, "08:00'00\"", "08:00"},
-      {9.99, "09:59'25\"", "09:59"},
-      {12.0 + 3.0 / 3600, "12:00'05\"", "12:00"},
-      {13.25 + 7.0 / 3600, "13:15'10\"", "13:15"},
-      {16.0, "16:00'00\"", "16:00"},
+      {9.5, "09:30'00\"", "09:30", "09:30'00\""},
+      {10.999, "11:00'00\"", "11:00", "10:59'56\""},
+      {8.0, "08:00'00\"", "08:00", "08:00'00\""},
+      {9.99, "09:59'25\"", "09:59", "09:59'24\""},
+      {12.0 + 3.0 / 3600, "12:00'05\"", "12:00", "12:00'03\""},
+      {13.25 + 7.0 / 3600, "13:15'10\"", "13:15", "13:15'07\""},
+      {15 + 3599.0 / 3600, "16:00'00\"", "16:00", "15:59'59\""},
+      {16.0, "16:00'00\"", "16:00", "16:00'00\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hms);
     EXPECT_EQ(FormatTimeHMS(c.hours), c.hms);
     EXPECT_EQ(FormatTimeHM(c.hours), c.hm);
+    EXPECT_EQ(FormatTimeSeconds(c.hours), c.seconds);
   }
   EXPECT_EQ(RoundHalfAway(2.5L), 3);
   EXPECT_EQ(RoundHalfAway(-2.5L), -3);

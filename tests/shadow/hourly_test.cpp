@@ -181,16 +181,37 @@ TEST(DrawZoleLine, BuildingsFarApartGetAnOutlineAndLabelEach) {
   for (const ShadowOutline& o : r.outlines) ExpectLabelTowardNorth(o, 90);
 }
 
-TEST(DrawZoleLine, ABuildingBelowThePlaneLeavesItsFootprint) {
-  Workspace ws;
-  QuietRunContext ctx;
-  ws.AryBuild = Box(0, 0, 10000, 5000, 3000);  // 3 m, under the 4 m plane
-  const HourlyResult r = DrawZoleLine(Params(10, 10, 1), ws, ctx);
-  ASSERT_EQ(r.outlines.size(), 1u);
-  EXPECT_NEAR(Area(r.outlines[0].vertices), 10000.0 * 5000.0, 1e-3);
-  for (const TAcadPoint& v : r.outlines[0].vertices) {
-    EXPECT_TRUE((v.x == 0 || v.x == 10000) && (v.y == 0 || v.y == 5000));
+// Only what rises above the plane casts shadow: a building under it, or one whose roof is at
+// it, draws nothing (its footprint was drawn at every hour); beside a taller building it adds
+// nothing to that building's outline.
+TEST(DrawZoleLine, NothingAtOrBelowThePlaneIsDrawn) {
+  struct Case {
+    const char* name;
+    std::vector<TLineEnt> build;
+  };
+  std::vector<TLineEnt> beside = Box(0, 0, 10000, 5000, 20000);
+  testing_buildings::Append(beside, Box(30000, 0, 40000, 5000, 3000));
+  const Case cases[] = {{"3 m, under the 4 m plane", Box(0, 0, 10000, 5000, 3000)},
+                        {"a roof at the plane", Box(0, 0, 10000, 5000, 4000)},
+                        {"a flat outline", Box(0, 0, 10000, 5000, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace ws;
+    QuietRunContext ctx;
+    ws.AryBuild = c.build;
+    const HourlyResult r = DrawZoleLine(Params(8, 16, 1), ws, ctx);
+    EXPECT_TRUE(r.outcome.done());
+    EXPECT_TRUE(r.outlines.empty());
+    EXPECT_TRUE(ctx.messages.empty());
   }
+  Workspace ws, alone;
+  QuietRunContext ctx;
+  ws.AryBuild = beside;
+  alone.AryBuild = Box(0, 0, 10000, 5000, 20000);
+  const HourlyResult r = DrawZoleLine(Params(8, 16, 1), ws, ctx);
+  const HourlyResult a = DrawZoleLine(Params(8, 16, 1), alone, ctx);
+  ASSERT_EQ(r.outlines.size(), a.outlines.size());
+  for (std::size_t i = 0; i < r.outlines.size(); ++i) EXPECT_EQ(r.outlines[i].vertices, a.outlines[i].vertices);
 }
 
 TEST(DrawZoleLine, LabelsCarryTheAzimuthUnlessTimeOnly) {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 #include "geometry/sun.h"
+#include "shadow/shadow_pieces.h"
 #include "study/params.h"
 #include "tests/shadow/quad_oracle.h"
 #include "tests/shadow/test_buildings.h"
@@ -40,8 +42,12 @@ class OracleCounter {
     const double dir = ShadowDirection(sun, at.azimuth);
     const Pixel first = frame.ToPixel(build.front().st);
     std::int64_t c0 = first.x, c1 = first.x, r0 = first.y, r1 = first.y;
-    for (const TLineEnt& e : build) {
-      if (e.st.z <= plane || e.ed.z <= plane) continue;
+    for (const TLineEnt& edge : build) {
+      // The part above the plane; a vertical edge crossing it sweeps no area.
+      const std::optional<TLineEnt> part = PartAbovePlane(edge, plane);
+      if (!part) continue;
+      const TLineEnt& e = *part;
+      if ((e.st.z <= plane || e.ed.z <= plane) && e.st.x == e.ed.x && e.st.y == e.ed.y) continue;
       const TAcadPoint ts = ShadowTip(e.st, e.st.z - plane, at.ratio, dir);
       const TAcadPoint te = ShadowTip(e.ed, e.ed.z - plane, at.ratio, dir);
       const Pixel quad[4] = {frame.ToPixel(e.st), frame.ToPixel(e.ed), frame.ToPixel(te), frame.ToPixel(ts)};

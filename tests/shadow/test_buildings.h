@@ -17,6 +17,18 @@ inline TLineEnt Edge(long double x0, long double y0, long double z0, long double
   return e;
 }
 
+// The closed outline through `corners` in order: one segment a side, the last back to the first.
+inline std::vector<TLineEnt> Ring(const std::vector<TAcadPoint>& corners) {
+  std::vector<TLineEnt> out;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    TLineEnt e;
+    e.st = corners[i];
+    e.ed = corners[(i + 1) % corners.size()];
+    out.push_back(e);
+  }
+  return out;
+}
+
 // A prism over a closed footprint (corners in order), `height` drawing units tall.
 inline std::vector<TLineEnt> Prism(const std::vector<TAcadPoint>& corners, long double height) {
   std::vector<TLineEnt> out;

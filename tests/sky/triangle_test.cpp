@@ -8,6 +8,7 @@
 #include "sky/sky_geometry.h"
 #include "sky/sky_map.h"
 #include "sky/sky_texts.h"
+#include "tests/shadow/test_buildings.h"
 #include "tests/sky/entities.h"
 #include "tests/sky/sky_fixtures.h"
 
@@ -29,14 +30,7 @@ TriangleParams Params(SkyAreaMode mode = SkyAreaMode::Planned) {
 SkyOutline Loop(const std::vector<TAcadPoint>& points) {
   SkyOutline o;
   o.ok = true;
-  std::vector<TLineEnt> region;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    TLineEnt e;
-    e.st = points[i];
-    e.ed = points[(i + 1) % points.size()];
-    region.push_back(e);
-  }
-  o.regions.push_back(region);
+  o.regions.push_back(testing_buildings::Ring(points));
   return o;
 }
 
