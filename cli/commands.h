@@ -21,5 +21,7 @@ Runner AddWallCommand(CLI::App& app);
 Runner AddSkyMapCommand(CLI::App& app);
 Runner AddSkyCommand(CLI::App& app);
 Runner AddCheckCommand(CLI::App& app);
+Runner AddSkyPointsCommand(CLI::App& app);
+Runner AddConformingCommand(CLI::App& app);
 
 }  // namespace zole::cli

@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
       AddSkyMapCommand(app),
       AddSkyCommand(app),
       AddCheckCommand(app),
+      AddSkyPointsCommand(app),
+      AddConformingCommand(app),
   };
   try {
     app.parse(argc, argv);

@@ -195,6 +195,16 @@ void ResultDrawing::Circle(const CircleForm& circle) {
   Number(40, circle.radius, circle.numbers);
 }
 
+void ResultDrawing::Face(const FaceForm& face) {
+  Begin("3DFACE", face.layer, false, face.color);
+  for (int k = 0; k < 4; ++k) {
+    const TAcadPoint& p = face.corners[static_cast<std::size_t>(k)];
+    Number(10 + k, static_cast<double>(p.x), face.numbers);
+    Number(20 + k, static_cast<double>(p.y), face.numbers);
+    Number(30 + k, static_cast<double>(p.z), face.numbers);
+  }
+}
+
 std::string ResultDrawing::Joined() const {
   std::string text;
   for (const std::string& item : items_) {

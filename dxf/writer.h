@@ -11,6 +11,7 @@
 // Values are checked as they are added: a value with a line break would end the pair early and
 // turn the rest of the value into pairs of its own, so it is refused and saving fails.
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -108,6 +109,14 @@ struct CircleForm {
   NumberStyle numbers{};
 };
 
+// A 3-D face of three or four corners (a triangle repeats its third corner as the fourth).
+struct FaceForm {
+  std::string layer{};
+  std::array<TAcadPoint, 4> corners{};
+  std::optional<int> color{};
+  NumberStyle numbers{};
+};
+
 class ResultDrawing {
  public:
   // Header, TABLES with the line types of the last export (CopyLtypeTable), ENTITIES opened.
@@ -133,6 +142,7 @@ class ResultDrawing {
   void Text(const TextForm& text);
   void Label(const LabelForm& label);
   void Circle(const CircleForm& circle);
+  void Face(const FaceForm& face);
 
   // One item exactly as given (lines joined by CR LF); checked like a value.
   void Item(std::string_view item);

@@ -140,6 +140,15 @@ struct RatioTableSettings {
   TextKey layer = SkySettings{}.mapLayer;            // the table's texts go onto the sky map's layer
 };
 
+// The slant-plane rules' drawings (天空率の測定点と適合建築物): the lines the measuring points
+// stand on, the points, and the conforming buildings, each on the prefix and its rule's suffix
+// (ZOLE_TEKIGO_DOURO1, ZOLE_TEKIGO_RINCHI, ZOLE_TEKIGO_KITA).
+struct SlantSettings {
+  TextKey linesLayer{"Layer", "Kijunsen", "ZOLE_KIJUNSEN"};
+  TextKey pointsLayer{"Layer", "Sokuten", "ZOLE_SOKUTEN"};
+  TextKey conformingLayer{"Layer", "Tekigo", "ZOLE_TEKIGO"};
+};
+
 inline constexpr WindowSettings kWindow{};
 inline constexpr SiteSettings kSite{};
 inline constexpr HourlySettings kHourly{};
@@ -150,5 +159,6 @@ inline constexpr BoundarySettings kBoundary{};
 inline constexpr WallSettings kWall{};
 inline constexpr SkySettings kSky{};
 inline constexpr RatioTableSettings kRatioTable{};
+inline constexpr SlantSettings kSlant{};
 
 }  // namespace zole::settings

@@ -190,9 +190,9 @@ SkyEnvelope TraceSkyEnvelope(std::span<const TLineEnt> build, const TAcadPoint& 
         return out;
       }
     }
-    const TLineEnt& e = build[i];
-    if (!SeenAbovePlane(e, plane)) continue;
-    if (auto w = MakeWall(e, point, plane)) walls.push_back(*w);
+    const std::optional<TLineEnt> e = SeenPart(build[i], plane);
+    if (!e) continue;
+    if (auto w = MakeWall(*e, point, plane)) walls.push_back(*w);
   }
 
   std::vector<Event> events;

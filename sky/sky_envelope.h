@@ -1,11 +1,21 @@
 #pragma once
 // What one measuring point sees of the buildings, in closed form: the highest wall in every
-// direction. Every building edge whose both ends lie above the measuring plane (and above 0)
+// direction. Every building edge, or the part of it above the measuring plane (SeenPart),
 // stands as a wall down to the plane. The edge lies on a plane through the point, whose great
 // circle the sky map draws as half an ellipse about the centre (elevation h at R cos h, so
 // tan h = k cos(phi - foot)). Per azimuth the highest such plane bounds the sky; the envelope
 // lists that wall stretch by stretch, and the covered share of the map is
 // (1 / 2 pi) * integral of sin^2 h_max over the azimuth (R drops out).
+//
+// Why edges are enough for solids with sloped faces (a conforming building's roof): in the
+// upright half-plane of one azimuth a solid standing on the plane is cut into polygons, each
+// covering every elevation from the horizon up to its highest point, and the elevation z / r
+// (r > 0, the point outside the solid) is linear-fractional, so over each polygon it is
+// highest at a vertex; the vertices are where the half-plane crosses the solid's edges. The
+// same holds face by face: along any line across a planar face z / r is monotone, so no
+// interior line of a face is seen above the face's boundary. A solid given by the boundaries of
+// all its planar faces (eaves, ridges, hips, rakes, steps) is therefore covered exactly; extra
+// lines inside a face (a quad's diagonal) change nothing.
 //
 // Sky between separate masses stays sky; a point ringed by walls all round keeps the sky
 // inside the ring. An edge above the point (its plan line through the point, the point between

@@ -13,8 +13,21 @@
 
 namespace zole {
 
-bool SeenAbovePlane(const TLineEnt& edge, double plane) {
-  return edge.st.z > plane && edge.ed.z > plane && edge.st.z > tol::kPoint && edge.ed.z > tol::kPoint;
+std::optional<TLineEnt> SeenPart(const TLineEnt& edge, double plane) {
+  const auto above = [plane](const TAcadPoint& p) { return p.z > plane && p.z > tol::kPoint; };
+  const bool st = above(edge.st), ed = above(edge.ed);
+  if (st && ed) return edge;
+  if (!st && !ed) return std::nullopt;
+  if (Distance2D(edge.st, edge.ed) <= tol::kPoint) return std::nullopt;
+  // The end below is moved up the edge to the floor, exactly onto it.
+  const long double floor = std::max<long double>(plane, tol::kPoint);
+  const TAcadPoint& high = st ? edge.st : edge.ed;
+  const TAcadPoint& low = st ? edge.ed : edge.st;
+  const long double t = (floor - low.z) / (high.z - low.z);
+  TAcadPoint cut{low.x + t * (high.x - low.x), low.y + t * (high.y - low.y), floor};
+  TLineEnt part = edge;
+  (st ? part.ed : part.st) = cut;
+  return part;
 }
 
 namespace {
@@ -28,10 +41,12 @@ enum EdgeClass : std::int32_t { kDuplicate = -1, kTop = 0, kBottom = 1, kVertica
 
 // Top, bottom and vertical edges of every building edge wholly above the plane, in three passes.
 std::vector<TLineEnt> PrepareEdges(const std::vector<TLineEnt>& build, double plane) {
-  std::vector<const TLineEnt*> above;
+  std::vector<TLineEnt> seen;
   for (const TLineEnt& e : build) {
-    if (SeenAbovePlane(e, plane)) above.push_back(&e);
+    if (auto part = SeenPart(e, plane)) seen.push_back(*part);
   }
+  std::vector<const TLineEnt*> above;
+  for (const TLineEnt& e : seen) above.push_back(&e);
   std::vector<TLineEnt> edges;
   edges.reserve(above.size() * 4);
   for (const TLineEnt* e : above) {

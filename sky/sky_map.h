@@ -7,6 +7,7 @@
 //   SkyProjection p = ProjectSky(params, ws.AryBuild, ctx);   // pieces, position rows
 //   ResultDrawing d = DrawSkyMap(params, p);                  // frame, ticks, polylines
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,12 @@ struct SkyProjection {
   bool stopped = false;
 };
 
-// Whether a building edge enters the sky map: both ends above the measuring plane and above the
-// ground. An edge that touches either is dropped whole.
-bool SeenAbovePlane(const TLineEnt& edge, double plane);
+// The part of a building edge the sky map sees: the whole edge when both ends lie above the
+// measuring plane and above the ground; the part above them when the edge slopes through the
+// plane (a sloped roof's rake, a conforming building's roof). Nothing of an edge wholly on or
+// below them, nor of an upright edge through them: it would project to a radial line and cover
+// nothing (and a wall's upright edges touch the plane at their foot).
+std::optional<TLineEnt> SeenPart(const TLineEnt& edge, double plane);
 
 // MakeTenkuzu's computation (no output): edge preparation, duplicates, projection, horizon
 // arcs and the north-up turn. Each sample's chain is every consecutive piece.

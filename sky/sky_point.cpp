@@ -17,8 +17,10 @@ namespace {
 // there the wall stands upright through the point and the sky factor has no value (from either
 // side it tends to another).
 bool OnAWall(std::span<const TLineEnt> build, const TAcadPoint& point, double plane) {
-  for (const TLineEnt& e : build) {
-    if (!SeenAbovePlane(e, plane)) continue;
+  for (const TLineEnt& edge : build) {
+    const std::optional<TLineEnt> seen = SeenPart(edge, plane);
+    if (!seen) continue;
+    const TLineEnt& e = *seen;
     const double ax = static_cast<double>(e.st.x - point.x), ay = static_cast<double>(e.st.y - point.y);
     const double ux = static_cast<double>(e.ed.x - e.st.x), uy = static_cast<double>(e.ed.y - e.st.y);
     const double length2 = ux * ux + uy * uy;
@@ -38,8 +40,9 @@ struct Enclosure {
 Enclosure Enclosed(std::span<const TLineEnt> build, const TAcadPoint& point, double plane, RunContext& ctx) {
   std::vector<TLineEnt> plan;
   for (const TLineEnt& e : build) {
-    if (!SeenAbovePlane(e, plane)) continue;
-    TLineEnt flat = e;
+    const std::optional<TLineEnt> seen = SeenPart(e, plane);
+    if (!seen) continue;
+    TLineEnt flat = *seen;
     flat.st.z = 0;
     flat.ed.z = 0;
     plan.push_back(flat);
@@ -81,7 +84,7 @@ PointSkyFactors MeasurePointSkyFactors(const SkyMapParams& map, std::span<const 
   }
   f.exact = envelope.ExactPercent();
   if (envelope.pieces.empty()) {
-    const bool seen = std::any_of(build.begin(), build.end(), [&](const TLineEnt& e) { return SeenAbovePlane(e, map.plane); });
+    const bool seen = std::any_of(build.begin(), build.end(), [&](const TLineEnt& e) { return SeenPart(e, map.plane).has_value(); });
     f.refusal = seen ? SkyRefusal::NoTriangle : SkyRefusal::NothingAbove;
     return f;
   }

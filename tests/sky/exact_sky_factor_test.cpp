@@ -35,8 +35,11 @@ double SweptSkyFactor(const std::vector<TLineEnt>& build, double plane, int step
     double ax, ay, ux, uy, h0, dh;  // a + s u, height above the plane h0 + s dh
   };
   std::vector<Plan> above;
+  // Every edge that is not upright; along the ray only where it stands above the plane and the
+  // ground.
+  const double floor = std::max(plane, 1e-5);
   for (const TLineEnt& e : build) {
-    if (e.st.z > plane && e.ed.z > plane && e.st.z > 1e-5 && e.ed.z > 1e-5) {
+    if (e.st.x != e.ed.x || e.st.y != e.ed.y) {
       const double ax = static_cast<double>(e.st.x), ay = static_cast<double>(e.st.y);
       above.push_back({ax, ay, static_cast<double>(e.ed.x) - ax, static_cast<double>(e.ed.y) - ay,
                        static_cast<double>(e.st.z) - plane, static_cast<double>(e.ed.z - e.st.z)});
@@ -55,6 +58,7 @@ double SweptSkyFactor(const std::vector<TLineEnt>& build, double plane, int step
       const double s = (dx * e.ay - dy * e.ax) / det;
       if (t <= 0 || s < 0 || s > 1) continue;
       const double h = e.h0 + s * e.dh;
+      if (h + plane <= floor) continue;
       best = std::max(best, h * h / (h * h + t * t));
     }
     covered += best;
@@ -240,8 +244,18 @@ TEST(ExactSkyFactor, AgreesWithTheTracedOutlineOnTheSampleSite) {
 TEST(ExactSkyFactor, NothingAboveThePlaneLeavesTheWholeSky) {
   EXPECT_EQ(Exact({}), 100);
   EXPECT_EQ(Exact(BoxTop(4000, -2000, 7000, 3000, 6000), 6000), 100);
-  // An edge with one end on the plane is dropped whole, as the sky map drops it.
-  EXPECT_EQ(Exact({Edge(3000, -5000, 0, 3000, 5000, 9000)}), 100);
+  EXPECT_EQ(Exact({Edge(3000, -5000, 0, 3000, 5000, 0), Edge(3000, -5000, 2000, 3000, 5000, 6000)}, 6000), 100);
+  EXPECT_EQ(Exact({Edge(3000, 0, 0, 3000, 0, 9000)}), 100) << "an upright edge covers nothing";
+}
+
+// A sloped edge rising from the ground, or through the plane, covers the sky from where it
+// rises above the plane: as much as the part above cut by hand (a conforming building's roof).
+TEST(ExactSkyFactor, AnEdgeThroughThePlaneCoversFromWhereItRisesAboveIt) {
+  EXPECT_LT(Exact({Edge(3000, -5000, 0, 3000, 5000, 9000)}), 100);
+  EXPECT_DOUBLE_EQ(Exact({Edge(3000, -5000, 0, 3000, 5000, 9000)}, 3000),
+                   Exact({Edge(3000, -5000 + 10000.0 / 3, 3000, 3000, 5000, 9000)}, 3000));
+  EXPECT_NEAR(Exact({Edge(3000, -5000, 0, 3000, 5000, 9000)}, 3000),
+              SweptSkyFactor({Edge(3000, -5000, 0, 3000, 5000, 9000)}, 3000), kAgreement);
 }
 
 TEST(ExactSkyFactor, AStopIsReported) {

@@ -17,6 +17,7 @@
 #include "sky/sky_geometry.h"
 #include "sky/sky_point.h"
 #include "tests/sky/prism_oracle.h"
+#include "tests/sky/roofed_solid_oracle.h"
 
 namespace zole {
 namespace {
@@ -78,14 +79,13 @@ SkyMapParams TypeB(double x, double y) {
   return map;
 }
 
-// Checks one point and says what broke, if anything.
-void ExpectBounded(const std::vector<Prism>& prisms, double x, double y) {
-  SCOPED_TRACE(::testing::Message() << "point " << x << "," << y);
+// Checks one point against the oracle's truth and says what broke, if anything.
+void ExpectBoundedBy(const std::vector<TLineEnt>& edges, double truth, const SkyMapParams& map) {
+  SCOPED_TRACE(::testing::Message() << "point " << map.point.x << "," << map.point.y << " on " << map.plane);
   QuietRunContext ctx;
-  const PointSkyFactors f = MeasurePointSkyFactors(TypeB(x, y), PrismEdges(prisms), ctx);
+  const PointSkyFactors f = MeasurePointSkyFactors(map, edges, ctx);
   ASSERT_EQ(f.refusal, SkyRefusal::None);
   ASSERT_TRUE(f.exact.has_value());
-  const double truth = PrismSkyOracle(prisms, x, y).Percent();
   EXPECT_NEAR(*f.exact, truth, kOracleAgreement);
   const TriangleResult& in = f.planned;
   const TriangleResult& out = f.conforming;
@@ -105,6 +105,10 @@ void ExpectBounded(const std::vector<Prism>& prisms, double x, double y) {
     spread += angle;
   }
   EXPECT_NEAR(spread * kDegreesPerRadian, in.sectorDeg, 2e-3);
+}
+
+void ExpectBounded(const std::vector<Prism>& prisms, double x, double y) {
+  ExpectBoundedBy(PrismEdges(prisms), PrismSkyOracle(prisms, x, y).Percent(), TypeB(x, y));
 }
 
 // Where the masses cover the horizon, seen from (x, y): a ray meets a prism.
@@ -267,6 +271,95 @@ TEST(SkyBounds, ThePointRingedRoundHasNoAreaModeValue) {
     EXPECT_EQ(r.failed(), mode == SkyAreaMode::Area);
     EXPECT_FALSE(r.area.has_value());
     EXPECT_EQ(r.triangles.measured(), mode != SkyAreaMode::Area);
+  }
+}
+
+// Solids with sloped roofs, as a conforming building's faces give them: every face's edges,
+// the upright ones included (they touch the plane and drop out).
+struct Roofed {
+  const char* name;
+  testing::RoofedSolid solid;
+  std::vector<TLineEnt> edges;
+  double plane;  // the measuring plane, drawing units
+};
+
+std::vector<Roofed> RoofedSolids() {
+  using testing::Edge;
+  std::vector<Roofed> solids;
+  {  // A gable: eaves 6 m along y = 0 and y = 10 m, the ridge 12 m along y = 5 m.
+    Roofed g{"gable", {{{0, 0}, {20000, 0}, {20000, 10000}, {0, 10000}}, {{0, 1.2, 6000}, {0, -1.2, 18000}}}, {}, 0};
+    for (const double x : {0.0, 20000.0}) {
+      g.edges.push_back(Edge(x, 0, 6000, x, 5000, 12000));
+      g.edges.push_back(Edge(x, 5000, 12000, x, 10000, 6000));
+      g.edges.push_back(Edge(x, 0, 0, x, 0, 6000));
+      g.edges.push_back(Edge(x, 10000, 0, x, 10000, 6000));
+    }
+    g.edges.push_back(Edge(0, 0, 6000, 20000, 0, 6000));
+    g.edges.push_back(Edge(0, 10000, 6000, 20000, 10000, 6000));
+    g.edges.push_back(Edge(0, 5000, 12000, 20000, 5000, 12000));
+    solids.push_back(g);
+  }
+  {  // A hip: eaves 6 m all round, every side sloping at 1, the ridge 11 m from x = 5 m to 15 m.
+    Roofed h{"hip",
+             {{{0, 0}, {20000, 0}, {20000, 10000}, {0, 10000}},
+              {{0, 1, 6000}, {0, -1, 16000}, {1, 0, 6000}, {-1, 0, 26000}}},
+             {},
+             0};
+    const double c[4][2] = {{0, 0}, {20000, 0}, {20000, 10000}, {0, 10000}};
+    for (int k = 0; k < 4; ++k) h.edges.push_back(Edge(c[k][0], c[k][1], 6000, c[(k + 1) % 4][0], c[(k + 1) % 4][1], 6000));
+    h.edges.push_back(Edge(5000, 5000, 11000, 15000, 5000, 11000));
+    h.edges.push_back(Edge(0, 0, 6000, 5000, 5000, 11000));
+    h.edges.push_back(Edge(0, 10000, 6000, 5000, 5000, 11000));
+    h.edges.push_back(Edge(20000, 0, 6000, 15000, 5000, 11000));
+    h.edges.push_back(Edge(20000, 10000, 6000, 15000, 5000, 11000));
+    solids.push_back(h);
+  }
+  {  // A road's conforming building seen from a plane 4 m up: its roof 1 m + 1.25 y rises
+     // through the plane at y = 2.4 m, so its rakes are seen only in part.
+    Roofed r{"shed through the plane", {{{0, 0}, {20000, 0}, {20000, 14000}, {0, 14000}}, {{0, 1.25, 1000}}}, {}, 4000};
+    for (const double x : {0.0, 20000.0}) {
+      r.edges.push_back(Edge(x, 0, 1000, x, 14000, 18500));
+      r.edges.push_back(Edge(x, 0, 0, x, 0, 1000));
+      r.edges.push_back(Edge(x, 14000, 0, x, 14000, 18500));
+    }
+    r.edges.push_back(Edge(0, 0, 1000, 20000, 0, 1000));
+    r.edges.push_back(Edge(0, 14000, 18500, 20000, 14000, 18500));
+    solids.push_back(r);
+  }
+  return solids;
+}
+
+// inscribed <= exact <= circumscribed holds for sloped faces too, the exact value agreeing with
+// an oracle that finds the roof's peaks along every ray by itself.
+TEST(SkyBounds, SolidsWithSlopedRoofsHoldInscribedExactCircumscribed) {
+  std::mt19937_64 rng(31);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (const Roofed& r : RoofedSolids()) {
+    SCOPED_TRACE(r.name);
+    int checked = 0;
+    while (checked < 150) {
+      double x = 0, y = 0;
+      if (checked % 2 == 0) {  // in the streets round it
+        x = -30000 + 80000 * unit(rng);
+        y = -30000 + 70000 * unit(rng);
+      } else {  // 10 mm to 5 m off a side
+        const auto& plan = r.solid.plan;
+        const std::size_t k = rng() % plan.size();
+        const auto [x1, y1] = plan[k];
+        const auto [x2, y2] = plan[(k + 1) % plan.size()];
+        const double s = unit(rng), d = std::pow(10.0, 1 + unit(rng) * std::log10(500.0));
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        x = x1 + s * (x2 - x1) + d * (y2 - y1) / len;
+        y = y1 + s * (y2 - y1) - d * (x2 - x1) / len;
+      }
+      if (r.solid.Inside(x, y)) continue;
+      SkyMapParams map = TypeB(x, y);
+      map.plane = r.plane;
+      map.point.z = r.plane;
+      ExpectBoundedBy(r.edges, testing::RoofedSkyOracle(r.solid, x, y, r.plane).Percent(), map);
+      if (::testing::Test::HasFailure()) return;
+      ++checked;
+    }
   }
 }
 

@@ -67,14 +67,29 @@ TEST(SkyMapFrame, TickLinesAndCirclesFollowTheInterval) {
   }
 }
 
-TEST(SkyMapProjection, EdgesTouchingThePlaneAreLeftOut) {
+// A sloped edge through the measuring plane (a roof's rake, a conforming building's roof) is
+// seen from where it rises above the plane: the same as the edge cut there by hand. Edges on or
+// below the plane, and upright ones through it, project to nothing.
+TEST(SkyMapProjection, AnEdgeThroughThePlaneIsSeenAboveItOnly) {
   SkyMapParams p = Params();
   p.plane = 1000;
   QuietRunContext ctx;
-  const SkyProjection r = ProjectSky(p, {Edge(5000, 0, 1000, 5000, 3000, 9000), Edge(5000, 0, 500, 6000, 0, 8000)}, ctx);
-  EXPECT_TRUE(r.pieces.empty());
-  EXPECT_TRUE(r.rows.empty());
-  EXPECT_TRUE(r.polylines.empty());
+  const SkyProjection through =
+      ProjectSky(p, {Edge(5000, 0, 1000, 5000, 3000, 9000), Edge(5000, 0, 500, 6000, 0, 8000)}, ctx);
+  const SkyProjection cut =
+      ProjectSky(p, {Edge(5000, 0, 1000, 5000, 3000, 9000), Edge(5000 + 1000.0 * 500 / 7500, 0, 1000, 6000, 0, 8000)}, ctx);
+  EXPECT_FALSE(through.pieces.empty());
+  ASSERT_EQ(through.pieces.size(), cut.pieces.size());
+  for (std::size_t i = 0; i < cut.pieces.size(); ++i) {  // the cut's x is rounded apart
+    EXPECT_LT(Distance2D(through.pieces[i].st, cut.pieces[i].st), 1e-9) << i;
+    EXPECT_LT(Distance2D(through.pieces[i].ed, cut.pieces[i].ed), 1e-9) << i;
+  }
+  EXPECT_EQ(through.polylines.size(), cut.polylines.size());
+  const SkyProjection none = ProjectSky(
+      p, {Edge(5000, 0, 500, 5000, 3000, 1000), Edge(5000, 0, 1000, 6000, 0, 1000), Edge(5000, 0, 0, 5000, 0, 9000)}, ctx);
+  EXPECT_TRUE(none.pieces.empty());
+  EXPECT_TRUE(none.rows.empty());
+  EXPECT_TRUE(none.polylines.empty());
 }
 
 TEST(SkyMapProjection, SamplesEvery250UnitsOrInThirds) {
