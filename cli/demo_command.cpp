@@ -1,3 +1,4 @@
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -58,8 +59,16 @@ ShadowSite Tokyo() {
 // meanwhile only asks the studies to stop, so that the file goes too).
 class TemporarySite {
  public:
+  // Written plainly, not as an output: it is the demo's input, and its outputs come at the end.
   TemporarySite() : path_(std::filesystem::temp_directory_path() / ("zole-demo-site-" + std::to_string(::getpid()) + ".dxf")) {
-    WriteText(std::string(SampleSiteDxf()), path_);
+    std::ofstream out(path_, std::ios::binary);
+    out << SampleSiteDxf();
+    if (!out.flush()) {
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(path_, ignored);
+      throw WriteFailure{"cannot write " + path_.string()};
+    }
   }
   ~TemporarySite() {
     std::error_code ignored;

@@ -65,6 +65,8 @@ void CommandOutputs::WriteAll() const {
     if (failure->stopped) throw Stopped{};
     throw WriteFailure{failure->Message()};
   }
+  // Still inside the section: no moment in which a stop could end the run as "nothing written".
+  OutputsInPlace();
 }
 
 }  // namespace zole::cli

@@ -23,7 +23,8 @@ class CommandOutputs {
   void Drawing(const ResultDrawing& drawing, const std::filesystem::path& path);
   void Text(std::string text, const std::filesystem::path& path);
   // Writes every file gathered; throws WriteFailure naming the file that failed, or Stopped
-  // when a stop signal came first, and then none of them was replaced.
+  // when a stop signal came first, and then none of them was replaced. Once they are all in
+  // place the run is done (OutputsInPlace): each command writes its outputs once, at its end.
   void WriteAll() const;
 
  private:

@@ -17,9 +17,11 @@ namespace zole::cli {
 namespace {
 
 // A signal handler can only reach static storage: the signal received, how many sections
-// hold temporary files, whether stderr is a terminal and whether the bar's line is on it.
+// hold temporary files, whether the outputs are in place, whether stderr is a terminal and
+// whether the bar's line is on it.
 std::atomic<int> gStopSignal{0};
 std::atomic<int> gSections{0};
+std::atomic<bool> gInPlace{false};
 std::atomic<bool> gTerminal{false};
 std::atomic<bool> gBarDrawn{false};
 
@@ -37,7 +39,7 @@ void WriteError(const char* text) {
 
 extern "C" void OnStopSignal(int signal) {
   gStopSignal.store(signal);
-  if (gSections.load() > 0) return;
+  if (gSections.load() > 0 || gInPlace.load()) return;
   // The bar's line is cleared; otherwise the terminal's echo of Ctrl+C ends its line.
   if (gBarDrawn.load()) {
     WriteError("\r\x1b[K");
@@ -65,7 +67,9 @@ StopSignals::~StopSignals() {
 TemporaryFilesSection::TemporaryFilesSection() { gSections.fetch_add(1); }
 TemporaryFilesSection::~TemporaryFilesSection() { gSections.fetch_sub(1); }
 
-bool Interrupted() { return gStopSignal.load() != 0; }
+void OutputsInPlace() { gInPlace.store(true); }
+
+bool Interrupted() { return gStopSignal.load() != 0 && !gInPlace.load(); }
 
 int StoppedExitCode() {
   const int signal = gStopSignal.load();

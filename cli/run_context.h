@@ -30,7 +30,12 @@ class TemporaryFilesSection {
   TemporaryFilesSection& operator=(const TemporaryFilesSection&) = delete;
 };
 
-// True once a stop signal arrived.
+// Said once the command's outputs are all in place. A stop after it has nothing left to
+// stop: the run ends as it would, with its summary and its own exit code, instead of saying
+// "nothing written" beside the files it wrote.
+void OutputsInPlace();
+
+// True once a stop signal arrived, until the outputs are in place.
 bool Interrupted();
 
 // The exit code of a run ended by a stop: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM).
