@@ -13,6 +13,15 @@ function(expect_nothing_left what)
   endif()
 endfunction()
 
+# make_drawing(name program): writes ${WORK}/name.dxf from an awk program that prints it.
+function(make_drawing name program)
+  file(WRITE ${WORK}/${name}.awk "${program}")
+  execute_process(COMMAND awk -f ${WORK}/${name}.awk OUTPUT_FILE ${WORK}/${name}.dxf RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "could not make ${name}.dxf")
+  endif()
+endfunction()
+
 # While the drawing is read: a FIFO nobody writes keeps the reader waiting.
 execute_process(COMMAND mkfifo ${WORK}/waiting.dxf)
 foreach(signal INT TERM)
@@ -29,7 +38,7 @@ endforeach()
 # While it is computed: the equal-time diagram of a district of 900 towers, every second (a tenth
 # of 10 s) on one thread: a run of minutes whatever the algorithm, while the district is read in a
 # blink, so the signal after a second finds it computing on any machine.
-file(WRITE ${WORK}/district.awk [=[
+make_drawing(district [=[
 function line(x1, y1, x2, y2) {
   printf "  0\nLINE\n  8\nB\n 39\n60000\n 10\n%d\n 20\n%d\n 11\n%d\n 21\n%d\n", x1, y1, x2, y2
 }
@@ -43,10 +52,6 @@ BEGIN {
   print "  0\nENDSEC\n  0\nEOF"
 }
 ]=])
-execute_process(COMMAND awk -f ${WORK}/district.awk OUTPUT_FILE ${WORK}/district.dxf RESULT_VARIABLE made)
-if(NOT made EQUAL 0)
-  message(FATAL_ERROR "could not make the district")
-endif()
 run(143 timeout --preserve-status -s TERM 1 ${CLI} equal-time ${WORK}/district.dxf --step-seconds 10 --tenth --threads 1
     -o ${WORK}/out.dxf --svg ${WORK}/out.svg)
 expect_match("${err}" "${stopped}" "SIGTERM while computing")
@@ -55,17 +60,13 @@ expect_nothing_left("SIGTERM while computing")
 # While the outputs are written: a drawing of 300000 lines, stopped at moments from its reading
 # to its writing. Whenever the signal comes, the run is either done with its file whole or
 # stopped with nothing written.
-file(WRITE ${WORK}/large.awk [=[
+make_drawing(large [=[
 BEGIN {
   print "  0\nSECTION\n  2\nENTITIES"
   for (i = 0; i < 300000; i++) printf "  0\nLINE\n  8\nA\n 10\n%d\n 20\n0\n 11\n%d\n 21\n1000\n", i, i + 1
   print "  0\nENDSEC\n  0\nEOF"
 }
 ]=])
-execute_process(COMMAND awk -f ${WORK}/large.awk OUTPUT_FILE ${WORK}/large.dxf RESULT_VARIABLE made)
-if(NOT made EQUAL 0)
-  message(FATAL_ERROR "could not make the large drawing")
-endif()
 run(0 ${CLI} segments ${WORK}/large.dxf -o ${WORK}/whole.dxf)
 file(SIZE ${WORK}/whole.dxf whole)
 foreach(delay 0.3 0.6 0.9 1.2 1.5 1.8 2.1 2.4 3.0)
