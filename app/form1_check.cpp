@@ -13,6 +13,7 @@
 #include "evaluation/compliance.h"
 #include "geometry/number_text.h"
 #include "geometry/sun.h"
+#include "geometry/units.h"
 #include "host/selection_export.h"
 #include "ui_form1.h"
 
@@ -20,7 +21,6 @@ namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;
 constexpr int kDefaultEvaluation = 1;  // "30秒", RadioGroup5's item when none is chosen
 const QString kNoBuildings = QStringLiteral("基準データが作成されていません．");
 

@@ -14,6 +14,7 @@
 #include "evaluation/point_list.h"
 #include "evaluation/specific_points.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "host/selection_export.h"
 #include "study/params.h"
 #include "ui_form1.h"
@@ -22,7 +23,6 @@ namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;        // the plane box is in metres, the drawing in millimetres
 constexpr int kFirstTimeColumn = 4;    // duration, then three entries and exits
 constexpr int kClearedColumns = 8;     // columns 4 to 11; 11 is not shown
 const QString kRecalculate = QStringLiteral("再計算");

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/form1.h"
+#include "geometry/units.h"
 #include "host/animation_playback.h"
 #include "host/command_text.h"
 #include "shadow/animation.h"
@@ -21,7 +22,6 @@ namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;        // the plane box is in metres, the drawing in millimetres
 constexpr int kDefaultEvaluation = 1;  // "30秒", RadioGroup5's item when none is chosen
 const QString kNoBuildings = QStringLiteral("基準データが作成されていません．");
 

@@ -7,6 +7,7 @@
 #include "app/form1.h"
 #include "dxf/reader.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "host/prompt_text.h"
 #include "sky/break_lines.h"
 #include "sky/sky_point.h"
@@ -17,7 +18,6 @@ namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;
 constexpr int kAreaAnswerMs = 100;
 constexpr int kAreaTimeoutS = 10;  // a CAD slower than the pause above, to finish its AREA
 const QString kNoAreaMessage = QStringLiteral("AutoCAD / LT が面積を返さなかったため，天空率を挿入できませんでした．");

@@ -12,6 +12,7 @@
 #include "dxf/reader.h"
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "host/selection_export.h"
 #include "sky/sky_point.h"
 #include "sky/sky_recalc.h"
@@ -21,7 +22,6 @@ namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;       // plane heights are in metres, the drawing in millimetres
 constexpr int kFactorDecimals = 3;    // columns 5 and 6
 constexpr int kNameColumn = 3;  // takes the width the values leave
 constexpr int kPlaneColumn = 4;

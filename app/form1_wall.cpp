@@ -13,6 +13,7 @@
 #include "evaluation/wall_lines.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
+#include "geometry/units.h"
 #include "host/prompt_text.h"
 #include "host/selection_export.h"
 #include "ui_form1.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double kDegreesPerRadian = 57.295779513082320877;
 constexpr int kLastEvaluationItem = 2;
-constexpr double kMetre = 1000;  // the height is asked in metres, the drawing is in millimetres
 const QString kPickingWall = QStringLiteral("CAD で壁面の線分（線，またはポリラインの辺）を選択");
 const QString kNoWallSegment =
     QStringLiteral("選択した図形には壁面にできる線分がありません．線，またはポリラインの辺を選択してください．");

@@ -19,12 +19,12 @@
 #include "evaluation/compliance.h"
 #include "geometry/number_text.h"
 #include "geometry/sun.h"
+#include "geometry/units.h"
 
 namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;  // drawing units
 constexpr int kShadeColour = 1;
 constexpr double kShadeSpacing = 400;  // drawing units between the hatch lines of the offending area
 constexpr double kShadeStep = 50;      // drawing units along a hatch line

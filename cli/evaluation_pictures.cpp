@@ -10,12 +10,12 @@
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
+#include "geometry/units.h"
 
 namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;                 // drawing units
 constexpr int kMarkerPoints = 24;               // corners of a point's marker circle in the picture
 constexpr double kArcStep = kPi / 32;           // picture chords of the rounded corners
 constexpr int kLineColours[] = {1, 5};          // the 5 m and the 10 m line in the picture

@@ -18,12 +18,12 @@
 #include "evaluation/specific_points.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
+#include "geometry/units.h"
 
 namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;  // drawing units
 
 struct Options {
   StudyOptions study;

@@ -13,6 +13,7 @@
 #include "cli/sky_list.h"
 #include "cli/study_options.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "sky/sky_outline.h"
 #include "sky/sky_recalc.h"
 
@@ -20,7 +21,6 @@ namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;
 
 struct Options {
   StudyOptions study;

@@ -9,6 +9,7 @@
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
+#include "geometry/units.h"
 #include "sky/sky_recalc.h"
 #include "sky/triangle.h"
 
@@ -16,7 +17,6 @@ namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;    // drawing units
 constexpr int kMarkerPoints = 24;  // corners of a point's marker circle in the picture
 constexpr int kNoValueColour = 8;  // grey: a point whose inscribed value is missing
 

@@ -17,6 +17,7 @@
 #include "cli/svg_picture.h"
 #include "dxf/reader.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "sky/map_type_checks.h"
 #include "sky/sky_point.h"
 #include "sky/sky_texts.h"
@@ -25,7 +26,6 @@ namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;
 
 // A setting's check box as a pair of flags; neither given: the settings' value.
 struct Switch {

@@ -20,6 +20,7 @@
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
 #include "geometry/run_context.h"
+#include "geometry/units.h"
 #include "slant/slant_drawing.h"
 #include "slant/slant_study.h"
 
@@ -27,7 +28,6 @@ namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;  // drawing units
 constexpr int kPointSides = 16;  // a point's circle in the picture
 constexpr int kRuleColours[] = {1, 3, 5, 6, 30, 4};
 

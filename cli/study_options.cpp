@@ -10,12 +10,12 @@
 #include "dxf/atomic_file.h"
 #include "dxf/names.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 
 namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;  // drawing units (millimetres)
 
 const std::map<std::string, Season> kSeasons{
     {"winter", Season::Winter}, {"equinox", Season::Equinox}, {"summer", Season::Summer}};

@@ -14,13 +14,13 @@
 #include "evaluation/wall_equal_time.h"
 #include "evaluation/wall_lines.h"
 #include "geometry/number_text.h"
+#include "geometry/units.h"
 #include "settings/study_settings.h"
 
 namespace zole::cli {
 
 namespace {
 
-constexpr double kMetre = 1000;  // drawing units
 
 // "X1,Y1,X2,Y2[,HEIGHT_M]" as the picked line: both ends at the height (0, the default, is
 // taken as a 50 m wall, as a line picked at z = 0 is). A value beyond what the studies compute

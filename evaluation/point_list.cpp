@@ -9,12 +9,12 @@
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
+#include "geometry/units.h"
 
 namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;  // drawing units
 
 TAcadPoint World(const TAcadPoint& p, const TAcadPoint& extrusion) {
   const bool plain = extrusion.x == 0 && extrusion.y == 0 && (extrusion.z == 1 || extrusion.z == 0);

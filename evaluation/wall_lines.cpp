@@ -8,13 +8,13 @@
 #include "geometry/primitives.h"
 #include "geometry/sun.h"
 #include "geometry/tolerances.h"
+#include "geometry/units.h"
 #include "shadow/shadow_pieces.h"
 
 namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;    // drawing units
 constexpr double kGridBay = 5000;  // vertical grid lines every 5 m
 constexpr int kFrameColour = 251;
 constexpr double kLabelGap = 0.2;  // labels sit this many text heights off their anchor

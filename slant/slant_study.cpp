@@ -1,3 +1,4 @@
+#include "geometry/units.h"
 #include "slant/slant_study.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace zole {
 
 namespace {
 
-constexpr double kMetre = 1000;  // drawing units
 // The height up to which a site above its road leaves the road's centre where it is (施行令
 // 第135条の2, 第135条の9第4項): above it the centre counts as raised by half the rest.
 constexpr double kRaiseFrom = 1000;
