@@ -141,9 +141,9 @@ class TForm1 : public QWidget {
   void RadioGroup5Click() { CheckListBox1Click(); }
   // The stop of the equal-time diagram: the commands are enabled again at once.
   void RunEsc();
-  void DrawZoleLine();
+  void MakeHourlyShadows();
   void AnimeZoleLine();
-  void DrawToujikan5A();
+  void MakeEqualTimeDiagram();
 
   // Specific points and the site drawing (form1_points.cpp). Button23 reads "中止" while the
   // evaluation runs and then stops it.
@@ -155,15 +155,15 @@ class TForm1 : public QWidget {
   void Edit41Change();
   void Edit6Change();
   // Evaluates the rows of StringGrid2; nothing without buildings.
-  void GetTokuteiJikan();
+  void ShadowTimesAtAcquired();
   void Button20Click();
   void Button1Click();
   void Button19Click();
   // Shadows on a wall and its equal-time lines (form1_wall.cpp): the wall is picked in the CAD
   // as one line; the elevation stands on it (CheckBox4) or where the user puts it.
   void Button5Click();
-  void DrawKabeLine();
-  void DrawKabeTouji();
+  void WallShadowDrawing();
+  void MakeWallEqualTimeDiagram();
 
   // The sky map of one picked point (form1_sky.cpp): type A (Button8) and type B (Button11).
   void Button8Click();
@@ -296,7 +296,7 @@ class TForm1 : public QWidget {
   PreviewView preview_;
   TAcadPoint IDPOINT1;  // the two points of the last true-north pick
   TAcadPoint IDPOINT2;
-  TLineEnt KabeSeg;  // the wall picked last, its ends ordered (evaluation/wall_geometry.h)
+  TLineEnt pickedWall;  // the wall picked last, its ends ordered (evaluation/wall_geometry.h)
   QString wallHeightText_;  // the height last given for a wall without one, metres
 };
 

@@ -107,7 +107,7 @@ void TForm1::ConnectPoints() {
   connect(ui->Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
 }
 
-void TForm1::GetTokuteiJikan() {
+void TForm1::ShadowTimesAtAcquired() {
   if (ws.AryBuild.empty()) return;
   NumberBoxes read;
   SpecificPointsParams p;
@@ -130,7 +130,7 @@ void TForm1::GetTokuteiJikan() {
                               ui->Button8, ui->Button11, ui->Button9});
     const StopCaption caption(*ui->Button23);
     WindowRunContext ctx = RunContextFor({ui->Button7});
-    result = zole::GetTokuteiJikan(p, rows, ws, ctx);
+    result = zole::ShadowTimesAtAcquired(p, rows, ws, ctx);
   }
   // A plane changed while the run went on is not the plane of these times.
   if (ui->Edit6->text() != planeText) ui->Button15->setEnabled(false);
@@ -190,7 +190,7 @@ std::vector<ListedPoint> TForm1::MarksSelected(const QString& waitingFor) {
                                                  "測定点の画層は設定１で指定します．")
                                       .arg(layer));
   }
-  return TempPointsToSG(std::move(points));
+  return ListPoints(std::move(points));
 }
 
 bool TForm1::ListPointsFromCad(QTableWidget& grid, const std::optional<QString>& marksWaitingFor) {
@@ -206,13 +206,13 @@ bool TForm1::ListPointsFromCad(QTableWidget& grid, const std::optional<QString>&
 void TForm1::Button21Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (ListPointsFromCad(*ui->StringGrid2, std::nullopt)) GetTokuteiJikan();
+  if (ListPointsFromCad(*ui->StringGrid2, std::nullopt)) ShadowTimesAtAcquired();
 }
 
 void TForm1::Button22Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;
-  if (ListPointsFromCad(*ui->StringGrid2, kSelectingMarks)) GetTokuteiJikan();
+  if (ListPointsFromCad(*ui->StringGrid2, kSelectingMarks)) ShadowTimesAtAcquired();
 }
 
 void TForm1::Button23Click() {
@@ -223,7 +223,7 @@ void TForm1::Button23Click() {
   if (ws.AryBuild.empty()) return ShowMessage(kNoBuildingData);
   if (!AnyRowWithPoint(*ui->StringGrid2)) return ShowMessage(kNoPointData);
   // The run enables Button15 again on its way out; a refused one leaves it as it was.
-  GetTokuteiJikan();
+  ShadowTimesAtAcquired();
 }
 
 void TForm1::Button15Click() {
@@ -282,7 +282,7 @@ void TForm1::Button20Click() {
   BoundaryLines boundary;
   {
     WindowRunContext ctx = RunContextFor({});
-    boundary = MakeKyoukaisen(segments, ws, ctx);
+    boundary = MakeBoundaryLines(segments, ws, ctx);
   }
   // A gap, a second outline or no outline at all is said, with where.
   if (const Outcome o = CheckSiteOutline(segments, OutlineCorners(boundary.outline)); o.refused()) {

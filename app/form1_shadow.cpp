@@ -68,10 +68,10 @@ void TForm1::Button3Click() {
   if (!turn.granted()) return;
   if (ws.AryBuild.empty()) return;
   if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);
-  DrawZoleLine();
+  MakeHourlyShadows();
 }
 
-void TForm1::DrawZoleLine() {
+void TForm1::MakeHourlyShadows() {
   if (ws.AryBuild.empty()) return;
   NumberBoxes read;
   HourlyParams p;
@@ -87,7 +87,7 @@ void TForm1::DrawZoleLine() {
   HourlyResult result;
   {
     WindowRunContext ctx = RunContextFor({ui->Button10});
-    result = zole::DrawZoleLine(p, ws, ctx);
+    result = zole::MakeHourlyShadows(p, ws, ctx);
   }
   if (result.outcome.stopped()) return;
   InsertDrawingExploded(HourlyDrawing(result.outlines, p.layer, p.textHeight, p.where.planeHeight),
@@ -140,10 +140,10 @@ void TForm1::Button6Click() {
   ui->Label2->clear();
   if (ws.AryBuild.empty()) return ShowMessage(kNoBuildings);
   if (!link_.ActivateHost()) return ShowMessage(kNoCadMessage);
-  DrawToujikan5A();
+  MakeEqualTimeDiagram();
 }
 
-void TForm1::DrawToujikan5A() {
+void TForm1::MakeEqualTimeDiagram() {
   NumberBoxes read;
   EqualTimeParams p;
   p.where = ReadShadowSite(read, *ui);
@@ -164,7 +164,7 @@ void TForm1::DrawToujikan5A() {
   EqualTimeResult result;
   {
     LabelledRunContext ctx(*this, *ui->Label2, {ui->Button7});
-    result = zole::DrawToujikan5A(p, ws, mesh_, ctx);
+    result = zole::MakeEqualTimeDiagram(p, ws, mesh_, ctx);
   }
   if (result.outcome.stopped()) return RunEsc();
   if (result.contours.empty()) return;

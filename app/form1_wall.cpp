@@ -91,16 +91,16 @@ void TForm1::Button5Click() {
   }
   const std::optional<TLineEnt> wall = OrientWall(*picked, ws.AryBuild.front().st);
   if (!wall) return ShowMessage(kNoWallSegment);
-  KabeSeg = *wall;
-  DrawKabeLine();
-  if (ui->CheckBox4->isChecked()) DrawKabeTouji();
+  pickedWall = *wall;
+  WallShadowDrawing();
+  if (ui->CheckBox4->isChecked()) MakeWallEqualTimeDiagram();
 }
 
-void TForm1::DrawKabeLine() {
+void TForm1::WallShadowDrawing() {
   if (ws.AryBuild.empty()) return;
   NumberBoxes read;
   WallParams p;
-  if (!ReadWallParams(read, *ui, KabeSeg, p)) return ShowMessage(read.message());
+  if (!ReadWallParams(read, *ui, pickedWall, p)) return ShowMessage(read.message());
   if (const Outcome o = CheckWallParams(p); o.refused()) return ShowMessage(Q(o.message));
 
   WallLinesResult result;
@@ -111,22 +111,22 @@ void TForm1::DrawKabeLine() {
     result = MakeWallLines(p, ws, ctx);
   }
   if (result.outcome.stopped()) return;
-  const ResultDrawing drawing = zole::DrawKabeLine(result, p);
+  const ResultDrawing drawing = zole::WallShadowDrawing(result, p);
   if (p.onWallLine) {
-    InsertDrawingExploded(drawing, "-INSeRT", OnWallLinePlacement(KabeSeg));
+    InsertDrawingExploded(drawing, "-INSeRT", OnWallLinePlacement(pickedWall));
     return;
   }
   // The user places the elevation; the equal-time lines follow to the point given.
   if (InsertDrawingPlaced(drawing, "-iNSErT") != PromptResult::Finished) return;
   if (!ParsePoint(link_.QueryVariable("LASTPOINT"), IDPOINT2)) return;
-  DrawKabeTouji();
+  MakeWallEqualTimeDiagram();
 }
 
-void TForm1::DrawKabeTouji() {
+void TForm1::MakeWallEqualTimeDiagram() {
   if (ws.AryBuild.empty()) return;
   NumberBoxes read;
   WallEqualTimeParams p;
-  if (!ReadWallParams(read, *ui, KabeSeg, p.wall)) return ShowMessage(read.message());
+  if (!ReadWallParams(read, *ui, pickedWall, p.wall)) return ShowMessage(read.message());
   const int evaluation = ui->RadioGroup6->itemIndex();
   p.evaluation = static_cast<EvaluationStep>(evaluation >= 0 && evaluation <= kLastEvaluationItem
                                                  ? evaluation
@@ -142,14 +142,14 @@ void TForm1::DrawKabeTouji() {
     const ScopedDisable busy({ui->Button2, ui->Button3, ui->Button17, ui->Button5, ui->Button6, ui->Button8,
                               ui->Button9, ui->Button11});
     LabelledRunContext ctx(*this, *ui->Label26, {ui->Button7});
-    result = zole::DrawKabeTouji(p, ws, mesh_, ctx);
+    result = zole::MakeWallEqualTimeDiagram(p, ws, mesh_, ctx);
   }
   if (result.evaluated) ui->Label24->setText(Q(MeshSizeText(result.frame.cell)));
   if (result.outcome.stopped()) return RunEsc();
   if (!result.drawn()) return;
-  const ResultDrawing drawing = KabeToujiDrawing(result, p, ExportLines);
+  const ResultDrawing drawing = WallEqualTimeDrawing(result, p, ExportLines);
   if (p.wall.onWallLine) {
-    InsertDrawingExploded(drawing, "-INSErT", OnWallLinePlacement(KabeSeg));
+    InsertDrawingExploded(drawing, "-INSErT", OnWallLinePlacement(pickedWall));
   } else {
     InsertDrawingExploded(drawing, "-INSERt",
                           AtPointEndedByBlank(FormatGeneral(static_cast<double>(IDPOINT2.x)),

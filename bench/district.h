@@ -36,7 +36,7 @@ inline std::vector<TAcadLineBlk> WallLines(const std::vector<Box>& boxes) {
       line.st = box.corners[i];
       line.ed = box.corners[(i + 1) % 4];
       line.code210 = {0, 0, 1};
-      line.atsumi = box.height;
+      line.thickness = box.height;
       lines.push_back(line);
     }
   }
@@ -71,7 +71,7 @@ inline std::string DistrictDxf(const District& d, const std::vector<std::pair<st
     out += "  0\nLINE\n  8\n" + layer + "\n 10\n" + FormatGeneral(static_cast<double>(l.st.x)) + "\n 20\n" +
            FormatGeneral(static_cast<double>(l.st.y)) + "\n 30\n0\n 11\n" + FormatGeneral(static_cast<double>(l.ed.x)) +
            "\n 21\n" + FormatGeneral(static_cast<double>(l.ed.y)) + "\n 31\n0\n";
-    if (l.atsumi != 0) out += " 39\n" + FormatGeneral(l.atsumi) + "\n";
+    if (l.thickness != 0) out += " 39\n" + FormatGeneral(l.thickness) + "\n";
   };
   for (const TAcadLineBlk& l : WallLines(d.boxes)) line("B", l);
   for (const auto& [layer, l] : extra) line(layer, l);

@@ -73,7 +73,7 @@ void BM_HourlyDiagram(benchmark::State& state) {
     Workspace ws;
     ws.AryBuild = d.build;
     QuietRunContext ctx;
-    r = DrawZoleLine(p, ws, ctx);
+    r = MakeHourlyShadows(p, ws, ctx);
     benchmark::DoNotOptimize(r.outlines.data());
   }
   state.counters["edges"] = static_cast<double>(d.build.size());
@@ -274,7 +274,7 @@ void BM_HourlyStraightforward(benchmark::State& state) {
   Workspace ws;
   ws.AryBuild = d.build;
   QuietRunContext ctx;
-  const HourlyResult fast = DrawZoleLine(p, ws, ctx);
+  const HourlyResult fast = MakeHourlyShadows(p, ws, ctx);
   bool same = fast.outlines.size() == outlines.size();
   for (std::size_t i = 0; same && i < outlines.size(); ++i) same = fast.outlines[i].vertices == outlines[i];
   if (!same) state.SkipWithError("the fast hourly diagram differs from the straightforward one");

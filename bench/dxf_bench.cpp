@@ -144,14 +144,14 @@ void BM_ConvertToLines(benchmark::State& state) {
       TCircleBlk c;
       c.center = {grid(rng) * 1000.0L, grid(rng) * 1000.0L, 0};
       c.hankei = 800;
-      c.atsumi = 9000;
+      c.thickness = 9000;
       c.code210 = {0, 0, 1};
       source.DxfCircles.push_back(c);
     } else {
       TAcadLineBlk l;
       l.st = {grid(rng) * 1000.0L, grid(rng) * 1000.0L, 0};
       l.ed = {grid(rng) * 1000.0L, grid(rng) * 1000.0L, 0};
-      l.atsumi = 12000;
+      l.thickness = 12000;
       l.code210 = {0, 0, 1};
       source.DxfLines.push_back(l);
     }

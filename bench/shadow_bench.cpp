@@ -41,7 +41,7 @@ void BM_EqualTime10s(benchmark::State& state) {
     ws.AryBuild = SampleSite();
     QuietRunContext ctx;
     EvaluationMesh mesh;
-    const EqualTimeResult r = DrawToujikan5A(p, ws, mesh, ctx);
+    const EqualTimeResult r = MakeEqualTimeDiagram(p, ws, mesh, ctx);
     state.counters["contours"] = static_cast<double>(r.contours.size());
     state.counters["samples"] = r.samples;
     state.counters["cell_mm"] = r.frame.cell;
@@ -56,7 +56,7 @@ void BM_Hourly(benchmark::State& state) {
     Workspace ws;
     ws.AryBuild = SampleSite();
     QuietRunContext ctx;
-    const HourlyResult r = DrawZoleLine(p, ws, ctx);
+    const HourlyResult r = MakeHourlyShadows(p, ws, ctx);
     state.counters["outlines"] = static_cast<double>(r.outlines.size());
   }
 }

@@ -61,7 +61,7 @@ Runner AddBoundaryCommand(CLI::App& app) {
     if (segments.size() < 3) throw BadInput{o->file + ": fewer than three segments on the layers given"};
     Workspace ws;
     QuietRunContext ctx;
-    const BoundaryLines b = MakeKyoukaisen(segments, ws, ctx);
+    const BoundaryLines b = MakeBoundaryLines(segments, ws, ctx);
     ThrowIfRefused(CheckSiteOutline(segments, OutlineCorners(b.outline)), o->file);
     if (b.lines.empty()) throw BadInput{o->file + ": the segments on the layers given close no outline"};
     CommandOutputs files;

@@ -220,7 +220,7 @@ Runner AddCheckCommand(CLI::App& app) {
       // One site outline, found before the computation of minutes.
       Workspace traced;
       QuietRunContext quiet;
-      const BoundaryLines b = MakeKyoukaisen(segments, traced, quiet);
+      const BoundaryLines b = MakeBoundaryLines(segments, traced, quiet);
       ThrowIfRefused(CheckSiteOutline(segments, OutlineCorners(b.outline)), o->study.buildings);
     }
     // The site boundary is never a building: without --layer every other layer gives buildings.

@@ -165,12 +165,12 @@ Runner AddDemoCommand(CLI::App& app) {
       Workspace ws;
       EvaluationMesh mesh;
       ws.AryBuild = site.build;
-      hourlyResult = DrawZoleLine(hourly, ws, ctx);
-      if (!hourlyResult.outcome.stopped()) equalResult = DrawToujikan5A(equal, ws, mesh, ctx);
-      if (!equalResult.outcome.stopped()) pointsResult = GetTokuteiJikan(points, marks, ws, ctx);
-      boundary = MakeKyoukaisen(SiteSegments(site.drawing, {kSiteBoundaryLayer}), ws, ctx);
+      hourlyResult = MakeHourlyShadows(hourly, ws, ctx);
+      if (!hourlyResult.outcome.stopped()) equalResult = MakeEqualTimeDiagram(equal, ws, mesh, ctx);
+      if (!equalResult.outcome.stopped()) pointsResult = ShadowTimesAtAcquired(points, marks, ws, ctx);
+      boundary = MakeBoundaryLines(SiteSegments(site.drawing, {kSiteBoundaryLayer}), ws, ctx);
       if (!pointsResult.outcome.stopped()) wallLines = MakeWallLines(wall, ws, ctx);
-      if (!wallLines.outcome.stopped()) wallEqualResult = DrawKabeTouji(wallEqual, ws, mesh, ctx);
+      if (!wallLines.outcome.stopped()) wallEqualResult = MakeWallEqualTimeDiagram(wallEqual, ws, mesh, ctx);
       if (!wallEqualResult.outcome.stopped()) skyResult = MeasureSkyPoint(sky, site.build, ws, ctx);
       if (!skyResult.stopped) skyList = RecalculateSkyList(DemoSkyList(), skyPoints, site.build, ctx);
     }

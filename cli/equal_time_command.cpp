@@ -96,7 +96,7 @@ Runner AddEqualTimeCommand(CLI::App& app) {
     EqualTimeResult r;
     {
       TerminalRunContext ctx("等時間日影図");
-      r = DrawToujikan5A(p, ws, mesh, ctx);
+      r = MakeEqualTimeDiagram(p, ws, mesh, ctx);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (r.outcome.stopped() || Interrupted()) throw Stopped{};

@@ -107,7 +107,7 @@ std::vector<SpecificPoint> MarkedPoints(const DxfDrawing& drawing, const std::st
     if (SameName(t.layer, layer)) texts.push_back(t);
   }
   std::vector<SpecificPoint> rows;
-  for (const ListedPoint& p : TempPointsToSG(PointsFromMarks(circles, texts))) rows.push_back({p.cells[3], p.pt});
+  for (const ListedPoint& p : ListPoints(PointsFromMarks(circles, texts))) rows.push_back({p.cells[3], p.pt});
   return rows;
 }
 
@@ -152,8 +152,8 @@ ResultDrawing WallOnLineDrawing(const WallLinesResult& lines, const WallParams& 
                                 const WallEqualTimeResult* equalTime, const WallEqualTimeParams& equalParams) {
   ResultDrawing d = ResultDrawing::WithHiddenLtype();
   const WallPlacement at = OnWallLine(params.wall);
-  AddKabeLineEntities(d, lines, params, at);
-  if (equalTime) AddKabeToujiEntities(d, *equalTime, equalParams, at);
+  AddWallShadowEntities(d, lines, params, at);
+  if (equalTime) AddWallEqualTimeEntities(d, *equalTime, equalParams, at);
   d.End();
   return d;
 }

@@ -49,7 +49,7 @@ Runner AddHourlyCommand(CLI::App& app) {
     HourlyResult r;
     {
       TerminalRunContext ctx("時刻日影図");
-      r = DrawZoleLine(p, ws, ctx);
+      r = MakeHourlyShadows(p, ws, ctx);
     }
     if (r.outcome.stopped() || Interrupted()) throw Stopped{};
     CommandOutputs files;

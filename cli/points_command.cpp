@@ -144,7 +144,7 @@ Runner AddPointsCommand(CLI::App& app) {
     SpecificPointsResult r;
     {
       TerminalRunContext ctx("特定点");
-      r = GetTokuteiJikan(p, rows, ws, ctx);
+      r = ShadowTimesAtAcquired(p, rows, ws, ctx);
     }
     if (r.outcome.stopped() || Interrupted()) throw Stopped{};
     const std::vector<TokuteiRow> table = PointsTable(r);

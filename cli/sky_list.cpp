@@ -72,7 +72,7 @@ std::vector<SkyListPoint> SkyMarkPoints(const DxfDrawing& drawing, const std::st
     if (SameName(t.layer, layer)) texts.push_back(t);
   }
   std::vector<SkyListPoint> rows;
-  for (const ListedPoint& p : TempPointsToSG(PointsFromMarks(circles, texts))) {
+  for (const ListedPoint& p : ListPoints(PointsFromMarks(circles, texts))) {
     rows.push_back({TAcadPoint{p.pt.x, p.pt.y, 0}, p.cells[3], static_cast<double>(p.pt.z / kMetre)});
   }
   return rows;

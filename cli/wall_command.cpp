@@ -154,7 +154,7 @@ Runner AddWallCommand(CLI::App& app) {
     {
       TerminalRunContext ctx("壁面");
       lines = MakeWallLines(p, ws, ctx);
-      if (!lines.outcome.stopped() && !o->noEqualTime) equal = DrawKabeTouji(e, ws, mesh, ctx);
+      if (!lines.outcome.stopped() && !o->noEqualTime) equal = MakeWallEqualTimeDiagram(e, ws, mesh, ctx);
     }
     if (lines.outcome.stopped() || equal.outcome.stopped() || Interrupted()) throw Stopped{};
     const bool withContours = !o->noEqualTime && equal.drawn();

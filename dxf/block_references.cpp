@@ -242,7 +242,7 @@ class Expander {
   void PlaceLine(TAcadLineBlk l, const Placement& p) {
     l.st = p.Apply(l.st);
     l.ed = p.Apply(l.ed);
-    PlaceThickness(p, l.code210, l.atsumi);
+    PlaceThickness(p, l.code210, l.thickness);
     d_.DxfLines.push_back(std::move(l));
   }
 
@@ -279,7 +279,7 @@ class Expander {
       r.st = PlaceAngle(p, from, to, r.st);
       r.ed = PlaceAngle(p, from, to, r.ed);
     }
-    r.atsumi = static_cast<double>(r.atsumi * image->rise);
+    r.thickness = static_cast<double>(r.thickness * image->rise);
     r.code210 = image->normal;
     (d_.*table).push_back(std::move(r));
   }
@@ -308,11 +308,11 @@ class Expander {
         if (k == 0) pl.Koudo = static_cast<double>(at.z);
         vertices[k].code10 = {at.x, at.y, 0};
       }
-      pl.atsumi = static_cast<double>(pl.atsumi * image->rise);
+      pl.thickness = static_cast<double>(pl.thickness * image->rise);
       pl.code210 = image->normal;
     } else {
       for (TLwpEle& v : vertices) v.code10 = p.Apply(v.code10);
-      PlaceThickness(p, pl.code210, pl.atsumi);
+      PlaceThickness(p, pl.code210, pl.thickness);
     }
     for (TLwpEle& v : vertices) {
       v.ihand = pl.ihand;

@@ -45,7 +45,7 @@ struct TAcadLineBlk {
   TAcadPoint ed;  // 11/21/31
   SmallInt code67 = 0;
   TAcadPoint code210;  // extrusion direction
-  double atsumi = 0;  // thickness (39)
+  double thickness = 0;  // thickness (39)
   SmallInt convtype = 0;  // 0 = read or from a curve, 1 = top edge, 2 = vertical edge
 };
 
@@ -58,7 +58,7 @@ struct TCircleBlk {
   double hankei = 0;  // radius (40)
   SmallInt code67 = 0;
   TAcadPoint code210;
-  double atsumi = 0;
+  double thickness = 0;
 };
 
 struct TArcBlk {
@@ -72,7 +72,7 @@ struct TArcBlk {
   double ed = 0;  // end angle, degrees (51)
   SmallInt code67 = 0;
   TAcadPoint code210;
-  double atsumi = 0;
+  double thickness = 0;
 };
 
 struct TInsertBlk {
@@ -107,7 +107,7 @@ struct TLwpBlk {
   SmallInt code73 = 0;
   SmallInt code74 = 0;
   TAcadPoint code210;
-  double atsumi = 0;
+  double thickness = 0;
   double Koudo = 0;  // elevation
 };
 

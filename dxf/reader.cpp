@@ -436,7 +436,7 @@ class DxfParser {
     switch (code) {
       case 10: case 20: case 30: Coordinate(r->st, 10, code, v); break;
       case 11: case 21: case 31: Coordinate(r->ed, 11, code, v); break;
-      case 39: Set(r->atsumi, v); break;
+      case 39: Set(r->thickness, v); break;
       case 210: case 220: case 230: Coordinate(r->code210, 210, code, v); break;
       default: break;
     }
@@ -446,7 +446,7 @@ class DxfParser {
     if (Common(*r, code, v)) return;
     switch (code) {
       case 10: case 20: case 30: Coordinate(r->center, 10, code, v); break;
-      case 39: Set(r->atsumi, v); break;
+      case 39: Set(r->thickness, v); break;
       case 40: Set(r->hankei, v); break;
       case 67: Set(r->code67, v); break;
       case 210: case 220: case 230: Coordinate(r->code210, 210, code, v); break;
@@ -458,7 +458,7 @@ class DxfParser {
     if (Common(*r, code, v)) return;
     switch (code) {
       case 10: case 20: case 30: Coordinate(r->center, 10, code, v); break;
-      case 39: Set(r->atsumi, v); break;
+      case 39: Set(r->thickness, v); break;
       case 40: Set(r->hankei, v); break;
       case 50: Set(r->st, v); break;
       case 51: Set(r->ed, v); break;
@@ -473,7 +473,7 @@ class DxfParser {
     if (Common(r, code, v)) return true;
     switch (code) {
       case 38: Set(r.Koudo, v); return true;
-      case 39: Set(r.atsumi, v); return true;
+      case 39: Set(r.thickness, v); return true;
       case 67: Set(r.code67, v); return true;
       case 70: Set(r.code70, v); return true;
       case 71: Set(r.code71, v); return true;

@@ -28,7 +28,7 @@ TAcadLineBlk Segment(const TAcadPoint& st, const TAcadPoint& ed, const TAcadPoin
   line.st = st;
   line.ed = ed;
   line.code210 = code210;
-  line.atsumi = thickness;
+  line.thickness = thickness;
   line.convtype = convtype;
   return line;
 }
@@ -38,13 +38,13 @@ constexpr SmallInt kTopEdge = 1;
 constexpr SmallInt kVerticalEdge = 2;
 
 // The two tables the extrusion edges are added to: the drawing's segments and bare edges.
-double Thickness(const TAcadLineBlk& line) { return line.atsumi; }
-double Thickness(const TLineEnt& edge) { return edge.atumi; }
+double Thickness(const TAcadLineBlk& line) { return line.thickness; }
+double Thickness(const TLineEnt& edge) { return edge.thickness; }
 TLineEnt EdgeOf(const TAcadLineBlk& line) {
   TLineEnt edge;
   edge.st = line.st;
   edge.ed = line.ed;
-  edge.atumi = line.atsumi;
+  edge.thickness = line.thickness;
   edge.code210 = line.code210;
   return edge;
 }
@@ -222,12 +222,12 @@ int ConvertCirclesAndArcs(DxfDrawing& drawing, int steps) {
   for (const TCircleBlk& c : drawing.DxfCircles) {
     if (!(c.hankei > 0)) continue;
     appended += AppendArcSegments(drawing.DxfLines, OcsToWcs(c.center, c.code210), c.code210,
-                                  steps, c.hankei, 0, kTwoPi, c.atsumi);
+                                  steps, c.hankei, 0, kTwoPi, c.thickness);
   }
   for (const TArcBlk& a : drawing.DxfArcs) {
     if (!(a.hankei > 0)) continue;
     appended += AppendArcSegments(drawing.DxfLines, OcsToWcs(a.center, a.code210), a.code210,
-                                  steps, a.hankei, Radians(a.st), Radians(a.ed), a.atsumi);
+                                  steps, a.hankei, Radians(a.st), Radians(a.ed), a.thickness);
   }
   return appended;
 }
@@ -307,12 +307,12 @@ int ConvertPolylines(DxfDrawing& drawing, int steps) {
       if (bulges[k] == 0) {
         drawing.DxfLines.push_back(Segment(AddPoint(base, OcsToWcs(points[k], n)),
                                            AddPoint(base, OcsToWcs(points[k + 1], n)), n,
-                                           pl.atsumi, kFromCurve));
+                                           pl.thickness, kFromCurve));
         ++appended;
       } else {
         const BulgeArc arc = BulgeToArc(points[k], points[k + 1], bulges[k]);
         appended += AppendArcSegments(drawing.DxfLines, AddPoint(base, OcsToWcs(arc.center, n)), n,
-                                      steps, arc.radius, arc.startAngle, arc.endAngle, pl.atsumi);
+                                      steps, arc.radius, arc.startAngle, arc.endAngle, pl.thickness);
       }
     }
   }

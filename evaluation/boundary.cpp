@@ -121,7 +121,7 @@ OffsetLine OffsetOf(const std::vector<TLineEnt>& outline, double d, std::vector<
 
 }  // namespace
 
-BoundaryLines MakeKyoukaisen(const std::vector<TLineEnt>& segments, Workspace& ws, RunContext& ctx) {
+BoundaryLines MakeBoundaryLines(const std::vector<TLineEnt>& segments, Workspace& ws, RunContext& ctx) {
   BoundaryLines result;
   if (segments.size() < kFewestSegments) return result;
   ws.AryLine.clear();

@@ -36,10 +36,10 @@ struct BoundaryLines {
   std::vector<OffsetLine> lines;  // at each of kBoundaryOffsets; none when nothing is drawn
 };
 
-// MakeKyoukaisen: the site outline traced from `segments` (the outline arrays and AryArc as
+// MakeBoundaryLines: the site outline traced from `segments` (the outline arrays and AryArc as
 // work space, emptied at the end) and the lines outside it. Fewer than three segments, or an
 // outline that cannot be traced to more than two segments, give no lines.
-BoundaryLines MakeKyoukaisen(const std::vector<TLineEnt>& segments, Workspace& ws, RunContext& ctx);
+BoundaryLines MakeBoundaryLines(const std::vector<TLineEnt>& segments, Workspace& ws, RunContext& ctx);
 
 // The drawing the window inserts: the lines as closed polylines on `layer`.
 ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<std::string>& exportLines,

@@ -247,7 +247,7 @@ bool CheckLine(const std::vector<VertexForm>& ring, const ComplianceParams& para
 // The mesh pass of the equal-time diagram with the shorter limit as its shortest hour.
 bool CountMesh(const ComplianceParams& params, const EqualTimeParams& ep, Workspace& ws, EvaluationMesh& store,
                ComplianceResult& result, double& stepMinutes, RunContext& ctx) {
-  const std::optional<Extent> area = GetToujiHani(ep, ws, store, ctx);
+  const std::optional<Extent> area = EqualTimeExtent(ep, ws, store, ctx);
   if (!ctx.running()) return false;  // a stopped pass found nothing: that is no verdict
   if (!area || area->xmax <= area->xmin || area->ymax <= area->ymin) return true;  // no cell reaches a limit
   const EqualTimeSampling sampling = SamplingOf(ep);
@@ -448,7 +448,7 @@ ComplianceResult CheckCompliance(const ComplianceParams& params, const std::vect
     result.outcome = Outcome::Refused("建物データがありません．");
     return result;
   }
-  result.boundary = MakeKyoukaisen(siteSegments, ws, ctx);
+  result.boundary = MakeBoundaryLines(siteSegments, ws, ctx);
   // A gap or a second outline is named; the lines of some other site are never checked.
   result.outcome = CheckSiteOutline(siteSegments, OutlineCorners(result.boundary.outline));
   if (result.outcome.refused()) return result;
@@ -505,7 +505,7 @@ ComplianceResult CheckCompliance(const ComplianceParams& params, const std::vect
   ScanRegion(store.counts(), settings, result.boundary.outline, params.threads, result);
   if (result.frame.side > 0) {
     // Tracing lowers the counts, so it comes after the scan.
-    ContourResult traced = TraceToujiContours(store.counts(), result.frame, settings, ws.AryPoint, ctx);
+    ContourResult traced = TraceEqualTimeContours(store.counts(), result.frame, settings, ws.AryPoint, ctx);
     if (traced.stopped) {
       result.outcome = Outcome::Stopped();
       ctx.setPosition(0);

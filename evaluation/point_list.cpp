@@ -54,7 +54,7 @@ std::vector<TTextBlk> MarkTexts(const DxfDrawing& drawing, const MarkLayers& lay
 
 }  // namespace
 
-std::vector<ListedPoint> TempPointsToSG(std::vector<TTempPoint> points) {
+std::vector<ListedPoint> ListPoints(std::vector<TTempPoint> points) {
   for (TTempPoint& p : points) p.id = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     for (std::size_t j = i + 1; j < points.size(); ++j) {

@@ -1,5 +1,5 @@
 #pragma once
-// Listing measuring points in a point grid (TempPointsToSG), shared by the specific-point
+// Listing measuring points in a point grid (ListPoints), shared by the specific-point
 // table and the sky-factor table: coinciding points once, sorted along the longer side of
 // their extent, numbered from 1. And the points a selection of marks gives: each circle's
 // centre on the measuring layer, named by the number text beside it on the same layer.
@@ -30,7 +30,7 @@ ListedPoint ListedRow(std::size_t number, const TAcadPoint& pt, const std::strin
 // Of points within the point tolerance of each other the last stays. The rest are sorted by x
 // when their extent is wider than tall, otherwise by y (an exchange sort, as the grids have
 // always numbered them), and a point without a name is named by its number.
-std::vector<ListedPoint> TempPointsToSG(std::vector<TTempPoint> points);
+std::vector<ListedPoint> ListPoints(std::vector<TTempPoint> points);
 
 // How far from a circle's centre, in x and in y, its number text may start (drawing units).
 inline constexpr double kMarkTextReach = 1000;

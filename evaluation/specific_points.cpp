@@ -93,7 +93,7 @@ SpecificPointsResult ShadowTimesAt(const SpecificPointsParams& params, const std
   return result;
 }
 
-SpecificPointsResult GetTokuteiJikan(const SpecificPointsParams& params, const std::vector<SpecificPoint>& rows,
+SpecificPointsResult ShadowTimesAtAcquired(const SpecificPointsParams& params, const std::vector<SpecificPoint>& rows,
                                      Workspace& ws, RunContext& ctx) {
   return ShadowTimesAt(params, rows, ws.AryBuild, ctx);
 }

@@ -66,8 +66,8 @@ PointTimes TimesOf(SpecificPoint point, const std::vector<HourSpan>& spans, doub
 SpecificPointsResult ShadowTimesAt(const SpecificPointsParams& params, const std::vector<SpecificPoint>& rows,
                                    std::span<const TLineEnt> build, RunContext& ctx);
 
-// GetTokuteiJikan: ShadowTimesAt on the acquired buildings (ws.AryBuild).
-SpecificPointsResult GetTokuteiJikan(const SpecificPointsParams& params, const std::vector<SpecificPoint>& rows,
+// ShadowTimesAtAcquired: ShadowTimesAt on the acquired buildings (ws.AryBuild).
+SpecificPointsResult ShadowTimesAtAcquired(const SpecificPointsParams& params, const std::vector<SpecificPoint>& rows,
                                      Workspace& ws, RunContext& ctx);
 
 // The table's headers and one row's cells as the grid shows them. Columns 4 to 10 of a row

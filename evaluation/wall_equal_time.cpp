@@ -90,7 +90,7 @@ Outcome CheckWallEqualTimeParams(const WallEqualTimeParams& params) {
   return CheckLayerName(params.layer);
 }
 
-bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
+bool WallShadowQuads(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double hour, ShadowQuads& out) {
   if (build.empty() || !(frame.cell > 0)) return false;
   out.quads.clear();
@@ -103,7 +103,7 @@ bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, cons
   return true;
 }
 
-bool KabeShadowBatches(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun,
+bool WallShadowQuadBatches(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun,
                        const MeshFrame& frame, double hour, std::vector<std::array<Pixel, 4>>& batch,
                        const QuadSink& paint) {
   if (build.empty() || !(frame.cell > 0)) return false;
@@ -116,18 +116,18 @@ bool KabeShadowBatches(const TLineEnt& wall, std::span<const TLineEnt> build, co
 
 namespace {
 
-// The counting passes' view of PaintKabeShadow: the wall, the buildings and the sun as they are
+// The counting passes' view of WallShadowQuads: the wall, the buildings and the sun as they are
 // now (the pass's threads read them while the caller waits).
 InstantShadow ShadowOnWall(const TLineEnt& wall, const Workspace& ws, const MeshFrame& frame) {
   return [wall, build = std::span<const TLineEnt>(ws.AryBuild), sun = ws.sun, frame](
              double hour, ShadowQuads& scratch, const QuadSink& paint) {
-    KabeShadowBatches(wall, build, sun, frame, hour, scratch.quads, paint);
+    WallShadowQuadBatches(wall, build, sun, frame, hour, scratch.quads, paint);
   };
 }
 
 }  // namespace
 
-Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent box) {
+Extent WallShadowExtent(const WallParams& params, const Workspace& ws, Extent box) {
   for (double t = params.where.fromHour; t <= params.where.toHour; t += 1) {
     const SunAt at = TrueSunPosition(ws.sun, t);
     if (!at.valid) continue;
@@ -144,12 +144,12 @@ Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent box) {
   return box;
 }
 
-std::optional<Extent> GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+std::optional<Extent> WallEqualTimeExtent(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
                                        RunContext& ctx) {
   MeshCounts& mesh = store.counts();
   const ShadowSite& where = params.wall.where;
   SetupShadowSun(ws.sun, where);
-  Extent x = GetKabeHani(params.wall, ws, Extent{});
+  Extent x = WallShadowExtent(params.wall, ws, Extent{});
   const double dx = (x.xmax - x.xmin) * kWiden;
   const double dy = (x.ymax - x.ymin) * kWiden;
   x.xmin -= dx;
@@ -170,7 +170,7 @@ std::optional<Extent> GetKabeToujiHani(const WallEqualTimeParams& params, Worksp
   return t;
 }
 
-WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+WallEqualTimeResult MakeWallEqualTimeDiagram(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
                                   RunContext& ctx) {
   WallEqualTimeResult result;
   result.outcome = CheckWallEqualTimeParams(params);
@@ -178,7 +178,7 @@ WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& 
   if (ws.AryBuild.empty()) return result;
   const auto started = std::chrono::steady_clock::now();
   const ShadowSite& where = params.wall.where;
-  const std::optional<Extent> area = GetKabeToujiHani(params, ws, store, ctx);
+  const std::optional<Extent> area = WallEqualTimeExtent(params, ws, store, ctx);
   const double delta = StepMinutes(params);
   const int n = MeshDivTbl[static_cast<std::size_t>(params.evaluation)];
   result.stepMinutes = delta;
@@ -242,7 +242,7 @@ WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& 
   return result;
 }
 
-void AddKabeToujiEntities(ResultDrawing& d, const WallEqualTimeResult& result, const WallEqualTimeParams& params,
+void AddWallEqualTimeEntities(ResultDrawing& d, const WallEqualTimeResult& result, const WallEqualTimeParams& params,
                           const WallPlacement& at) {
   const std::string& layer = params.layer;
   const std::string textHeight = TypedNumber(params.wall.textHeight);
@@ -282,10 +282,10 @@ void AddKabeToujiEntities(ResultDrawing& d, const WallEqualTimeResult& result, c
   }
 }
 
-ResultDrawing KabeToujiDrawing(const WallEqualTimeResult& result, const WallEqualTimeParams& params,
+ResultDrawing WallEqualTimeDrawing(const WallEqualTimeResult& result, const WallEqualTimeParams& params,
                                const std::vector<std::string>& exportLines) {
   ResultDrawing d = ResultDrawing::WithExportLtypes(exportLines);
-  AddKabeToujiEntities(d, result, params, WallPlacement{});
+  AddWallEqualTimeEntities(d, result, params, WallPlacement{});
   d.End();
   return d;
 }

@@ -61,43 +61,43 @@ struct WallEqualTimeResult {
 
 Outcome CheckWallEqualTimeParams(const WallEqualTimeParams& params);
 
-// PaintKabeShadow without the image: the shadow quadrilaterals of every
+// WallShadowQuads without the image: the shadow quadrilaterals of every
 // building face on the wall plane at `hour`, in the frame's pixels. False
 // without buildings or with a cell size of 0 or below. Only edges whose ends
 // both stand above the ground and whose shadow reaches the wall above the
 // ground count.
-bool PaintKabeShadow(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
+bool WallShadowQuads(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun, const MeshFrame& frame,
                      double hour, ShadowQuads& out);
 
-// The quadrilaterals of PaintKabeShadow, in the same order, handed to `paint` in batches of at
-// most kQuadBatch made in `batch` (what the counting passes hold). False as PaintKabeShadow.
-bool KabeShadowBatches(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun,
+// The quadrilaterals of WallShadowQuads, in the same order, handed to `paint` in batches of at
+// most kQuadBatch made in `batch` (what the counting passes hold). False as WallShadowQuads.
+bool WallShadowQuadBatches(const TLineEnt& wall, std::span<const TLineEnt> build, const SunState& sun,
                        const MeshFrame& frame, double hour, std::vector<std::array<Pixel, 4>>& batch,
                        const QuadSink& paint);
 
-// GetKabeHani: `start` grown by every wall shadow of every whole hour of the
+// WallShadowExtent: `start` grown by every wall shadow of every whole hour of the
 // range (wall coordinates; ws.sun set up).
-Extent GetKabeHani(const WallParams& params, const Workspace& ws, Extent start);
+Extent WallShadowExtent(const WallParams& params, const Workspace& ws, Extent start);
 
-// GetKabeToujiHani: the coarse pass. The rectangle ten cells wider than where
+// WallEqualTimeExtent: the coarse pass. The rectangle ten cells wider than where
 // the wall is in shadow for an hour; nothing when nowhere is. Zeroes and uses
 // the mesh.
-std::optional<Extent> GetKabeToujiHani(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+std::optional<Extent> WallEqualTimeExtent(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                        RunContext& ctx);
 
-// DrawKabeTouji: both passes and the contours. No hour of shadow anywhere on
+// MakeWallEqualTimeDiagram: both passes and the contours. No hour of shadow anywhere on
 // the wall is said as "壁面等時間は作成できません．" with the caption "Zole",
 // and nothing is evaluated.
-WallEqualTimeResult DrawKabeTouji(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+WallEqualTimeResult MakeWallEqualTimeDiagram(const WallEqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                   RunContext& ctx);
 
 // The contours and their labels ("8.0Hr" ... "1.0Hr" in colours 8 ... 1) where
 // `placement` puts them.
-void AddKabeToujiEntities(ResultDrawing& d, const WallEqualTimeResult& result, const WallEqualTimeParams& params,
+void AddWallEqualTimeEntities(ResultDrawing& d, const WallEqualTimeResult& result, const WallEqualTimeParams& params,
                           const WallPlacement& placement);
-// The drawing DrawKabeTouji inserts: the line types of the last export, then
+// The drawing MakeWallEqualTimeDiagram inserts: the line types of the last export, then
 // the contours.
-ResultDrawing KabeToujiDrawing(const WallEqualTimeResult& result, const WallEqualTimeParams& params,
+ResultDrawing WallEqualTimeDrawing(const WallEqualTimeResult& result, const WallEqualTimeParams& params,
                                const std::vector<std::string>& exportLines);
 
 }  // namespace zole

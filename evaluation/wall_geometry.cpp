@@ -74,9 +74,9 @@ std::optional<TLineEnt> PickedWallSegment(std::span<const TLineEnt> segments, co
     nearest = s;
     nearestDistance = d;
   }
-  if (nearest && nearest->atumi > 0) {
-    nearest->st.z += nearest->atumi;
-    nearest->ed.z += nearest->atumi;
+  if (nearest && nearest->thickness > 0) {
+    nearest->st.z += nearest->thickness;
+    nearest->ed.z += nearest->thickness;
   }
   return nearest;
 }

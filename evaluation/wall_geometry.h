@@ -15,7 +15,7 @@ namespace zole {
 inline constexpr double kDefaultWallTop = 50000;  // a picked line at z = 0 stands for a 50 m wall
 inline constexpr double kNoTopElevation = 20000;  // elevation height when neither end is above 0
 
-// KabeSeg from the picked line: its ends ordered so that, standing at the
+// The wall segment from the picked line: its ends ordered so that, standing at the
 // wall's middle and facing the side where `buildingPoint` lies, `st` is on the
 // right; an end at exactly z = 0 becomes kDefaultWallTop high. Nothing when the
 // line has no length in plan.

@@ -72,7 +72,7 @@ Outcome CheckWallParams(const WallParams& params) {
   return CheckLayerName(params.frameLayer);
 }
 
-WallShadow MakeKabeLine(const TLineEnt& wall, double hour, bool quickTest, Workspace& ws, RunContext& ctx) {
+WallShadow TraceWallShadow(const TLineEnt& wall, double hour, bool quickTest, Workspace& ws, RunContext& ctx) {
   WallShadow result;
   ws.AryLine.clear();
   if (ws.AryBuild.empty()) return result;
@@ -122,7 +122,7 @@ WallLinesResult MakeWallLines(const WallParams& params, Workspace& ws, RunContex
       result.outcome = Outcome::Stopped();
       break;
     }
-    const WallShadow shadow = MakeKabeLine(params.wall, t, true, ws, ctx);
+    const WallShadow shadow = TraceWallShadow(params.wall, t, true, ws, ctx);
     if (shadow.stopped) {
       result.outcome = Outcome::Stopped();
       break;
@@ -144,7 +144,7 @@ WallLinesResult MakeWallLines(const WallParams& params, Workspace& ws, RunContex
   return result;
 }
 
-void AddKabeLineEntities(ResultDrawing& d, const WallLinesResult& result, const WallParams& params,
+void AddWallShadowEntities(ResultDrawing& d, const WallLinesResult& result, const WallParams& params,
                          const WallPlacement& at) {
   const double length = result.length;
   const double height = result.height;
@@ -192,9 +192,9 @@ void AddKabeLineEntities(ResultDrawing& d, const WallLinesResult& result, const 
   }
 }
 
-ResultDrawing DrawKabeLine(const WallLinesResult& result, const WallParams& params) {
+ResultDrawing WallShadowDrawing(const WallLinesResult& result, const WallParams& params) {
   ResultDrawing d = ResultDrawing::WithHiddenLtype();
-  AddKabeLineEntities(d, result, params, WallPlacement{});
+  AddWallShadowEntities(d, result, params, WallPlacement{});
   d.End();
   return d;
 }

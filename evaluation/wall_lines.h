@@ -19,7 +19,7 @@ namespace zole {
 struct WallParams {
   ShadowSite where;  // site, design day and time window; the measuring plane plays no part
   double step = settings::DefaultNumber(settings::kHourly.step);  // Edit11, hours
-  TLineEnt wall;  // KabeSeg: ends ordered (OrientWall), z = the wall's top at each end
+  TLineEnt wall;  // the wall segment: ends ordered (OrientWall), z = the wall's top at each end
   bool onWallLine = settings::kWall.onWallLine.fallback;        // CheckBox4 "壁線上に描く"
   std::string textHeight{settings::kSite.textHeight.fallback};  // Edit38, written as typed
   std::string layer{settings::kWall.layer.fallback};            // Edit29: outlines and labels
@@ -51,7 +51,7 @@ struct WallLinesResult {
 // Refused with the message, or Done when the elevation can be drawn.
 Outcome CheckWallParams(const WallParams& params);
 
-// MakeKabeLine: the outlines of the wall's shadow at one hour (ws.AryBuild in,
+// TraceWallShadow: the outlines of the wall's shadow at one hour (ws.AryBuild in,
 // ws.sun set up, the outline arrays as work space). With `quickTest` nothing is
 // traced unless some building's ground shadow crosses the wall line near the
 // wall.
@@ -60,18 +60,18 @@ struct WallShadow {
   bool failed = false;  // an arrangement was left that could not be walked closed
   bool stopped = false;
 };
-WallShadow MakeKabeLine(const TLineEnt& wall, double hour, bool quickTest, Workspace& ws, RunContext& ctx);
+WallShadow TraceWallShadow(const TLineEnt& wall, double hour, bool quickTest, Workspace& ws, RunContext& ctx);
 
-// The hours of DrawKabeLine: every step from the start hour while not past the
+// The hours of WallShadowDrawing: every step from the start hour while not past the
 // end hour.
 WallLinesResult MakeWallLines(const WallParams& params, Workspace& ws, RunContext& ctx);
 
 // The elevation's entities (frame, grid, outlines, labels) where `placement`
 // puts them.
-void AddKabeLineEntities(ResultDrawing& d, const WallLinesResult& result, const WallParams& params,
+void AddWallShadowEntities(ResultDrawing& d, const WallLinesResult& result, const WallParams& params,
                          const WallPlacement& placement);
-// The drawing DrawKabeLine inserts: the elevation in wall coordinates with the
+// The drawing WallShadowDrawing inserts: the elevation in wall coordinates with the
 // HIDDEN2 line type.
-ResultDrawing DrawKabeLine(const WallLinesResult& result, const WallParams& params);
+ResultDrawing WallShadowDrawing(const WallLinesResult& result, const WallParams& params);
 
 }  // namespace zole

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       line.st = {in.Coordinate(), in.Coordinate(), in.Byte() * 10.0};
       line.ed = {in.Coordinate(), in.Coordinate(), in.Byte() * 10.0};
       line.code210 = {0, 0, 1};
-      line.atsumi = thickness;
+      line.thickness = thickness;
       drawing.DxfLines.push_back(line);
     } else {
       TCircleBlk circle;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       circle.center = {in.Coordinate(), in.Coordinate(), in.Byte() * 10.0};
       circle.hankei = in.Byte() * 40.0 + in.Byte() / 256.0;
       circle.code210 = {0, 0, 1};
-      circle.atsumi = thickness;
+      circle.thickness = thickness;
       drawing.DxfCircles.push_back(circle);
     }
   }
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workspace ws;
   QuietRunContext ctx;
   ws.AryBuild = buildings.build;
-  const auto extent = GetZoleHani(ws, where);
+  const auto extent = HourlyShadowExtent(ws, where);
   (void)TraceShadowStep(ws, ctx, where, hour, in.Byte() % 2 == 0);
 
   if (!extent) return 0;

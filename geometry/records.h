@@ -20,7 +20,7 @@ struct TLineEnt {
   std::int32_t id = 0;
   TAcadPoint st;
   TAcadPoint ed;
-  double atumi = 0;  // thickness (DXF code 39), carried along only
+  double thickness = 0;  // thickness (DXF code 39), carried along only
   TAcadPoint code210;  // extrusion direction (DXF code 210), carried along only
   friend bool operator==(const TLineEnt&, const TLineEnt&) = default;
 };
@@ -30,7 +30,7 @@ struct TArcEnt {
   double hankei = 0;  // radius
   double stdeg = 0;   // start angle, degrees
   double eddeg = 0;   // end angle, degrees
-  double atumi = 0;
+  double thickness = 0;
   TAcadPoint code210;
   friend bool operator==(const TArcEnt&, const TArcEnt&) = default;
 };

@@ -293,7 +293,7 @@ LevelContours TraceContourLevel(MeshCounts& mesh, const MeshFrame& frame, double
   return level;
 }
 
-ContourResult TraceToujiContours(MeshCounts& mesh, const MeshFrame& frame,
+ContourResult TraceEqualTimeContours(MeshCounts& mesh, const MeshFrame& frame,
                                  const ContourSettings& settings, std::vector<TTempPoint>& workPoints,
                                  RunContext& ctx) {
   ContourResult result;

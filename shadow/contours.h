@@ -63,10 +63,10 @@ LevelContours TraceContourLevel(MeshCounts& mesh, const MeshFrame& frame, double
                                 std::optional<int> smoothing, std::vector<TTempPoint>& workPoints,
                                 RunContext& ctx);
 
-// TraceToujiContours on the side x side block of `mesh` (the counts are lowered as contours
+// TraceEqualTimeContours on the side x side block of `mesh` (the counts are lowered as contours
 // are traced). `workPoints` is the scratch point list of the smoothing (AryPoint). A region
 // reaching the border of the evaluated area reports its message with the caption "Zole".
-ContourResult TraceToujiContours(MeshCounts& mesh, const MeshFrame& frame,
+ContourResult TraceEqualTimeContours(MeshCounts& mesh, const MeshFrame& frame,
                                  const ContourSettings& settings, std::vector<TTempPoint>& workPoints,
                                  RunContext& ctx);
 

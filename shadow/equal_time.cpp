@@ -65,10 +65,10 @@ EqualTimeSampling SamplingOf(const EqualTimeParams& params) {
   return s;
 }
 
-std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+std::optional<Extent> EqualTimeExtent(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
                                    RunContext& ctx) {
   MeshCounts& mesh = store.counts();
-  std::optional<Extent> hani = GetZoleHani(ws, params.where);  // also the site set-up
+  std::optional<Extent> hani = HourlyShadowExtent(ws, params.where);  // also the site set-up
   if (!hani) return std::nullopt;
   Extent x = *hani;
   x.xmin -= (x.xmax - x.xmin) * kWidenLow;
@@ -104,19 +104,19 @@ std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws,
 
 std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                        RunContext& ctx) {
-  const auto t = GetToujiHani(params, ws, mesh, ctx);
+  const auto t = EqualTimeExtent(params, ws, mesh, ctx);
   if (!t) return std::nullopt;
   return std::max(t->xmax - t->xmin, t->ymax - t->ymin) / SamplingOf(params).divisions;
 }
 
 std::string MeshSizeText(double cell) { return "ﾒｯｼｭｻｲｽﾞ : " + FormatFixed(cell, 1); }
 
-EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
+EqualTimeResult MakeEqualTimeDiagram(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& store,
                                RunContext& ctx) {
   EqualTimeResult result;
   result.outcome = CheckEqualTimeParams(params);
   if (result.outcome.refused()) return result;
-  const std::optional<Extent> area = GetToujiHani(params, ws, store, ctx);
+  const std::optional<Extent> area = EqualTimeExtent(params, ws, store, ctx);
   if (!area) {
     if (!ctx.running()) result.outcome = Outcome::Stopped();
     return result;
@@ -149,7 +149,7 @@ EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, Eva
   settings.smooth = params.smooth;
   settings.smoothing = params.smoothing;
   settings.northDeg = params.where.site.northDeg;
-  ContourResult traced = TraceToujiContours(mesh, result.frame, settings, ws.AryPoint, ctx);
+  ContourResult traced = TraceEqualTimeContours(mesh, result.frame, settings, ws.AryPoint, ctx);
   ctx.setPosition(0);
   result.elapsed = std::chrono::steady_clock::now() - started;
   if (traced.stopped) {

@@ -70,7 +70,7 @@ EqualTimeSampling SamplingOf(const EqualTimeParams& params);
 // hour's shadow lasts; nothing without buildings, when no cell's shadow lasts that long, or
 // when the run context asked to stop (the caller tells them apart by ctx.running()). Zeroes
 // and uses the mesh.
-std::optional<Extent> GetToujiHani(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+std::optional<Extent> EqualTimeExtent(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                    RunContext& ctx);
 
 // The cell size the fine pass would use (the window's "ﾒｯｼｭｻｲｽﾞ" label), after the coarse pass.
@@ -80,9 +80,9 @@ std::optional<double> ExpectedCellSize(const EqualTimeParams& params, Workspace&
 // "ﾒｯｼｭｻｲｽﾞ : 12.3"
 std::string MeshSizeText(double cell);
 
-// DrawToujikan5A: both passes and the contours (the counts in the mesh are lowered as the
+// MakeEqualTimeDiagram: both passes and the contours (the counts in the mesh are lowered as the
 // contours are traced, so the mesh is not reusable after a run).
-EqualTimeResult DrawToujikan5A(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
+EqualTimeResult MakeEqualTimeDiagram(const EqualTimeParams& params, Workspace& ws, EvaluationMesh& mesh,
                                RunContext& ctx);
 
 // The contours as the diagram draws them: each a closed polyline at the plane's height, in its

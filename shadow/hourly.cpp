@@ -86,7 +86,7 @@ StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& w
   return result;
 }
 
-HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext& ctx) {
+HourlyResult MakeHourlyShadows(const HourlyParams& params, Workspace& ws, RunContext& ctx) {
   HourlyResult result;
   result.outcome = CheckHourlyParams(params);
   if (result.outcome.refused()) return result;
@@ -142,7 +142,7 @@ ResultDrawing HourlyDrawing(const std::vector<ShadowOutline>& outlines, const st
   return d;
 }
 
-std::optional<Extent> GetZoleHani(Workspace& ws, const ShadowSite& where) {
+std::optional<Extent> HourlyShadowExtent(Workspace& ws, const ShadowSite& where) {
   if (ws.AryBuild.empty()) return std::nullopt;
   SetupShadowSun(ws.sun, where);
   const double plane = where.planeHeight;

@@ -54,16 +54,16 @@ struct StepOutlines {
 StepOutlines TraceShadowStep(Workspace& ws, RunContext& ctx, const ShadowSite& where, double hour,
                              bool timeOnly);
 
-// DrawZoleLine: every step from the start hour while not past the end hour.
-HourlyResult DrawZoleLine(const HourlyParams& params, Workspace& ws, RunContext& ctx);
+// MakeHourlyShadows: every step from the start hour while not past the end hour.
+HourlyResult MakeHourlyShadows(const HourlyParams& params, Workspace& ws, RunContext& ctx);
 
 // The drawing the window inserts: every outline as a closed polyline at the plane's height
 // (HIDDEN2 at fractional hours) with its label, on `layer`.
 ResultDrawing HourlyDrawing(const std::vector<ShadowOutline>& outlines, const std::string& layer,
                             const std::string& textHeight, double planeHeight);
 
-// GetZoleHani: the rectangle of every building endpoint and every whole-hour shadow tip on the
+// HourlyShadowExtent: the rectangle of every building endpoint and every whole-hour shadow tip on the
 // measuring plane; nothing when there are no buildings. Sets up the sun state of `ws`.
-std::optional<Extent> GetZoleHani(Workspace& ws, const ShadowSite& where);
+std::optional<Extent> HourlyShadowExtent(Workspace& ws, const ShadowSite& where);
 
 }  // namespace zole

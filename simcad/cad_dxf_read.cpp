@@ -30,7 +30,7 @@ CadEntity WithLtype(const Record& r) {
 
 CadEntity FromLine(const TAcadLineBlk& r) {
   CadEntity e = WithLtype(r);
-  e.thickness = r.atsumi;
+  e.thickness = r.thickness;
   e.extrusion = r.code210;
   e.geometry = CadLine{r.st, r.ed};
   return e;
@@ -38,7 +38,7 @@ CadEntity FromLine(const TAcadLineBlk& r) {
 
 CadEntity FromCircle(const TCircleBlk& r) {
   CadEntity e = WithLtype(r);
-  e.thickness = r.atsumi;
+  e.thickness = r.thickness;
   e.extrusion = r.code210;
   e.geometry = CadCircle{r.center, r.hankei};
   return e;
@@ -46,7 +46,7 @@ CadEntity FromCircle(const TCircleBlk& r) {
 
 CadEntity FromArc(const TArcBlk& r) {
   CadEntity e = WithLtype(r);
-  e.thickness = r.atsumi;
+  e.thickness = r.thickness;
   e.extrusion = r.code210;
   e.geometry = CadArc{r.center, r.hankei, r.st, r.ed};
   return e;
@@ -54,7 +54,7 @@ CadEntity FromArc(const TArcBlk& r) {
 
 CadEntity FromPolyline(const TLwpBlk& r, const std::vector<const TLwpEle*>& vertices) {
   CadEntity e = WithLtype(r);
-  e.thickness = r.atsumi;
+  e.thickness = r.thickness;
   e.extrusion = r.code210;
   CadPolyline p;
   p.closed = (r.code70 & kPolylineClosed) != 0;

@@ -58,7 +58,7 @@ SiteSides TraceSiteSides(std::span<const TLineEnt> segments, RunContext& ctx) {
   }
   Workspace ws;  // the outline engine's scratch
   const std::vector<TLineEnt> all(segments.begin(), segments.end());
-  const BoundaryLines traced = MakeKyoukaisen(all, ws, ctx);
+  const BoundaryLines traced = MakeBoundaryLines(all, ws, ctx);
   if (!ctx.running()) {
     out.outcome = Outcome::Stopped();
     return out;

@@ -54,13 +54,13 @@ void RemoveIf(std::vector<Record>& records, std::vector<OutOfRangeEntities>& gro
 std::vector<OutOfRangeEntities> RemoveOutOfRange(DxfDrawing& drawing) {
   std::vector<OutOfRangeEntities> groups;
   RemoveIf(drawing.DxfLines, groups, "LINE", [](const TAcadLineBlk& l) {
-    return InRange(l.st) && InRange(l.ed) && InRange(l.atsumi) && Finite(l.code210);
+    return InRange(l.st) && InRange(l.ed) && InRange(l.thickness) && Finite(l.code210);
   });
   RemoveIf(drawing.DxfCircles, groups, "CIRCLE", [](const TCircleBlk& c) {
-    return ExtentInRange(c.center, c.hankei) && InRange(c.atsumi) && Finite(c.code210);
+    return ExtentInRange(c.center, c.hankei) && InRange(c.thickness) && Finite(c.code210);
   });
   RemoveIf(drawing.DxfArcs, groups, "ARC", [](const TArcBlk& a) {
-    return ExtentInRange(a.center, a.hankei) && InRange(a.atsumi) && Finite(a.code210) && std::isfinite(a.st) &&
+    return ExtentInRange(a.center, a.hankei) && InRange(a.thickness) && Finite(a.code210) && std::isfinite(a.st) &&
            std::isfinite(a.ed);
   });
   RemoveIf(drawing.DxfEllipses, groups, "ELLIPSE", [](const TEllipseBlk& e) {
@@ -74,7 +74,7 @@ std::vector<OutOfRangeEntities> RemoveOutOfRange(DxfDrawing& drawing) {
     if (!InRange(v.code10) || !std::isfinite(v.code42)) outside.insert(v.ihand);
   }
   RemoveIf(drawing.DxfPolylines, groups, "POLYLINE", [&](const TLwpBlk& p) {
-    return !outside.contains(p.ihand) && InRange(p.Koudo) && InRange(p.atsumi) && Finite(p.code210);
+    return !outside.contains(p.ihand) && InRange(p.Koudo) && InRange(p.thickness) && Finite(p.code210);
   });
   std::unordered_set<std::int32_t> kept;
   for (const TLwpBlk& p : drawing.DxfPolylines) kept.insert(p.ihand);

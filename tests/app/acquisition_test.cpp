@@ -28,7 +28,7 @@ TEST(Acquisition, FourThickLinesGiveBaseTopAndVerticalEdges) {
   EXPECT_EQ(count([](const TLineEnt& e) { return e.st.z == 0 && e.ed.z == 0; }), 4);
   EXPECT_EQ(count([](const TLineEnt& e) { return e.st.z == 10000 && e.ed.z == 10000; }), 4);
   EXPECT_EQ(count([](const TLineEnt& e) { return e.st.x == e.ed.x && e.st.y == e.ed.y; }), 4);
-  EXPECT_EQ(a.build.front().atumi, 10000);
+  EXPECT_EQ(a.build.front().thickness, 10000);
   EXPECT_EQ(a.build.front().id, 0);
   ASSERT_FALSE(a.exportLines.empty());
   EXPECT_EQ(a.exportLines.front(), "  0");

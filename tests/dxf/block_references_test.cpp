@@ -30,7 +30,7 @@ DxfDrawing BlockB() {
   line.st = {100, 50, 0};
   line.ed = {200, 80, 0};
   line.code210 = {0, 0, 1};
-  line.atsumi = 3000;
+  line.thickness = 3000;
   d.DxfBlockLines.push_back(line);
   TArcBlk arc;
   arc.bname = "B";
@@ -40,7 +40,7 @@ DxfDrawing BlockB() {
   arc.st = 10;
   arc.ed = 100;
   arc.code210 = {0, 0, 1};
-  arc.atsumi = 1000;
+  arc.thickness = 1000;
   d.DxfBlockArcs.push_back(arc);
   TLwpBlk polyline;
   polyline.bname = "B";
@@ -49,7 +49,7 @@ DxfDrawing BlockB() {
   polyline.code70 = kPolylineClosed;
   polyline.code210 = {0, 0, 1};
   polyline.Koudo = 500;
-  polyline.atsumi = 2000;
+  polyline.thickness = 2000;
   d.DxfBlockPolylines.push_back(polyline);
   for (const auto& [x, y, bulge] : {std::tuple{100.0, 50.0, 0.0}, {160.0, 50.0, 0.5}, {160.0, 90.0, 0.0}}) {
     d.DxfBlockVertices.push_back({0, {x, y, 0}, bulge});
@@ -116,7 +116,7 @@ struct Edge {
 bool Near(const TAcadPoint& a, const TAcadPoint& b) { return SamePoint3D(a, b, kClose); }
 long double Length(const TAcadPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 bool SameEdge(const Edge& a, const Edge& b) { return Near(a.st, b.st) && Near(a.ed, b.ed) && Near(a.top, b.top); }
-Edge EdgeOf(const TAcadLineBlk& l) { return {l.st, l.ed, AddPoint(l.st, ScalePoint(l.code210, l.atsumi))}; }
+Edge EdgeOf(const TAcadLineBlk& l) { return {l.st, l.ed, AddPoint(l.st, ScalePoint(l.code210, l.thickness))}; }
 
 // Every expected edge found among the placed ones, each once, and nothing else. Chords shorter
 // than the tolerance are left out on both sides: an arc's angles carried into the placed object
@@ -188,7 +188,7 @@ TEST(BlockReferences, PlacedByTheirDefinition) {
     for (int row = 0; row < std::max<int>(1, r.rows); ++row) {
       for (int column = 0; column < std::max<int>(1, r.columns); ++column) {
         for (const TAcadLineBlk& l : chords) {
-          const TAcadPoint top = AddPoint(l.st, ScalePoint(l.code210, l.atsumi));
+          const TAcadPoint top = AddPoint(l.st, ScalePoint(l.code210, l.thickness));
           expected.push_back({ByDefinition(r, base, l.st, column, row), ByDefinition(r, base, l.ed, column, row),
                               ByDefinition(r, base, top, column, row)});
         }

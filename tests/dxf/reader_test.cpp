@@ -110,7 +110,7 @@ TEST(DxfReader, LineDefaultsAndColourByLayer) {
   const TAcadLineBlk& a = r.drawing.DxfLines[0];
   EXPECT_EQ(a.st, P(1, 2, 3));
   EXPECT_EQ(a.ed, P(4.5L, -5, 600));
-  EXPECT_EQ(a.atsumi, 0);
+  EXPECT_EQ(a.thickness, 0);
   EXPECT_EQ(a.code210, P(0, 0, 1));
   EXPECT_EQ(a.color, 3);
   EXPECT_EQ(a.ltype, "BYLAYER");
@@ -119,7 +119,7 @@ TEST(DxfReader, LineDefaultsAndColourByLayer) {
   EXPECT_EQ(r.drawing.DxfLines[1].color, 7);
   const TAcadLineBlk& c = r.drawing.DxfLines[2];
   EXPECT_EQ(c.color, 0);  // by block stays
-  EXPECT_EQ(c.atsumi, 3000);
+  EXPECT_EQ(c.thickness, 3000);
   EXPECT_EQ(c.ltype, "HIDDEN");
   EXPECT_EQ(c.code210, P(0, 0, -1));
   ASSERT_EQ(r.drawing.DxfLayers.size(), 2u);
@@ -150,7 +150,7 @@ TEST(DxfReader, LightweightPolylinesAndTheirVertices) {
   EXPECT_EQ(p.ihand, 0);
   EXPECT_EQ(p.code70, 1);
   EXPECT_EQ(p.Koudo, 100);
-  EXPECT_EQ(p.atsumi, 250);
+  EXPECT_EQ(p.thickness, 250);
   EXPECT_EQ(r.drawing.DxfPolylines[1].ihand, 1);
   ASSERT_EQ(r.drawing.DxfVertices.size(), 5u);
   const std::vector<TAcadPoint> points = {P(0, 0, 0), P(10, 0, 0), P(10, 10, 0), P(0, 10, 0),

@@ -25,7 +25,7 @@ TCircleBlk Circle(TAcadPoint center, double radius, double thickness = 0, TAcadP
   TCircleBlk c;
   c.center = center;
   c.hankei = radius;
-  c.atsumi = thickness;
+  c.thickness = thickness;
   c.code210 = n;
   return c;
 }
@@ -34,7 +34,7 @@ TAcadLineBlk Line(TAcadPoint st, TAcadPoint ed, double thickness = 0, TAcadPoint
   TAcadLineBlk l;
   l.st = st;
   l.ed = ed;
-  l.atsumi = thickness;
+  l.thickness = thickness;
   l.code210 = n;
   return l;
 }
@@ -46,7 +46,7 @@ void AddPolyline(DxfDrawing& d, const std::vector<std::array<long double, 4>>& v
   pl.ihand = static_cast<std::int32_t>(d.DxfPolylines.size());
   pl.code70 = flags;
   pl.Koudo = elevation;
-  pl.atsumi = thickness;
+  pl.thickness = thickness;
   pl.code210 = n;
   d.DxfPolylines.push_back(pl);
   for (const auto& v : vertices) {
@@ -65,7 +65,7 @@ TEST(Segments, ThickCircleGivesChordsTopAndSharedVerticalEdges) {
   ASSERT_EQ(d.DxfLines.size(), 64u);
   for (std::size_t i = 0; i < 64; ++i) {
     const TAcadLineBlk& l = d.DxfLines[i];
-    EXPECT_EQ(l.atsumi, 3000);
+    EXPECT_EQ(l.thickness, 3000);
     EXPECT_EQ(l.code210, P(0, 0, 1));
     EXPECT_EQ(l.convtype, 0);
     EXPECT_NEAR(static_cast<double>(Distance2D(l.st, P(10, 0))), 5, 1e-12);
@@ -82,7 +82,7 @@ TEST(Segments, ThickCircleGivesChordsTopAndSharedVerticalEdges) {
   int vertical = 0;
   for (std::size_t i = 64; i < d.DxfLines.size(); ++i) {
     const TAcadLineBlk& l = d.DxfLines[i];
-    EXPECT_EQ(l.atsumi, 0);
+    EXPECT_EQ(l.thickness, 0);
     EXPECT_EQ(l.code210, TAcadPoint{});
     if (l.convtype == 1) {
       ++top;
@@ -184,7 +184,7 @@ TEST(Segments, Polylines) {
     if (c.segments == 0) continue;
     ExpectNear(d.DxfLines.front().st, c.firstSt);
     ExpectNear(d.DxfLines.back().ed, c.lastEd);
-    for (const TAcadLineBlk& l : d.DxfLines) EXPECT_EQ(l.atsumi, 40);
+    for (const TAcadLineBlk& l : d.DxfLines) EXPECT_EQ(l.thickness, 40);
   }
 }
 
@@ -248,7 +248,7 @@ TEST(Segments, Ellipses) {
       EXPECT_NEAR(static_cast<double>(along * along / 9 + across * across / 2.25L), 1, 1e-12);
       EXPECT_EQ(l.st.z, 5);
       EXPECT_EQ(l.code210, P(0, 0, 1));
-      EXPECT_EQ(l.atsumi, 0);
+      EXPECT_EQ(l.thickness, 0);
     }
     if (c.chords == 0) continue;
     // The chain runs counter-clockwise from the start parameter to the end parameter.
@@ -310,10 +310,10 @@ void AddExtrusionEdgesByScan(std::vector<TAcadLineBlk>& lines) {
   const std::size_t present = lines.size();
   for (std::size_t i = 0; i < present; ++i) {
     const TAcadLineBlk l = lines[i];
-    if (l.atsumi == 0) continue;
+    if (l.thickness == 0) continue;
     TAcadLineBlk top;
-    top.st = AddPoint(l.st, ScalePoint(l.code210, l.atsumi));
-    top.ed = AddPoint(l.ed, ScalePoint(l.code210, l.atsumi));
+    top.st = AddPoint(l.st, ScalePoint(l.code210, l.thickness));
+    top.ed = AddPoint(l.ed, ScalePoint(l.code210, l.thickness));
     top.convtype = 1;
     lines.push_back(top);
     for (const auto& [a, b] : {std::pair{l.st, top.st}, std::pair{l.ed, top.ed}}) {
@@ -395,7 +395,7 @@ TEST(Segments, ConvertToLinesOrderEdgesAndHost) {
     EXPECT_EQ(edges[i].st, d.DxfLines[i].st);
     EXPECT_EQ(edges[i].ed, d.DxfLines[i].ed);
     EXPECT_EQ(edges[i].code210, d.DxfLines[i].code210);
-    EXPECT_EQ(edges[i].atumi, d.DxfLines[i].atsumi);
+    EXPECT_EQ(edges[i].thickness, d.DxfLines[i].thickness);
     EXPECT_EQ(edges[i].id, 0);
   }
   EXPECT_EQ(buildingEdges, edges);

@@ -35,7 +35,7 @@ std::vector<TLineEnt> Polygon(std::vector<TAcadPoint> corners) {
 BoundaryLines Kyoukaisen(const std::vector<TLineEnt>& segments) {
   Workspace ws;
   QuietRunContext ctx;
-  BoundaryLines b = MakeKyoukaisen(segments, ws, ctx);
+  BoundaryLines b = MakeBoundaryLines(segments, ws, ctx);
   EXPECT_TRUE(ws.AryLine.empty() && ws.AryLine8.empty() && ws.AryArc.empty()) << "work arrays emptied";
   return b;
 }
@@ -45,7 +45,7 @@ bool SameVertex(const VertexForm& a, const VertexForm& b) {
          (!a.bulge || std::fabs(*a.bulge - *b.bulge) < 1e-15);
 }
 
-TEST(MakeKyoukaisen, ARectangleGetsStraightEdgesAndQuarterArcs) {
+TEST(MakeBoundaryLines, ARectangleGetsStraightEdgesAndQuarterArcs) {
   const BoundaryLines b = Kyoukaisen(Polygon({{0, 0, 0}, {20000, 0, 0}, {20000, 10000, 0}, {0, 10000, 0}}));
   ASSERT_EQ(b.lines.size(), 2u);
   const double quarter = std::tan(kPi / 8);  // tan 22.5 degrees
@@ -82,7 +82,7 @@ double DistanceToOutline(double x, double y, const std::vector<TLineEnt>& outlin
 
 // Every vertex of a line lies at its distance from the site outline, every arc turns about
 // an outline corner with that radius, and the straight edges keep that distance too.
-TEST(MakeKyoukaisen, TheLinesKeepTheirDistanceFromTheSite) {
+TEST(MakeBoundaryLines, TheLinesKeepTheirDistanceFromTheSite) {
   struct Case {
     const char* name;
     std::vector<TAcadPoint> corners;
@@ -125,7 +125,7 @@ TEST(MakeKyoukaisen, TheLinesKeepTheirDistanceFromTheSite) {
   }
 }
 
-TEST(MakeKyoukaisen, TheInnerCornerIsTheCrossingOfTheShiftedSides) {
+TEST(MakeBoundaryLines, TheInnerCornerIsTheCrossingOfTheShiftedSides) {
   const BoundaryLines b = Kyoukaisen(
       Polygon({{0, 0, 0}, {30000, 0, 0}, {30000, 10000, 0}, {10000, 10000, 0}, {10000, 25000, 0}, {0, 25000, 0}}));
   for (const OffsetLine& line : b.lines) {
@@ -138,7 +138,7 @@ TEST(MakeKyoukaisen, TheInnerCornerIsTheCrossingOfTheShiftedSides) {
 
 // A segment that meets the bottom side from inside splits it: two collinear outline sides,
 // and between them an arc of bulge 0 at a repeated vertex.
-TEST(MakeKyoukaisen, CollinearSidesGiveAZeroBulge) {
+TEST(MakeBoundaryLines, CollinearSidesGiveAZeroBulge) {
   std::vector<TLineEnt> site = Polygon({{0, 0, 0}, {20000, 0, 0}, {20000, 10000, 0}, {0, 10000, 0}});
   site.push_back(Seg(10000, 0, 10000, 5000));
   const BoundaryLines b = Kyoukaisen(site);
@@ -153,7 +153,7 @@ TEST(MakeKyoukaisen, CollinearSidesGiveAZeroBulge) {
   EXPECT_EQ((zero + 1)->y, -5000);
 }
 
-TEST(MakeKyoukaisen, NothingWithoutAClosedSite) {
+TEST(MakeBoundaryLines, NothingWithoutAClosedSite) {
   struct Case {
     const char* name;
     std::vector<TLineEnt> segments;

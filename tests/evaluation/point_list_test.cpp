@@ -18,7 +18,7 @@ std::vector<std::string> Names(const std::vector<ListedPoint>& rows) {
   return names;
 }
 
-TEST(TempPointsToSG, CoincidingSortedAndNumbered) {
+TEST(ListPoints, CoincidingSortedAndNumbered) {
   struct Case {
     const char* name;
     std::vector<TTempPoint> points;
@@ -39,14 +39,14 @@ TEST(TempPointsToSG, CoincidingSortedAndNumbered) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<ListedPoint> rows = TempPointsToSG(c.points);
+    const std::vector<ListedPoint> rows = ListPoints(c.points);
     EXPECT_EQ(Names(rows), c.names);
     for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rows[k].cells[0], std::to_string(k + 1));
   }
 }
 
-TEST(TempPointsToSG, CellTexts) {
-  const std::vector<ListedPoint> rows = TempPointsToSG({Point(12345.5, -0.25, "No.1", 4500)});
+TEST(ListPoints, CellTexts) {
+  const std::vector<ListedPoint> rows = ListPoints({Point(12345.5, -0.25, "No.1", 4500)});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].cells, (std::array<std::string, 5>{"1", "12345.5", "-0.25", "No.1", "4.5"}));
   EXPECT_EQ(rows[0].pt, (TAcadPoint{12345.5, -0.25, 4500}));

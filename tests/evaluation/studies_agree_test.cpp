@@ -49,7 +49,7 @@ Seen WhatEachStudySees(const std::vector<TLineEnt>& build, double plane) {
     ws.AryBuild = build;
     HourlyParams p;
     p.where = Where(plane);
-    seen.hourly = !DrawZoleLine(p, ws, ctx).outlines.empty();
+    seen.hourly = !MakeHourlyShadows(p, ws, ctx).outlines.empty();
   }
   {
     Workspace ws;
@@ -58,7 +58,7 @@ Seen WhatEachStudySees(const std::vector<TLineEnt>& build, double plane) {
     EqualTimeParams p;
     p.where = Where(plane);
     p.evaluation = EvaluationStep::Sec60;
-    seen.equalTime = !DrawToujikan5A(p, ws, mesh, ctx).contours.empty();
+    seen.equalTime = !MakeEqualTimeDiagram(p, ws, mesh, ctx).contours.empty();
   }
   {
     // Inside the footprint and just north of it.

@@ -170,7 +170,7 @@ TEST(OrientWall, EndsOrderedTowardTheBuildingsAndZeroHeightTakenAsFiftyMetres) {
 // stands as high as the entity's thickness above its ends.
 TEST(PickedWallSegment, TheSegmentNearestThePickRaisedByItsThickness) {
   const auto thick = [](TLineEnt e, double t) {
-    e.atumi = t;
+    e.thickness = t;
     return e;
   };
   // A neighbour 12 m x 9 m, 9 m high, as a closed polyline's four sides.
@@ -230,7 +230,7 @@ TEST(ClipToWall, CutAtTheGroundTheTopAndTheEnds) {
   }
 }
 
-TEST(MakeKabeLine, AnHoursOutlineIsTheParallelProjectionOfTheFacesOntoTheWall) {
+TEST(TraceWallShadow, AnHoursOutlineIsTheParallelProjectionOfTheFacesOntoTheWall) {
   for (const double hour : {9.0, 12.0, 14.5}) {
     SCOPED_TRACE(hour);
     Workspace ws;
@@ -240,7 +240,7 @@ TEST(MakeKabeLine, AnHoursOutlineIsTheParallelProjectionOfTheFacesOntoTheWall) {
                             14000));  // a smaller block nearer the wall
     const WallParams p = Params();
     SetupShadowSun(ws.sun, p.where);
-    const WallShadow shadow = MakeKabeLine(p.wall, hour, true, ws, ctx);
+    const WallShadow shadow = TraceWallShadow(p.wall, hour, true, ws, ctx);
     ASSERT_FALSE(shadow.outlines.empty());
     const Projection oracle = ProjectFaces(ws.AryBuild, p.wall, ws.sun, hour);
     int inside = 0;
@@ -263,12 +263,12 @@ std::vector<std::vector<TLineEnt>> NoonOutlines(const std::vector<TLineEnt>& bui
   ws.AryBuild = build;
   const WallParams p = Params();
   SetupShadowSun(ws.sun, p.where);
-  return MakeKabeLine(p.wall, 12, false, ws, ctx).outlines;
+  return TraceWallShadow(p.wall, 12, false, ws, ctx).outlines;
 }
 
 // Mend: a building on the far side of the wall from the sun casts nothing on it
 // (the line intersection alone would mirror it in front of the wall).
-TEST(MakeKabeLine, NothingFromBehindTheWall) {
+TEST(TraceWallShadow, NothingFromBehindTheWall) {
   struct Case {
     const char* name;
     std::vector<TLineEnt> build;
@@ -293,11 +293,11 @@ TEST(MakeKabeLine, NothingFromBehindTheWall) {
     // The mesh sees the same: no quadrilateral from behind the wall.
     ShadowQuads all, front;
     const MeshFrame frame{400, -20000, -20000, 100};
-    ASSERT_TRUE(PaintKabeShadow(SouthWall(), c.build, ws.sun, frame, 12, all));
+    ASSERT_TRUE(WallShadowQuads(SouthWall(), c.build, ws.sun, frame, 12, all));
     if (c.same.empty()) {
       EXPECT_TRUE(all.quads.empty());
     } else {
-      ASSERT_TRUE(PaintKabeShadow(SouthWall(), c.same, ws.sun, frame, 12, front));
+      ASSERT_TRUE(WallShadowQuads(SouthWall(), c.same, ws.sun, frame, 12, front));
       EXPECT_EQ(all.quads, front.quads);
     }
   }
@@ -339,7 +339,7 @@ TEST(EdgeOnWall, OnlyWhatStandsInFrontOfTheWallCasts) {
   }
 }
 
-TEST(DrawKabeLine, FrameGridAndHoursOnTheTwelveMetreWall) {
+TEST(WallShadowDrawing, FrameGridAndHoursOnTheTwelveMetreWall) {
   Workspace ws;
   QuietRunContext ctx;
   ws.AryBuild = NarrowBlock();
@@ -352,7 +352,7 @@ TEST(DrawKabeLine, FrameGridAndHoursOnTheTwelveMetreWall) {
     EXPECT_EQ(r.length, 12000);
     EXPECT_EQ(r.height, 9000);
     ASSERT_EQ(r.hours.size(), 17u);
-    const DxfDrawing d = ReadBack(DrawKabeLine(r, p));
+    const DxfDrawing d = ReadBack(WallShadowDrawing(r, p));
     std::vector<double> metres, verticals;
     for (const TAcadLineBlk& l : d.DxfLines) {
       EXPECT_EQ(l.layer, "ZOLE_HWAKU");
@@ -397,7 +397,7 @@ TEST(DrawKabeLine, FrameGridAndHoursOnTheTwelveMetreWall) {
   }
 }
 
-TEST(DrawKabeLine, TheFirstPieceOfAnHourIsLabelledAtItsEndTheOthersAtTheirStart) {
+TEST(WallShadowDrawing, TheFirstPieceOfAnHourIsLabelledAtItsEndTheOthersAtTheirStart) {
   WallParams p = Params();
   p.textHeight = "500";
   WallLinesResult r;
@@ -409,7 +409,7 @@ TEST(DrawKabeLine, TheFirstPieceOfAnHourIsLabelledAtItsEndTheOthersAtTheirStart)
                            {{{1000, 0, 0}, {1000, 3000, 0}, {3000, 3000, 0}, {3000, 0, 0}},
                             {{6000, 0, 0}, {6000, 2000, 0}, {8000, 0, 0}}}});
   r.hours.push_back(hour);
-  const DxfDrawing d = ReadBack(DrawKabeLine(r, p));
+  const DxfDrawing d = ReadBack(WallShadowDrawing(r, p));
   ASSERT_EQ(d.DxfTexts.size(), 2u);
   const TAcadPoint end = PolarPoint({3000, 0, 0}, -kPi / 4, 100);
   const TAcadPoint start = PolarPoint({6000, 0, 0}, -kPi / 4, 100);
@@ -455,13 +455,13 @@ WallEqualTimeParams EqualTime(EvaluationStep step = EvaluationStep::Sec60) {
   return p;
 }
 
-TEST(DrawKabeTouji, LevelsFromEightHoursDownWithoutTheEightHourLine) {
+TEST(MakeWallEqualTimeDiagram, LevelsFromEightHoursDownWithoutTheEightHourLine) {
   Workspace ws;
   EvaluationMesh mesh;
   QuietRunContext ctx;
   ws.AryBuild = Block();
   const WallEqualTimeParams p = EqualTime();
-  const WallEqualTimeResult r = DrawKabeTouji(p, ws, mesh, ctx);
+  const WallEqualTimeResult r = MakeWallEqualTimeDiagram(p, ws, mesh, ctx);
   ASSERT_TRUE(r.outcome.done());
   ASSERT_TRUE(r.evaluated);
   EXPECT_EQ(r.samples,
@@ -474,7 +474,7 @@ TEST(DrawKabeTouji, LevelsFromEightHoursDownWithoutTheEightHourLine) {
   EXPECT_TRUE(r.drawn());
   EXPECT_TRUE(ctx.messages.empty());
 
-  const DxfDrawing d = ReadBack(KabeToujiDrawing(r, p, {}));
+  const DxfDrawing d = ReadBack(WallEqualTimeDrawing(r, p, {}));
   int previous = 9;
   // The lines and their labels on the wall's equal-time layer (壁面等時間), not the outlines'.
   for (const TTextBlk& t : d.DxfTexts) {
@@ -495,7 +495,7 @@ TEST(DrawKabeTouji, LevelsFromEightHoursDownWithoutTheEightHourLine) {
   }
 }
 
-TEST(DrawKabeTouji, TheCountsAreTheProjectionsAtTheCellPoints) {
+TEST(MakeWallEqualTimeDiagram, TheCountsAreTheProjectionsAtTheCellPoints) {
   Workspace ws;
   EvaluationMesh mesh;
   QuietRunContext ctx;
@@ -507,7 +507,7 @@ TEST(DrawKabeTouji, TheCountsAreTheProjectionsAtTheCellPoints) {
   ctx.setMax(samples.count + 1);
   ASSERT_TRUE(CountShadowPass(
       [&](double hour, ShadowQuads& scratch, const QuadSink& paint) {
-        if (PaintKabeShadow(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch)) paint(scratch.quads);
+        if (WallShadowQuads(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch)) paint(scratch.quads);
       },
       frame, samples, mesh.counts(), ctx, {}));
   std::vector<Projection> oracles;
@@ -535,7 +535,7 @@ TEST(DrawKabeTouji, TheCountsAreTheProjectionsAtTheCellPoints) {
 
 // Painted a batch at a time, as the counting passes paint, an instant counts as it does painted
 // whole: the block's edges are cut into so many pieces that an instant takes several batches.
-TEST(DrawKabeTouji, BatchedInstantsCountAsWholeOnes) {
+TEST(MakeWallEqualTimeDiagram, BatchedInstantsCountAsWholeOnes) {
   Workspace ws;
   constexpr int kPieces = 3000;
   for (const TLineEnt& e : Block()) {
@@ -554,7 +554,7 @@ TEST(DrawKabeTouji, BatchedInstantsCountAsWholeOnes) {
   SetupShadowSun(ws.sun, p.where);
   const MeshFrame frame{300, -10000, -15000, 100};
   ShadowQuads noon;
-  ASSERT_TRUE(PaintKabeShadow(p.wall, ws.AryBuild, ws.sun, frame, 12, noon));
+  ASSERT_TRUE(WallShadowQuads(p.wall, ws.AryBuild, ws.sun, frame, 12, noon));
   ASSERT_GT(noon.quads.size(), 2 * kQuadBatch);
   const SampleTimes samples{9, 30, 11};
   const auto count = [&](const InstantShadow& shadowAt) {
@@ -565,16 +565,16 @@ TEST(DrawKabeTouji, BatchedInstantsCountAsWholeOnes) {
     return mesh.counts().cells;
   };
   const auto whole = count([&](double hour, ShadowQuads& scratch, const QuadSink& paint) {
-    if (PaintKabeShadow(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch)) paint(scratch.quads);
+    if (WallShadowQuads(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch)) paint(scratch.quads);
   });
   const auto batched = count([&](double hour, ShadowQuads& scratch, const QuadSink& paint) {
-    KabeShadowBatches(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch.quads, paint);
+    WallShadowQuadBatches(p.wall, ws.AryBuild, ws.sun, frame, hour, scratch.quads, paint);
   });
   EXPECT_GT(std::count_if(whole.begin(), whole.end(), [](auto c) { return c > 0; }), 1000);
   EXPECT_EQ(batched, whole);
 }
 
-TEST(DrawKabeTouji, StepAndMeshOfTheEvaluationChoice) {
+TEST(MakeWallEqualTimeDiagram, StepAndMeshOfTheEvaluationChoice) {
   struct Case {
     EvaluationStep step;
     bool tenth;
@@ -592,19 +592,19 @@ TEST(DrawKabeTouji, StepAndMeshOfTheEvaluationChoice) {
     p.tenth = c.tenth;
     p.wall.where.fromHour = 11;
     p.wall.where.toHour = 13;
-    const WallEqualTimeResult r = DrawKabeTouji(p, ws, mesh, ctx);
+    const WallEqualTimeResult r = MakeWallEqualTimeDiagram(p, ws, mesh, ctx);
     EXPECT_DOUBLE_EQ(r.stepMinutes, c.minutes);
     EXPECT_EQ(r.frame.side, c.side);
     EXPECT_EQ(r.samples, static_cast<int>(std::trunc(120 / c.minutes)) - 1);
   }
 }
 
-TEST(DrawKabeTouji, NoHourOfShadowAnywhereOnTheWall) {
+TEST(MakeWallEqualTimeDiagram, NoHourOfShadowAnywhereOnTheWall) {
   Workspace ws;
   EvaluationMesh mesh;
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 24000, 12000, 30000, 30000);  // behind the wall: nothing reaches it
-  const WallEqualTimeResult r = DrawKabeTouji(EqualTime(), ws, mesh, ctx);
+  const WallEqualTimeResult r = MakeWallEqualTimeDiagram(EqualTime(), ws, mesh, ctx);
   EXPECT_FALSE(r.evaluated);
   EXPECT_FALSE(r.drawn());
   ASSERT_EQ(ctx.messages.size(), 1u);
@@ -612,12 +612,12 @@ TEST(DrawKabeTouji, NoHourOfShadowAnywhereOnTheWall) {
   EXPECT_EQ(ctx.messages[0].caption, "Zole");
 }
 
-TEST(DrawKabeTouji, AStopKeepsNothing) {
+TEST(MakeWallEqualTimeDiagram, AStopKeepsNothing) {
   Workspace ws;
   EvaluationMesh mesh;
   testing_runs::StopAfter ctx(5);
   ws.AryBuild = Block();
-  const WallEqualTimeResult r = DrawKabeTouji(EqualTime(), ws, mesh, ctx);
+  const WallEqualTimeResult r = MakeWallEqualTimeDiagram(EqualTime(), ws, mesh, ctx);
   EXPECT_TRUE(r.outcome.stopped());
   EXPECT_TRUE(r.levels.empty());
 }

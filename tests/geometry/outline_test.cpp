@@ -18,7 +18,7 @@ TLineEnt L(TAcadPoint a, TAcadPoint b, double tag = 0) {
   TLineEnt e;
   e.st = a;
   e.ed = b;
-  e.atumi = tag;  // identifies the segment in order checks
+  e.thickness = tag;  // identifies the segment in order checks
   return e;
 }
 
@@ -180,7 +180,7 @@ TEST(RemoveDuplicateLines, KeepsTheLastOfEachGroupInOrder) {
   ws.AryLine = {L(P(9, 9), P(9, 9))};
   RemoveDuplicateLines(ws, ctx);
   std::vector<double> tags;
-  for (const auto& e : ws.AryLine2) tags.push_back(e.atumi);
+  for (const auto& e : ws.AryLine2) tags.push_back(e.thickness);
   EXPECT_EQ(tags, (std::vector<double>{2, 4, 5}));
   EXPECT_TRUE(ws.AryLine.empty());
 }
@@ -198,7 +198,7 @@ TEST(MergeOverlapLines, FoldsOverlapsDropsZeroLengthKeepsContainedSegments) {
   };
   MergeOverlapLines(ws, ctx, false);
   std::vector<double> tags;
-  for (const auto& e : ws.AryLine) tags.push_back(e.atumi);
+  for (const auto& e : ws.AryLine) tags.push_back(e.thickness);
   EXPECT_EQ(tags, (std::vector<double>{2, 4, 5, 6}));
   EXPECT_EQ(ws.AryLine[0].st, P(0, 0));
   EXPECT_EQ(ws.AryLine[0].ed, P(3, 0));
@@ -256,7 +256,7 @@ TEST(RemoveLines, InnerAndDanglingSegmentsGoSurvivorsKeepTheirOrder) {
                  L(P(4, 1), P(6, 1), 4), L(P(8, 0), P(9, 0), 5)};
   RemoveInnerLines(ws);
   std::vector<double> tags;
-  for (const auto& e : ws.AryLine2) tags.push_back(e.atumi);
+  for (const auto& e : ws.AryLine2) tags.push_back(e.thickness);
   EXPECT_EQ(tags, (std::vector<double>{1, 5}));
   EXPECT_TRUE(ws.AryLine8.empty());
 
@@ -267,7 +267,7 @@ TEST(RemoveLines, InnerAndDanglingSegmentsGoSurvivorsKeepTheirOrder) {
   ws.AryLine2 = s;
   RemoveDanglingLines(ws);
   ASSERT_EQ(ws.AryLine2.size(), 5u);
-  EXPECT_EQ(ws.AryLine2[4].atumi, 7);
+  EXPECT_EQ(ws.AryLine2[4].thickness, 7);
   RemoveDanglingLines(ws);
   EXPECT_EQ(ws.AryLine2.size(), 4u);
 }

@@ -41,7 +41,7 @@ inline testing::AssertionResult SameLines(const char* name, const std::vector<TL
   for (std::size_t k = 0; k < fast.size(); ++k) {
     const TLineEnt& f = fast[k];
     const TLineEnt& s = slow[k];
-    if (f.id != s.id || !SamePoint(f.st, s.st) || !SamePoint(f.ed, s.ed) || !SameValue(f.atumi, s.atumi) ||
+    if (f.id != s.id || !SamePoint(f.st, s.st) || !SamePoint(f.ed, s.ed) || !SameValue(f.thickness, s.thickness) ||
         !SamePoint(f.code210, s.code210)) {
       return testing::AssertionFailure() << name << "[" << k << "]: " << Text(f.st) << "-" << Text(f.ed) << " id "
                                          << f.id << ", straightforward " << Text(s.st) << "-" << Text(s.ed)

@@ -315,7 +315,7 @@ TEST(DrawLinesInHost, DrawsWhatConvertToLinesMadeOfAThickCircle) {
   circle.center = {10, 0, 0};
   circle.hankei = 5;
   circle.code210 = {0, 0, 1};
-  circle.atsumi = 3000;
+  circle.thickness = 3000;
   drawing.DxfCircles.push_back(circle);
   ConvertToLines(drawing, 64, true,
                  [&](const std::vector<TAcadLineBlk>& lines) { DrawLinesInHost(h.link, lines); });

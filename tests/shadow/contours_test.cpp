@@ -37,7 +37,7 @@ struct Mesh {
   }
   MeshCounts::Count At(int row, int col) { return mesh.counts().at(col, row); }
   ContourResult Trace() {
-    return TraceToujiContours(mesh.counts(), frame, settings, ws.AryPoint, ctx);
+    return TraceEqualTimeContours(mesh.counts(), frame, settings, ws.AryPoint, ctx);
   }
   // The cell a contour point stands for.
   std::pair<int, int> CellOf(const TAcadPoint& p) const {
@@ -52,7 +52,7 @@ std::set<std::pair<int, int>> Cells(const Mesh& m, const EqualTimeContour& c) {
   return s;
 }
 
-TEST(TraceToujiContours, TracesTheBoundaryCellsOfARegionAndErasesIt) {
+TEST(TraceEqualTimeContours, TracesTheBoundaryCellsOfARegionAndErasesIt) {
   Mesh m;
   m.Fill(10, 10, 19, 24);
   const ContourResult r = m.Trace();
@@ -80,7 +80,7 @@ TEST(TraceToujiContours, TracesTheBoundaryCellsOfARegionAndErasesIt) {
   EXPECT_TRUE(m.ctx.messages.empty());
 }
 
-TEST(TraceToujiContours, SeparateRegionsGetAContourEach) {
+TEST(TraceEqualTimeContours, SeparateRegionsGetAContourEach) {
   Mesh m;
   m.Fill(5, 5, 12, 12);
   m.Fill(20, 25, 30, 33);
@@ -90,7 +90,7 @@ TEST(TraceToujiContours, SeparateRegionsGetAContourEach) {
   EXPECT_EQ(m.CellOf(r.contours[1].points.front()), std::make_pair(20, 25));
 }
 
-TEST(TraceToujiContours, IsolatedCells) {
+TEST(TraceEqualTimeContours, IsolatedCells) {
   struct Case {
     const char* name;
     bool withRegion;
@@ -108,7 +108,7 @@ TEST(TraceToujiContours, IsolatedCells) {
   }
 }
 
-TEST(TraceToujiContours, APairOfCellsIsLoweredAndTheRegionAfterItTraced) {
+TEST(TraceEqualTimeContours, APairOfCellsIsLoweredAndTheRegionAfterItTraced) {
   struct Case {
     const char* name;
     int row, col;  // the second cell; the first is (4, 7)
@@ -130,7 +130,7 @@ TEST(TraceToujiContours, APairOfCellsIsLoweredAndTheRegionAfterItTraced) {
 
 // A spike tip is a cell whose only qualifying neighbour is the one the walk came from: it is
 // lowered and the walk steps back as if it had never been there.
-TEST(TraceToujiContours, SpikeTipsAreCutOff) {
+TEST(TraceEqualTimeContours, SpikeTipsAreCutOff) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> spike;
@@ -155,7 +155,7 @@ TEST(TraceToujiContours, SpikeTipsAreCutOff) {
   }
 }
 
-TEST(TraceToujiContours, ARegionAtTheBorderIsReportedAndSkipped) {
+TEST(TraceEqualTimeContours, ARegionAtTheBorderIsReportedAndSkipped) {
   struct Case {
     const char* name;
     double toHour;
@@ -181,7 +181,7 @@ TEST(TraceToujiContours, ARegionAtTheBorderIsReportedAndSkipped) {
 
 // Erasing lowers a region only to just below its own threshold, so a longer hour's region
 // still lies inside the shorter hour's contour, which goes around both.
-TEST(TraceToujiContours, LongerHoursFirstAndNested) {
+TEST(TraceEqualTimeContours, LongerHoursFirstAndNested) {
   Mesh m;
   m.settings.hours[3] = true;  // 3.0Hr: 180 samples
   m.Fill(8, 8, 30, 30, 100);
@@ -197,7 +197,7 @@ TEST(TraceToujiContours, LongerHoursFirstAndNested) {
   EXPECT_EQ(r.contours[1].points.size(), 4u * 22 - 1);
 }
 
-TEST(TraceToujiContours, WholeWindowHourCountsEverySample) {
+TEST(TraceEqualTimeContours, WholeWindowHourCountsEverySample) {
   Mesh m;
   m.settings.hours.fill(false);
   m.settings.hours[13] = true;  // 8.0Hr in an 8-hour window: 480 - 1 samples suffice
@@ -210,7 +210,7 @@ TEST(TraceToujiContours, WholeWindowHourCountsEverySample) {
   EXPECT_TRUE(shorter.Trace().contours.empty());
 }
 
-TEST(TraceToujiContours, AStopEndsTheTracing) {
+TEST(TraceEqualTimeContours, AStopEndsTheTracing) {
   Mesh m;
   m.Fill(10, 10, 19, 24);
   m.ctx.stop();

@@ -41,7 +41,7 @@ HourlyResult BoxDiagram(double step, Workspace& ws) {
   p.where.fromHour = 8;
   p.where.toHour = 16;
   p.step = step;
-  return DrawZoleLine(p, ws, ctx);
+  return MakeHourlyShadows(p, ws, ctx);
 }
 
 TEST(HourlyDrawing, OutlinesAsClosedPolylinesAtThePlaneWithTheirLabels) {
@@ -85,7 +85,7 @@ EqualTimeResult BoxContours(Workspace& ws, EqualTimeParams& p) {
   p.hours.fill(false);
   p.hours[0] = p.hours[1] = true;
   EvaluationMesh mesh;
-  return DrawToujikan5A(p, ws, mesh, ctx);
+  return MakeEqualTimeDiagram(p, ws, mesh, ctx);
 }
 
 TEST(EqualTimeDrawing, ContoursInTheirColoursAndTheMeshNote) {

@@ -75,12 +75,12 @@ TEST(SamplingOf, StepsAndSamples) {
 // One box, 8 to 16 at "60秒", 1.5Hr and 2.0Hr: the 2.0Hr contour (colour 3) comes first and
 // lies inside the 1.5Hr contour (colour 2); both enclose the ground just north of the box and
 // keep clear of its south side.
-TEST(DrawToujikan5A, OneBoxGivesNestedContours) {
+TEST(MakeEqualTimeDiagram, OneBoxGivesNestedContours) {
   Workspace ws;
     EvaluationMesh mesh;
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
-  const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, mesh, ctx);
+  const EqualTimeResult r = MakeEqualTimeDiagram(Params({0, 1}), ws, mesh, ctx);
   EXPECT_TRUE(r.outcome.done());
   EXPECT_EQ(r.samples, 479);
   EXPECT_EQ(r.frame.side, 1200);
@@ -105,7 +105,7 @@ TEST(DrawToujikan5A, OneBoxGivesNestedContours) {
   EXPECT_LE(r.area.xmin, one.points.front().x);
 }
 
-TEST(DrawToujikan5A, ThresholdsAtTheEdgesOfTheWindow) {
+TEST(MakeEqualTimeDiagram, ThresholdsAtTheEdgesOfTheWindow) {
   struct Case {
     const char* name;
     double from;
@@ -126,7 +126,7 @@ TEST(DrawToujikan5A, ThresholdsAtTheEdgesOfTheWindow) {
     EqualTimeParams p = Params(c.items);
     p.where.fromHour = c.from;
     p.where.toHour = c.to;
-    const EqualTimeResult r = DrawToujikan5A(p, ws, mesh, ctx);
+    const EqualTimeResult r = MakeEqualTimeDiagram(p, ws, mesh, ctx);
     std::vector<std::string> labels;
     for (const EqualTimeContour& k : r.contours) labels.push_back(k.label);
     EXPECT_EQ(labels, c.labels);
@@ -134,7 +134,7 @@ TEST(DrawToujikan5A, ThresholdsAtTheEdgesOfTheWindow) {
   }
 }
 
-TEST(DrawToujikan5A, StoppedInEitherPassTracesNothing) {
+TEST(MakeEqualTimeDiagram, StoppedInEitherPassTracesNothing) {
   // The coarse pass takes 239 rounds; on a large drawing they are minutes, so a stop in it is
   // seen there, and still ends the run as stopped, not as a diagram that found nothing.
   for (const long rounds : {1L, 100L, 300L}) {
@@ -143,7 +143,7 @@ TEST(DrawToujikan5A, StoppedInEitherPassTracesNothing) {
     EvaluationMesh mesh;
     ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
     StopAfter ctx(rounds);
-    const EqualTimeResult r = DrawToujikan5A(Params({0, 1}), ws, mesh, ctx);
+    const EqualTimeResult r = MakeEqualTimeDiagram(Params({0, 1}), ws, mesh, ctx);
     EXPECT_TRUE(r.outcome.stopped());
     EXPECT_TRUE(r.contours.empty());
     EXPECT_EQ(ctx.position(), 0);
@@ -151,7 +151,7 @@ TEST(DrawToujikan5A, StoppedInEitherPassTracesNothing) {
   }
 }
 
-TEST(DrawToujikan5A, RefusesBeforeRunning) {
+TEST(MakeEqualTimeDiagram, RefusesBeforeRunning) {
   std::vector<std::pair<const char*, EqualTimeParams>> cases;
   EqualTimeParams late = Params({0});
   late.where.fromHour = 17;
@@ -173,7 +173,7 @@ TEST(DrawToujikan5A, RefusesBeforeRunning) {
     EvaluationMesh mesh;
     QuietRunContext ctx;
     ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
-    const EqualTimeResult r = DrawToujikan5A(params, ws, mesh, ctx);
+    const EqualTimeResult r = MakeEqualTimeDiagram(params, ws, mesh, ctx);
     EXPECT_TRUE(r.outcome.refused());
     EXPECT_EQ(ctx.events(), 0);
     EXPECT_FALSE(mesh.allocated()) << "nothing was evaluated";
@@ -188,7 +188,7 @@ TEST(ExpectedCellSize, IsTheFineCellOfTheCoarseArea) {
   const EqualTimeParams p = Params({0, 1});
   const auto cell = ExpectedCellSize(p, ws, mesh, ctx);
   ASSERT_TRUE(cell);
-  const EqualTimeResult r = DrawToujikan5A(p, ws, mesh, ctx);
+  const EqualTimeResult r = MakeEqualTimeDiagram(p, ws, mesh, ctx);
   EXPECT_DOUBLE_EQ(*cell, r.frame.cell);
   EXPECT_EQ(MeshSizeText(12.25), "ﾒｯｼｭｻｲｽﾞ : 12.2");
   ws.AryBuild.clear();

@@ -83,12 +83,12 @@ void ExpectLabelTowardNorth(const ShadowOutline& o, double northDeg) {
   EXPECT_TRUE(std::any_of(o.vertices.begin(), o.vertices.end(), [&](const TAcadPoint& v) { return v == o.labelAt; }));
 }
 
-TEST(DrawZoleLine, OneBoxGivesNineOutlinesThatAreItsShadowHulls) {
+TEST(MakeHourlyShadows, OneBoxGivesNineOutlinesThatAreItsShadowHulls) {
   Workspace ws;
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
   const HourlyParams params = Params(8, 16, 1);
-  const HourlyResult r = DrawZoleLine(params, ws, ctx);
+  const HourlyResult r = MakeHourlyShadows(params, ws, ctx);
   ASSERT_EQ(r.outlines.size(), 9u);
   EXPECT_TRUE(ctx.messages.empty());
   for (std::size_t i = 0; i < r.outlines.size(); ++i) {
@@ -117,7 +117,7 @@ TEST(DrawZoleLine, OneBoxGivesNineOutlinesThatAreItsShadowHulls) {
 
 // Outside 8 to 16 h the outline is the shadow of the sun that stands there, not the shadow of
 // a sun held still at the 8 or 16 h azimuth (a noon-length shadow due north at dawn).
-TEST(DrawZoleLine, HoursOutsideEightToSixteenFollowTheTrueSun) {
+TEST(MakeHourlyShadows, HoursOutsideEightToSixteenFollowTheTrueSun) {
   for (const double hour : {5.5, 7.0, 17.25, 18.5}) {
     SCOPED_TRACE(hour);
     Workspace ws;
@@ -125,7 +125,7 @@ TEST(DrawZoleLine, HoursOutsideEightToSixteenFollowTheTrueSun) {
     ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
     HourlyParams params = Params(hour, hour, 1);
     params.where.season = Season::Summer;
-    const HourlyResult r = DrawZoleLine(params, ws, ctx);
+    const HourlyResult r = MakeHourlyShadows(params, ws, ctx);
     ASSERT_TRUE(r.outcome.done()) << r.outcome.message;
     ASSERT_EQ(r.outlines.size(), 1u);
     const auto hull = BoxShadowHull(ws.sun, hour, 0, 0, 20000, 10000, 16000, 4000);
@@ -136,7 +136,7 @@ TEST(DrawZoleLine, HoursOutsideEightToSixteenFollowTheTrueSun) {
   Workspace ws;
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 0, 20000, 10000, 16000);
-  const HourlyResult night = DrawZoleLine(Params(7, 17, 1), ws, ctx);  // winter: sunrise after 7
+  const HourlyResult night = MakeHourlyShadows(Params(7, 17, 1), ws, ctx);  // winter: sunrise after 7
   ASSERT_TRUE(night.outcome.refused());
   EXPECT_NE(night.outcome.message.find("日の出"), std::string::npos) << night.outcome.message;
 }
@@ -148,7 +148,7 @@ struct StepCase {
   std::size_t dashed;
 };
 
-TEST(DrawZoleLine, HalfHoursAreDashed) {
+TEST(MakeHourlyShadows, HalfHoursAreDashed) {
   const StepCase cases[] = {
       {"hourly", 1.0, 9, 0},
       {"half hours", 0.5, 17, 8},
@@ -159,7 +159,7 @@ TEST(DrawZoleLine, HalfHoursAreDashed) {
     Workspace ws;
     QuietRunContext ctx;
     ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
-    const HourlyResult r = DrawZoleLine(Params(8, 16, c.step), ws, ctx);
+    const HourlyResult r = MakeHourlyShadows(Params(8, 16, c.step), ws, ctx);
     EXPECT_EQ(r.outlines.size(), c.outlines);
     EXPECT_EQ(static_cast<std::size_t>(std::count_if(r.outlines.begin(), r.outlines.end(),
                                                      [](const ShadowOutline& o) { return o.dashed(); })),
@@ -168,12 +168,12 @@ TEST(DrawZoleLine, HalfHoursAreDashed) {
   }
 }
 
-TEST(DrawZoleLine, BuildingsFarApartGetAnOutlineAndLabelEach) {
+TEST(MakeHourlyShadows, BuildingsFarApartGetAnOutlineAndLabelEach) {
   Workspace ws;
   QuietRunContext ctx;
   ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
   Append(ws.AryBuild, Box(200000, 0, 210000, 10000, 10000));
-  const HourlyResult r = DrawZoleLine(Params(12, 12, 1), ws, ctx);
+  const HourlyResult r = MakeHourlyShadows(Params(12, 12, 1), ws, ctx);
   ASSERT_EQ(r.outlines.size(), 2u);
   // The westernmost group is traced first; each outline encloses only its own building.
   EXPECT_LT(r.outlines[0].labelAt.x, 100000);
@@ -184,7 +184,7 @@ TEST(DrawZoleLine, BuildingsFarApartGetAnOutlineAndLabelEach) {
 // Only what rises above the plane casts shadow: a building under it, or one whose roof is at
 // it, draws nothing (its footprint was drawn at every hour); beside a taller building it adds
 // nothing to that building's outline.
-TEST(DrawZoleLine, NothingAtOrBelowThePlaneIsDrawn) {
+TEST(MakeHourlyShadows, NothingAtOrBelowThePlaneIsDrawn) {
   struct Case {
     const char* name;
     std::vector<TLineEnt> build;
@@ -199,7 +199,7 @@ TEST(DrawZoleLine, NothingAtOrBelowThePlaneIsDrawn) {
     Workspace ws;
     QuietRunContext ctx;
     ws.AryBuild = c.build;
-    const HourlyResult r = DrawZoleLine(Params(8, 16, 1), ws, ctx);
+    const HourlyResult r = MakeHourlyShadows(Params(8, 16, 1), ws, ctx);
     EXPECT_TRUE(r.outcome.done());
     EXPECT_TRUE(r.outlines.empty());
     EXPECT_TRUE(ctx.messages.empty());
@@ -208,13 +208,13 @@ TEST(DrawZoleLine, NothingAtOrBelowThePlaneIsDrawn) {
   QuietRunContext ctx;
   ws.AryBuild = beside;
   alone.AryBuild = Box(0, 0, 10000, 5000, 20000);
-  const HourlyResult r = DrawZoleLine(Params(8, 16, 1), ws, ctx);
-  const HourlyResult a = DrawZoleLine(Params(8, 16, 1), alone, ctx);
+  const HourlyResult r = MakeHourlyShadows(Params(8, 16, 1), ws, ctx);
+  const HourlyResult a = MakeHourlyShadows(Params(8, 16, 1), alone, ctx);
   ASSERT_EQ(r.outlines.size(), a.outlines.size());
   for (std::size_t i = 0; i < r.outlines.size(); ++i) EXPECT_EQ(r.outlines[i].vertices, a.outlines[i].vertices);
 }
 
-TEST(DrawZoleLine, LabelsCarryTheAzimuthUnlessTimeOnly) {
+TEST(MakeHourlyShadows, LabelsCarryTheAzimuthUnlessTimeOnly) {
   struct Case {
     double hour;
     bool timeOnly;
@@ -227,7 +227,7 @@ TEST(DrawZoleLine, LabelsCarryTheAzimuthUnlessTimeOnly) {
     ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
     HourlyParams p = Params(c.hour, c.hour, 1);
     p.timeOnly = c.timeOnly;
-    const HourlyResult r = DrawZoleLine(p, ws, ctx);
+    const HourlyResult r = MakeHourlyShadows(p, ws, ctx);
     ASSERT_EQ(r.outlines.size(), 1u);
     EXPECT_EQ(r.outlines[0].label, c.label);
   }
@@ -236,12 +236,12 @@ TEST(DrawZoleLine, LabelsCarryTheAzimuthUnlessTimeOnly) {
   ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
   HourlyParams p = Params(9, 9, 1);
   p.timeOnly = false;
-  const std::string label = DrawZoleLine(p, ws, ctx).outlines.at(0).label;
+  const std::string label = MakeHourlyShadows(p, ws, ctx).outlines.at(0).label;
   EXPECT_EQ(label.substr(0, 6), "09:00 ");
   EXPECT_EQ(label.substr(6, 1), "-") << "morning azimuths are negative: " << label;
 }
 
-TEST(DrawZoleLine, RefusesBeforeRunning) {
+TEST(MakeHourlyShadows, RefusesBeforeRunning) {
   struct Case {
     const char* name;
     HourlyParams params;
@@ -269,7 +269,7 @@ TEST(DrawZoleLine, RefusesBeforeRunning) {
     Workspace ws;
     QuietRunContext ctx;
     ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
-    const HourlyResult r = DrawZoleLine(c.params, ws, ctx);
+    const HourlyResult r = MakeHourlyShadows(c.params, ws, ctx);
     EXPECT_TRUE(r.outcome.refused());
     EXPECT_FALSE(r.outcome.message.empty());
     EXPECT_EQ(r.outcome.message, CheckHourlyParams(c.params).message);
@@ -278,26 +278,26 @@ TEST(DrawZoleLine, RefusesBeforeRunning) {
   }
 }
 
-TEST(DrawZoleLine, AStoppedRunDrawsNothing) {
+TEST(MakeHourlyShadows, AStoppedRunDrawsNothing) {
   for (long rounds : {1L, 5L, 40L}) {
     SCOPED_TRACE(rounds);
     Workspace ws;
     StopAfter ctx(rounds);
     ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
-    const HourlyResult r = DrawZoleLine(Params(8, 16, 1), ws, ctx);
+    const HourlyResult r = MakeHourlyShadows(Params(8, 16, 1), ws, ctx);
     EXPECT_TRUE(r.outcome.stopped());
     EXPECT_TRUE(r.outlines.empty());
     EXPECT_EQ(ctx.position(), 0);
   }
 }
 
-TEST(GetZoleHani, HoldsTheBuildingsAndEveryWholeHourTip) {
+TEST(HourlyShadowExtent, HoldsTheBuildingsAndEveryWholeHourTip) {
   Workspace ws;
   ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
   ShadowSite where;
   where.fromHour = 8;
   where.toHour = 16;
-  const auto x = GetZoleHani(ws, where);
+  const auto x = HourlyShadowExtent(ws, where);
   ASSERT_TRUE(x);
   double xmin = 0, xmax = 10000, ymin = 0, ymax = 10000;
   for (int h = 8; h <= 16; ++h) {
@@ -313,17 +313,17 @@ TEST(GetZoleHani, HoldsTheBuildingsAndEveryWholeHourTip) {
   EXPECT_DOUBLE_EQ(x->ymin, ymin);
   EXPECT_DOUBLE_EQ(x->ymax, ymax);
   ws.AryBuild.clear();
-  EXPECT_FALSE(GetZoleHani(ws, where));
+  EXPECT_FALSE(HourlyShadowExtent(ws, where));
 }
 
 // A range that is not whole hours ends at its longest shadow, which the extent must hold.
-TEST(GetZoleHani, HoldsTheLastHourOfARangeThatIsNotWholeHours) {
+TEST(HourlyShadowExtent, HoldsTheLastHourOfARangeThatIsNotWholeHours) {
   Workspace ws;
   ws.AryBuild = Box(0, 0, 10000, 10000, 10000);
   ShadowSite where;
   where.fromHour = 8;
   where.toHour = 15.75;
-  const auto x = GetZoleHani(ws, where);
+  const auto x = HourlyShadowExtent(ws, where);
   ASSERT_TRUE(x);
   for (const TAcadPoint& p : BoxShadowHull(ws.sun, 15.75, 0, 0, 10000, 10000, 10000, 4000)) {
     EXPECT_LE(x->xmin, static_cast<double>(p.x));

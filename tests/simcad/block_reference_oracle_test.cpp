@@ -58,7 +58,7 @@ std::vector<TLineEnt> EdgesOfExport(const CadDrawing& drawing, const std::vector
 }
 
 bool SameEdge(const TLineEnt& a, const TLineEnt& b) {
-  const auto top = [](const TLineEnt& e) { return AddPoint(e.st, ScalePoint(e.code210, e.atumi)); };
+  const auto top = [](const TLineEnt& e) { return AddPoint(e.st, ScalePoint(e.code210, e.thickness)); };
   return SamePoint3D(a.st, b.st, kSameEdge) && SamePoint3D(a.ed, b.ed, kSameEdge) &&
          SamePoint3D(top(a), top(b), kSameEdge);
 }
@@ -69,7 +69,7 @@ bool SameEdge(const TLineEnt& a, const TLineEnt& b) {
 std::vector<TLineEnt> Geometry(std::vector<TLineEnt> edges) {
   std::vector<TLineEnt> kept;
   for (const TLineEnt& e : edges) {
-    if (SamePoint3D(e.st, e.ed, kSameEdge) && e.atumi == 0) continue;
+    if (SamePoint3D(e.st, e.ed, kSameEdge) && e.thickness == 0) continue;
     if (std::none_of(kept.begin(), kept.end(), [&](const TLineEnt& k) { return SameEdge(e, k); })) kept.push_back(e);
   }
   return kept;
@@ -122,7 +122,7 @@ TEST(BlockReferenceOracle, TheReferenceGivesTheEdgesOfItsExplodedEntities) {
       for (const TLineEnt& e : edges) {
         out << "(" << static_cast<double>(e.st.x) << ", " << static_cast<double>(e.st.y) << ", "
             << static_cast<double>(e.st.z) << ") - (" << static_cast<double>(e.ed.x) << ", "
-            << static_cast<double>(e.ed.y) << ", " << static_cast<double>(e.ed.z) << ") thickness " << e.atumi << "\n";
+            << static_cast<double>(e.ed.y) << ", " << static_cast<double>(e.ed.z) << ") thickness " << e.thickness << "\n";
       }
       return out.str();
     };
