@@ -46,7 +46,7 @@ struct SkyList {
   int failed() const;  // rows with a missing value
 };
 
-// The whole list (Button9Click): every point with its own measuring plane on the map `base`
+// The whole list (the window's 再計算): every point with its own measuring plane on the map `base`
 // (its point and plane are replaced row by row). Progress counts rows; a stop ends the list.
 SkyList RecalculateSkyList(const SkyMapParams& base, const std::vector<SkyListPoint>& points,
                            const std::vector<TLineEnt>& build, RunContext& ctx);
@@ -60,11 +60,11 @@ std::string SkyListJson(const SkyList& list);
 Picture SkyListPicture(const BuildingFile& site, const SkyList& list, const std::string& title,
                        const std::string& subtitle, double north, double textHeight);
 
-// What the batch drawing (Button18Click) needs besides the list: the drawing path of a map.
+// What the batch drawing (一括作図) needs besides the list: the drawing path of a map.
 struct SkyBatchParams {
   SkyPointParams point;  // mode, b, the map type; point and plane are replaced row by row
   SkyTextParams text;    // latitude and the type's texts; name and plane replaced row by row
-  bool rotate = true;    // CheckBox10: every map turned by north - 90
+  bool rotate = true;    // every map turned by north - 90
   double pitch = 0;      // the type's X pitch x scale, drawing units
 };
 

@@ -46,13 +46,13 @@ ResultDrawing BoundaryDrawing(const BoundaryLines& boundary, const std::vector<s
                               const std::string& layer = std::string(settings::kBoundary.layer.fallback));
 
 // The outer outline of `segments` as a closed polyline (輪郭作成). The walk is tried at growing
-// scales, Pow10Tbl[0], Pow10Tbl[1] ..., one attempt more than `position` (UpDown1) and at
+// scales, Pow10Tbl[0], Pow10Tbl[1] ..., one attempt more than `position` and at
 // most one per entry of the table; the vertices are brought back to drawing units.
 struct SiteOutline {
   std::vector<TAcadPoint> vertices;  // empty when no attempt closed the outline
   std::vector<int> scales;           // the scale of each attempt made, in order
 };
-inline constexpr int kDefaultOutlineAttempts = 5;  // UpDown1's position at start
+inline constexpr int kDefaultOutlineAttempts = 5;  // the window's attempts at start
 inline constexpr const char* kOutlineFailed = "日影作成に失敗しました．";
 SiteOutline TraceSiteOutline(const std::vector<TLineEnt>& segments, int position, Workspace& ws, RunContext& ctx);
 

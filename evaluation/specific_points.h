@@ -21,7 +21,7 @@
 namespace zole {
 
 struct SpecificPointsParams {
-  ShadowSite where;  // planeHeight: Edit6 x 1000; the study's own plane, 0 by default
+  ShadowSite where;  // planeHeight: typed in metres; the study's own plane, 0 by default
 };
 
 // One row of the table: its name (column 3) and its point (columns 1 and 2). A row missing a
@@ -81,9 +81,9 @@ std::array<std::string, 7> TokuteiTimeCells(const PointTimes& times);
 // DrawNiniText: the table as lines of text under a heading, on `layer`. Rows without a name
 // (column 3) take their row number.
 struct NiniTextParams {
-  std::string layer{settings::kSpecificPoints.layer.fallback};              // Edit32
-  std::string textHeight{settings::kSite.textHeight.fallback};              // Edit38, written as typed
-  std::string planeText{settings::kSpecificPoints.planeHeight.fallback};    // Edit6 as typed
+  std::string layer{settings::kSpecificPoints.layer.fallback};
+  std::string textHeight{settings::kSite.textHeight.fallback};              // written as typed
+  std::string planeText{settings::kSpecificPoints.planeHeight.fallback};    // the plane as typed
 };
 Outcome CheckNiniTextParams(const NiniTextParams& params);
 ResultDrawing DrawNiniText(const std::vector<TokuteiRow>& rows, const NiniTextParams& params,

@@ -23,10 +23,10 @@ namespace zole {
 
 struct WallEqualTimeParams {
   WallParams wall;  // the site, the time window, the wall and the text height
-  std::string layer{settings::kWall.equalTimeLayer.fallback};  // Edit31: the lines and their labels
-  EvaluationStep evaluation = static_cast<EvaluationStep>(settings::kWall.evaluation.fallback);  // RadioGroup6
-  bool tenth = false;                                       // CheckBox2: a tenth of the step
-  int smoothing = settings::kEqualTime.smoothing.fallback;  // UpDown5, 2 to 20; always applied
+  std::string layer{settings::kWall.equalTimeLayer.fallback};  // the lines and their labels
+  EvaluationStep evaluation = static_cast<EvaluationStep>(settings::kWall.evaluation.fallback);
+  bool tenth = false;                                       // a tenth of the step
+  int smoothing = settings::kEqualTime.smoothing.fallback;  // 2 to 20; always applied
   int threads = 0;                                          // counting threads; 0 = one per core
 };
 

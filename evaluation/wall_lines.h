@@ -18,12 +18,12 @@ namespace zole {
 
 struct WallParams {
   ShadowSite where;  // site, design day and time window; the measuring plane plays no part
-  double step = settings::DefaultNumber(settings::kHourly.step);  // Edit11, hours
+  double step = settings::DefaultNumber(settings::kHourly.step);  // hours
   TLineEnt wall;  // the wall segment: ends ordered (OrientWall), z = the wall's top at each end
-  bool onWallLine = settings::kWall.onWallLine.fallback;        // CheckBox4 "壁線上に描く"
-  std::string textHeight{settings::kSite.textHeight.fallback};  // Edit38, written as typed
-  std::string layer{settings::kWall.layer.fallback};            // Edit29: outlines and labels
-  std::string frameLayer{settings::kWall.frameLayer.fallback};  // Edit30: frame and grid
+  bool onWallLine = settings::kWall.onWallLine.fallback;        // "壁線上に描く"
+  std::string textHeight{settings::kSite.textHeight.fallback};  // written as typed
+  std::string layer{settings::kWall.layer.fallback};            // outlines and labels
+  std::string frameLayer{settings::kWall.frameLayer.fallback};  // frame and grid
 };
 
 // One traced outline of the wall's shadow, in wall coordinates: as traced (a

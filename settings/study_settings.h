@@ -21,22 +21,22 @@ struct WindowSettings {
 // The site, the design day and the time window of the ground-shadow studies, and the text
 // height of every label.
 struct SiteSettings {
-  TextKey latDegrees{"Common", "ido1", "36"};        // Edit3
-  TextKey latMinutes{"Common", "ido2", "0"};         // Edit5
-  TextKey latSeconds{"Common", "ido3", "0"};         // Edit23
-  TextKey north{"Common", "makita", "90.0"};         // Edit12: true north in degrees, 90 = up
-  TextKey planeHeight{"Common", "takasa", "4.0"};    // Edit4: measuring plane in metres
-  TextKey textHeight{"Common", "takasa2", "300.0"};  // Edit38: drawing units, written as typed
-  IndexKey season{"Common", "kisetsu", 0, 3};        // RadioGroup1: winter, equinox, summer
-  TextKey fromHour{"Jikoku", "kaishi", "8.0"};       // Edit2: solar time
-  TextKey toHour{"Jikoku", "owari", "16.0"};         // Edit7
+  TextKey latDegrees{"Common", "ido1", "36"};
+  TextKey latMinutes{"Common", "ido2", "0"};
+  TextKey latSeconds{"Common", "ido3", "0"};
+  TextKey north{"Common", "makita", "90.0"};         // true north in degrees, 90 = up
+  TextKey planeHeight{"Common", "takasa", "4.0"};    // measuring plane in metres
+  TextKey textHeight{"Common", "takasa2", "300.0"};  // drawing units, written as typed
+  IndexKey season{"Common", "kisetsu", 0, 3};        // winter, equinox, summer
+  TextKey fromHour{"Jikoku", "kaishi", "8.0"};       // solar time
+  TextKey toHour{"Jikoku", "owari", "16.0"};
 };
 
 // The hourly shadow diagram; its layer is also the one the animation hides.
 struct HourlySettings {
-  TextKey step{"Jikoku", "kankaku", "1.0"};          // Edit11: hours
-  FlagKey timeOnly{"Hizolezu", "Jikokunomi", true};  // CheckBox11: labels without the azimuth
-  TextKey layer{"Layer", "Jikoku", "ZOLE_JIKOKU"};   // Edit27
+  TextKey step{"Jikoku", "kankaku", "1.0"};          // hours
+  FlagKey timeOnly{"Hizolezu", "Jikokunomi", true};  // labels without the azimuth
+  TextKey layer{"Layer", "Jikoku", "ZOLE_JIKOKU"};
 };
 
 inline constexpr std::size_t kHourItems = 14;  // CheckListBox1: 1.5Hr, 2.0Hr, ... 8.0Hr
@@ -53,21 +53,21 @@ constexpr std::array<FlagKey, kHourItems> HourItemKeys() {
 // The equal-time shadow diagram.
 struct EqualTimeSettings {
   std::array<FlagKey, kHourItems> hours = HourItemKeys();  // CheckListBox1
-  IndexKey evaluation{"Touji", "kankaku2", 1, 3};           // RadioGroup5: 10, 30, 60 seconds
-  CountKey smoothing{"Touji", "tyokusen", 4, 2, 20};        // UpDown5, shown in Edit9
-  FlagKey smooth{"Touji", "tyokuchk", true};                // CheckBox8
-  TextKey layer{"Layer", "Touji", "ZOLE_TOUJI"};            // Edit28
-  // The compliance check's limits in hours, beyond the 5 m and the 10 m line (Edit50, Edit51).
+  IndexKey evaluation{"Touji", "kankaku2", 1, 3};           // 10, 30, 60 seconds
+  CountKey smoothing{"Touji", "tyokusen", 4, 2, 20};        // points of the smoothing line
+  FlagKey smooth{"Touji", "tyokuchk", true};
+  TextKey layer{"Layer", "Touji", "ZOLE_TOUJI"};
+  // The compliance check's limits in hours, beyond the 5 m and the 10 m line.
   TextKey limit5{"Kisei", "jikan5", "4"};
   TextKey limit10{"Kisei", "jikan10", "2.5"};
 };
 
 // Shadow times at specific points.
 struct SpecificPointSettings {
-  TextKey planeHeight{"Tokutei", "takasa", "0.0"};  // Edit6: metres
-  IndexKey step{"Touji", "kankaku", 1, 3};          // RadioGroup3: 10, 30, 60 seconds
-  Key stepCopy{"Nini", "kankaku"};                  // RadioGroup3 again: written at close, never read
-  TextKey layer{"Layer", "Nini", "ZOLE_NINI"};      // Edit32
+  TextKey planeHeight{"Tokutei", "takasa", "0.0"};  // metres
+  IndexKey step{"Touji", "kankaku", 1, 3};          // 10, 30, 60 seconds
+  Key stepCopy{"Nini", "kankaku"};                  // the step again: written at close, never read
+  TextKey layer{"Layer", "Nini", "ZOLE_NINI"};
 };
 
 // The measuring marks (a circle and its number text) that 一括取得 and 連続指示 read on pages
@@ -83,11 +83,11 @@ struct BoundarySettings {
 
 // Shadow lines on a wall and the wall's equal-time diagram.
 struct WallSettings {
-  FlagKey onWallLine{"Hekimen", "senjou", true};            // CheckBox4
-  IndexKey evaluation{"Touji", "kankaku3", 1, 3};           // RadioGroup6: 10, 30, 60 seconds
-  TextKey layer{"Layer", "Hekimen", "ZOLE_HEKIMEN"};        // Edit29
-  TextKey frameLayer{"Layer", "Hwaku", "ZOLE_HWAKU"};       // Edit30
-  TextKey equalTimeLayer{"Layer", "Htouji", "ZOLE_HTOJI"};  // Edit31 (sic: no U in the value)
+  FlagKey onWallLine{"Hekimen", "senjou", true};
+  IndexKey evaluation{"Touji", "kankaku3", 1, 3};           // 10, 30, 60 seconds
+  TextKey layer{"Layer", "Hekimen", "ZOLE_HEKIMEN"};
+  TextKey frameLayer{"Layer", "Hwaku", "ZOLE_HWAKU"};
+  TextKey equalTimeLayer{"Layer", "Htouji", "ZOLE_HTOJI"};  // (sic: no U in the value)
 };
 
 // One of the two sky-map types.
@@ -103,40 +103,40 @@ struct SkyMapSettings {
 
 // Sky factors.
 struct SkySettings {
-  TextKey planeHeight{"Tenku", "Takasa", "0"};    // Edit17: metres
-  IndexKey areaTarget{"Tenku", "Menseki", 0, 3};  // RadioGroup2, and RadioGroup4 with it
-  TextKey scale{"Tenku", "Syakudo", "200"};       // Edit19: drawing scale
-  FlagKey rotate{"Tenku", "Kaiten", true};        // CheckBox10: the map turned to the bearing
-  FlagKey nextRow{"Tenku", "NextRow", false};     // CheckBox9 "↓"
+  TextKey planeHeight{"Tenku", "Takasa", "0"};    // metres
+  IndexKey areaTarget{"Tenku", "Menseki", 0, 3};  // what the area is measured for, on both map types
+  TextKey scale{"Tenku", "Syakudo", "200"};       // drawing scale
+  FlagKey rotate{"Tenku", "Kaiten", true};        // the map turned to the bearing
+  FlagKey nextRow{"Tenku", "NextRow", false};     // the list's "↓": move to the next row after a pick
   SkyMapSettings typeA{
-      .radius{"Tenku", "Hankei", "25"},             // Edit15
-      .areaTable{"Tenku", "Kyuseki", true},         // CheckBox3
-      .textSize{"Tenku", "Moji", "3.0"},            // Edit20
-      .positionTable{"Tenku", "tateiti", true},     // CheckBox5
-      .ticks{"Tenku", "Memori", "0"},               // Edit13
-      .hatch{"Tenku", "Hatch", "0"},                // Edit18
-      .batchPitch{"Tenku", "IkkatsuA", "75"},       // Edit8
+      .radius{"Tenku", "Hankei", "25"},
+      .areaTable{"Tenku", "Kyuseki", true},
+      .textSize{"Tenku", "Moji", "3.0"},
+      .positionTable{"Tenku", "tateiti", true},
+      .ticks{"Tenku", "Memori", "0"},
+      .hatch{"Tenku", "Hatch", "0"},
+      .batchPitch{"Tenku", "IkkatsuA", "75"},
   };
   SkyMapSettings typeB{
-      .radius{"Tenku", "HankeiB", "100"},           // Edit21
-      .areaTable{"Tenku", "KyusekiB", true},        // CheckBox6
-      .textSize{"Tenku", "MojiB", "10.0"},          // Edit22
-      .positionTable{"Tenku", "tateitiB", true},    // CheckBox7
-      .ticks{"Tenku", "MemoriB", "10"},             // Edit24
-      .hatch{"Tenku", "HatchB", "2"},               // Edit25
-      .batchPitch{"Tenku", "IkkatsuB", "300"},      // Edit40
+      .radius{"Tenku", "HankeiB", "100"},
+      .areaTable{"Tenku", "KyusekiB", true},
+      .textSize{"Tenku", "MojiB", "10.0"},
+      .positionTable{"Tenku", "tateitiB", true},
+      .ticks{"Tenku", "MemoriB", "10"},
+      .hatch{"Tenku", "HatchB", "2"},
+      .batchPitch{"Tenku", "IkkatsuB", "300"},
   };
-  TextKey mapLayer{"Layer", "Tenku", "ZOLE_TENKU"};                   // Edit33
-  TextKey ticksLayer{"Layer", "Tmemori", "ZOLE_TMEMORI"};             // Edit34
-  TextKey hatchLayer{"Layer", "Thatch", "ZOLE_THATCH"};               // Edit35
-  TextKey triangleTableLayer{"Layer", "Tsansya", "ZOLE_TSANSYA"};     // Edit36
-  TextKey positionTableLayer{"Layer", "Ttateiti", "ZOLE_TTATEITI"};   // Edit37
+  TextKey mapLayer{"Layer", "Tenku", "ZOLE_TENKU"};
+  TextKey ticksLayer{"Layer", "Tmemori", "ZOLE_TMEMORI"};
+  TextKey hatchLayer{"Layer", "Thatch", "ZOLE_THATCH"};
+  TextKey triangleTableLayer{"Layer", "Tsansya", "ZOLE_TSANSYA"};
+  TextKey positionTableLayer{"Layer", "Ttateiti", "ZOLE_TTATEITI"};
 };
 
 // The shadow-ratio table.
 struct RatioTableSettings {
-  FlagKey dms{"Bairitsu", "jihunbyou", false};      // CheckBox13: angles in degrees, minutes, seconds
-  FlagKey threeDecimals{"Bairitsu", "keat", false};  // CheckBox12
+  FlagKey dms{"Bairitsu", "jihunbyou", false};      // angles in degrees, minutes, seconds
+  FlagKey threeDecimals{"Bairitsu", "keat", false};
   TextKey layer = SkySettings{}.mapLayer;            // the table's texts go onto the sky map's layer
 };
 

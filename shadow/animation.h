@@ -30,8 +30,8 @@ inline constexpr int kAnimationPauseMs = 500;
 
 struct AnimationParams {
   ShadowSite where;
-  std::string hourlyLayer{settings::kHourly.layer.fallback};  // Edit27: hidden while it runs
-  std::string textHeight{settings::kSite.textHeight.fallback};  // Edit38
+  std::string hourlyLayer{settings::kHourly.layer.fallback};  // hidden while it runs
+  std::string textHeight{settings::kSite.textHeight.fallback};
 };
 
 Outcome CheckAnimationParams(const AnimationParams& params);

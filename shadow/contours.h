@@ -30,9 +30,9 @@ struct ContourSettings {
   double fromHour = 8;    // GB_kaisi
   double toHour = 16;     // GB_owari
   double stepMinutes = 1; // m: the sample step in minutes
-  bool smooth = true;     // CheckBox8
-  int smoothing = 4;      // UpDown5, 2 to 20
-  double northDeg = 90;   // Edit12, for the label position
+  bool smooth = true;
+  int smoothing = 4;      // 2 to 20
+  double northDeg = 90;   // true north, for the label position
 };
 
 struct EqualTimeContour {

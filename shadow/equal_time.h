@@ -18,7 +18,7 @@
 
 namespace zole {
 
-// RadioGroup5 "評価時間": the sample step and with it the mesh divisions.
+// "評価時間": the sample step and with it the mesh divisions.
 enum class EvaluationStep { Sec10 = 0, Sec30 = 1, Sec60 = 2 };
 
 // The choice whose sample step is `seconds` (10, 30 or 60); nothing for any other number.
@@ -27,12 +27,12 @@ std::optional<EvaluationStep> EvaluationStepOfSeconds(int seconds);
 struct EqualTimeParams {
   ShadowSite where;
   EvaluationStep evaluation = static_cast<EvaluationStep>(settings::kEqualTime.evaluation.fallback);
-  bool tenth = false;  // CheckBox2 "等時間の評価時間を 1/10 に": the step divided by ten
+  bool tenth = false;  // "等時間の評価時間を 1/10 に": the step divided by ten
   HourChecks hours = DefaultHours();
-  bool smooth = settings::kEqualTime.smooth.fallback;              // CheckBox8
-  int smoothing = settings::kEqualTime.smoothing.fallback;         // UpDown5, 2 to 20
-  std::string textHeight{settings::kSite.textHeight.fallback};     // Edit38, written as typed
-  std::string layer{settings::kEqualTime.layer.fallback};          // Edit28
+  bool smooth = settings::kEqualTime.smooth.fallback;
+  int smoothing = settings::kEqualTime.smoothing.fallback;         // 2 to 20
+  std::string textHeight{settings::kSite.textHeight.fallback};     // written as typed
+  std::string layer{settings::kEqualTime.layer.fallback};
   int threads = 0;  // counting threads; 0 = one per core
 
   static HourChecks DefaultHours() {

@@ -17,10 +17,10 @@ namespace zole {
 
 struct HourlyParams {
   ShadowSite where;
-  double step = settings::DefaultNumber(settings::kHourly.step);  // Edit11, hours
-  std::string textHeight{settings::kSite.textHeight.fallback};    // Edit38, written as typed
-  std::string layer{settings::kHourly.layer.fallback};            // Edit27
-  bool timeOnly = settings::kHourly.timeOnly.fallback;  // CheckBox11: labels without the azimuth
+  double step = settings::DefaultNumber(settings::kHourly.step);  // hours
+  std::string textHeight{settings::kSite.textHeight.fallback};    // written as typed
+  std::string layer{settings::kHourly.layer.fallback};
+  bool timeOnly = settings::kHourly.timeOnly.fallback;  // labels without the azimuth
 };
 
 // One traced shadow outline of one time step.

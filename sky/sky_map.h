@@ -20,28 +20,28 @@ namespace zole {
 
 // The per-type settings of page 天空１ as typed (on paper: mm; ticks and hatch: degrees).
 struct SkyMapType {
-  double radius = 100;      // 半径 (Edit15 / Edit21)
-  std::string textSize = "10.0";  // 文字 (Edit20 / Edit22), written as typed where texts show it
-  std::string ticks = "10";       // 目盛 (Edit13 / Edit24), as typed: the texts repeat it
-  double hatch = 2;         // ﾊｯﾁ (Edit18 / Edit25)
-  bool triangleTable = true;  // 求積表 (CheckBox3 / CheckBox6)
-  bool positionTable = true;  // 位置表 (CheckBox5 / CheckBox7)
+  double radius = 100;      // 半径
+  std::string textSize = "10.0";  // 文字, written as typed where texts show it
+  std::string ticks = "10";       // 目盛, as typed: the texts repeat it
+  double hatch = 2;         // ﾊｯﾁ
+  bool triangleTable = true;  // 求積表
+  bool positionTable = true;  // 位置表
 };
 
 struct SkyLayers {
-  std::string map{settings::kSky.mapLayer.fallback};                // Edit33
-  std::string ticks{settings::kSky.ticksLayer.fallback};            // Edit34
-  std::string hatch{settings::kSky.hatchLayer.fallback};            // Edit35
-  std::string triangles{settings::kSky.triangleTableLayer.fallback};  // Edit36
-  std::string positions{settings::kSky.positionTableLayer.fallback};  // Edit37
+  std::string map{settings::kSky.mapLayer.fallback};
+  std::string ticks{settings::kSky.ticksLayer.fallback};
+  std::string hatch{settings::kSky.hatchLayer.fallback};
+  std::string triangles{settings::kSky.triangleTableLayer.fallback};
+  std::string positions{settings::kSky.positionTableLayer.fallback};
 };
 
 struct SkyMapParams {
   TAcadPoint point;          // IDPOINT1, drawing units
   double plane = 0;          // measuring plane P (MENTAKA x 1000), drawing units
-  double elevation = 0;      // the polylines' elevation (Edit17 x 1000)
-  double scale = 200;        // Edit19
-  double north = 90;         // Edit12: true north, degrees counter-clockwise from +x
+  double elevation = 0;      // the polylines' elevation (the measuring plane)
+  double scale = 200;
+  double north = 90;         // true north, degrees counter-clockwise from +x
   SkyMapType type;
   SkyLayers layers;
   double R() const { return scale * type.radius; }
@@ -79,7 +79,7 @@ SkyProjection ProjectSky(const SkyMapParams& params, const std::vector<TLineEnt>
 // The map drawing: frame, N/W/E/S marks, ticks, the projected polylines (HIDDEN2 line type).
 ResultDrawing DrawSkyMap(const SkyMapParams& params, const SkyProjection& projection);
 
-// The insertion angle of the map (degrees): north - 90 when the map is turned (CheckBox10).
+// The insertion angle of the map (degrees): north - 90 when the map is turned.
 double SkyInsertAngle(double north, bool rotate);
 
 }  // namespace zole

@@ -11,8 +11,8 @@
 
 namespace zole {
 
-// The scale factor b of the tracing, from the text boxes Edit15 (type A radius) and Edit22
-// (type B text size) as the window has them; `typ` 0 = A, 1 = B.
+// The scale factor b of the tracing, from the type A map's radius and the type B map's text
+// size as typed; `typ` 0 = A, 1 = B.
 double OutlineScale(int typ, double radiusA, double textSizeB);
 
 // Drops every pair of pieces that run between the same two points in opposite directions

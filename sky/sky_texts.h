@@ -13,14 +13,14 @@
 namespace zole {
 
 struct SkyTextParams {
-  double scale = 200;          // Edit19
+  double scale = 200;
   double radius = 100;         // the type's radius on paper, mm
   std::string textSize = "10.0";  // the type's text size as typed (mm on paper)
   std::string ticks = "10";    // the type's tick interval as typed
-  std::string latDegrees = "35", latMinutes = "40", latSeconds = "0";  // Edit3, Edit5, Edit23 as typed
+  std::string latDegrees = "35", latMinutes = "40", latSeconds = "0";  // the latitude as typed
   double plane = 0;            // MENTAKA, metres
   std::string pointName;       // GB_TenMeiA / GB_TenMeiB
-  double north = 90;           // Edit12
+  double north = 90;
   std::string mapLayer{"ZOLE_TENKU"};
   std::string triangleLayer{"ZOLE_TSANSYA"};
   std::string positionLayer{"ZOLE_TTATEITI"};

@@ -31,12 +31,12 @@
 
 namespace zole {
 
-enum class SkyAreaMode { Area = 0, Planned = 1, Conforming = 2 };  // RadioGroup2's items
+enum class SkyAreaMode { Area = 0, Planned = 1, Conforming = 2 };  // what the area is measured for
 
 struct TriangleParams {
-  double scale = 200;   // Edit19
+  double scale = 200;
   double radius = 100;  // the type's radius on paper, mm
-  double north = 90;    // Edit12, degrees
+  double north = 90;    // true north, degrees
   SkyAreaMode mode = SkyAreaMode::Planned;
   double R() const { return scale * radius; }
 };
@@ -87,8 +87,8 @@ double RoundedTowards(double value, int decimals, bool up);
 struct OverlayParams {
   TriangleParams triangle;
   double hatch = 0;          // degrees; 0 or less: none
-  double elevation = 0;      // the AREA polyline's elevation (Edit17 x 1000)
-  double turnDegrees = 0;    // the map's insertion angle (north - 90 with CheckBox10)
+  double elevation = 0;      // the AREA polyline's elevation (the measuring plane)
+  double turnDegrees = 0;    // the map's insertion angle (north - 90 when the map is turned)
   bool drawMarks = false;    // InsertFlag and 位置表
   bool drawTriangles = false;  // InsertFlag and 求積表
   std::string mapLayer, hatchLayer, triangleLayer, positionLayer;

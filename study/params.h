@@ -17,11 +17,11 @@ struct ShadowSite {
   SiteParams site{settings::DefaultNumber(settings::kSite.latDegrees),
                   settings::DefaultNumber(settings::kSite.latMinutes),
                   settings::DefaultNumber(settings::kSite.latSeconds),
-                  settings::DefaultNumber(settings::kSite.north)};  // Edit3, Edit5, Edit23, Edit12
-  Season season = static_cast<Season>(settings::kSite.season.fallback);  // RadioGroup1
-  double fromHour = settings::DefaultNumber(settings::kSite.fromHour);   // Edit2, solar time
-  double toHour = settings::DefaultNumber(settings::kSite.toHour);       // Edit7
-  // Measuring plane in drawing units (Edit4, in metres, x 1000).
+                  settings::DefaultNumber(settings::kSite.north)};
+  Season season = static_cast<Season>(settings::kSite.season.fallback);
+  double fromHour = settings::DefaultNumber(settings::kSite.fromHour);   // solar time
+  double toHour = settings::DefaultNumber(settings::kSite.toHour);
+  // Measuring plane in drawing units (typed in metres).
   double planeHeight = settings::DefaultNumber(settings::kSite.planeHeight) * 1000;
 };
 
