@@ -18,14 +18,15 @@
 
 namespace zole {
 
-// The per-type settings of page 天空１ as typed (on paper: mm; ticks and hatch: degrees).
+// The per-type settings of page 天空１ as typed (on paper: mm; ticks and hatch: degrees); type
+// B's defaults.
 struct SkyMapType {
-  double radius = 100;      // 半径
-  std::string textSize = "10.0";  // 文字, written as typed where texts show it
-  std::string ticks = "10";       // 目盛, as typed: the texts repeat it
-  double hatch = 2;         // ﾊｯﾁ
-  bool triangleTable = true;  // 求積表
-  bool positionTable = true;  // 位置表
+  double radius = settings::DefaultNumber(settings::kSky.typeB.radius);  // 半径
+  std::string textSize{settings::kSky.typeB.textSize.fallback};  // 文字, written as typed where texts show it
+  std::string ticks{settings::kSky.typeB.ticks.fallback};        // 目盛, as typed: the texts repeat it
+  double hatch = settings::DefaultNumber(settings::kSky.typeB.hatch);  // ﾊｯﾁ
+  bool triangleTable = settings::kSky.typeB.areaTable.fallback;        // 求積表
+  bool positionTable = settings::kSky.typeB.positionTable.fallback;    // 位置表
 };
 
 struct SkyLayers {
@@ -40,8 +41,8 @@ struct SkyMapParams {
   TAcadPoint point;          // IDPOINT1, drawing units
   double plane = 0;          // measuring plane P (MENTAKA x 1000), drawing units
   double elevation = 0;      // the polylines' elevation (the measuring plane)
-  double scale = 200;
-  double north = 90;         // true north, degrees counter-clockwise from +x
+  double scale = settings::DefaultNumber(settings::kSky.scale);
+  double north = settings::DefaultNumber(settings::kSite.north);  // true north, degrees counter-clockwise from +x
   SkyMapType type;
   SkyLayers layers;
   double R() const { return scale * type.radius; }
