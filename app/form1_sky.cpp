@@ -11,6 +11,7 @@
 #include "host/prompt_text.h"
 #include "sky/break_lines.h"
 #include "sky/sky_point.h"
+#include "sky/sky_point_inputs.h"
 #include "sky/sky_texts.h"
 #include "ui_form1.h"
 
@@ -79,28 +80,25 @@ void TForm1::SkyPointCommand(int typ) {
 
 SkyPointParams TForm1::ReadSkyPointParams(int typ, NumberBoxes& read) {
   const bool typeB = typ == 1;
-  SkyPointParams p;
-  SkyMapParams& map = p.map;
-  map.plane = read(*ui->Edit17, "測定面高さ") * kMetre;
-  map.elevation = map.plane;
-  map.scale = read(*ui->Edit19, "図面の尺度");
-  map.north = read(*ui->Edit12, "真北");
-  map.type.radius = read(typeB ? *ui->Edit21 : *ui->Edit15, typeB ? "B 半径" : "A 半径");
-  map.type.textSize = (typeB ? ui->Edit22 : ui->Edit20)->text().toStdString();
-  map.type.ticks = (typeB ? ui->Edit24 : ui->Edit13)->text().toStdString();
-  map.type.hatch = read(typeB ? *ui->Edit25 : *ui->Edit18, typeB ? "B ﾊｯﾁ" : "A ﾊｯﾁ");
-  map.type.triangleTable = (typeB ? ui->CheckBox6 : ui->CheckBox3)->isChecked();
-  map.type.positionTable = (typeB ? ui->CheckBox7 : ui->CheckBox5)->isChecked();
+  SkyPointInputs in;
+  in.type = typ;
+  in.planeMetres = read(*ui->Edit17, "測定面高さ");
+  in.scale = read(*ui->Edit19, "図面の尺度");
+  in.north = read(*ui->Edit12, "真北");
+  in.map.radius = read(typeB ? *ui->Edit21 : *ui->Edit15, typeB ? "B 半径" : "A 半径");
+  in.map.textSize = (typeB ? ui->Edit22 : ui->Edit20)->text().toStdString();
+  in.map.ticks = (typeB ? ui->Edit24 : ui->Edit13)->text().toStdString();
+  in.map.hatch = read(typeB ? *ui->Edit25 : *ui->Edit18, typeB ? "B ﾊｯﾁ" : "A ﾊｯﾁ");
+  in.map.triangleTable = (typeB ? ui->CheckBox6 : ui->CheckBox3)->isChecked();
+  in.map.positionTable = (typeB ? ui->CheckBox7 : ui->CheckBox5)->isChecked();
   read(typeB ? *ui->Edit22 : *ui->Edit20, typeB ? "B 文字" : "A 文字");
-  const double radiusA = read(*ui->Edit15, "A 半径");
-  const double textB = read(*ui->Edit22, "B 文字");
-  map.layers = {ui->Edit33->text().toStdString(), ui->Edit34->text().toStdString(), ui->Edit35->text().toStdString(),
-                ui->Edit36->text().toStdString(), ui->Edit37->text().toStdString()};
+  in.radiusA = read(*ui->Edit15, "A 半径");
+  in.textSizeB = read(*ui->Edit22, "B 文字");
+  in.layers = {ui->Edit33->text().toStdString(), ui->Edit34->text().toStdString(), ui->Edit35->text().toStdString(),
+               ui->Edit36->text().toStdString(), ui->Edit37->text().toStdString()};
   const int mode = ui->RadioGroup2->itemIndex();
-  p.mode = static_cast<SkyAreaMode>(mode >= 0 && mode <= 2 ? mode : 0);
-  p.b = OutlineScale(typ, radiusA, textB);
-  p.matchPositions = p.mode != SkyAreaMode::Area && map.type.positionTable;
-  return p;
+  in.mode = static_cast<SkyAreaMode>(mode >= 0 && mode <= 2 ? mode : 0);
+  return FormSkyPoint(in, TAcadPoint{});
 }
 
 bool TForm1::DrawSkyPoint(SkyPointParams p, const std::string& name, std::optional<SkyBatchPlace> at,

@@ -23,6 +23,7 @@
 #include "shadow/equal_time.h"
 #include "shadow/hourly.h"
 #include "shadow/ratio_table.h"
+#include "sky/sky_point_inputs.h"
 #include "sky/sky_recalc.h"
 
 namespace zole::cli {
@@ -86,18 +87,9 @@ class TemporarySite {
 // Measuring point 2 of the sample site, 5 m north of the boundary: type B sky map of the
 // planned building with inscribed triangles (計画建物), as the settings start.
 SkyPointParams DemoSkyPoint() {
-  using settings::kSky;
-  SkyPointParams p;
-  p.map.point = MakePoint(20000, 35000);
-  p.map.scale = settings::DefaultNumber(kSky.scale);
-  p.map.type.radius = settings::DefaultNumber(kSky.typeB.radius);
-  p.map.type.textSize = kSky.typeB.textSize.fallback;
-  p.map.type.ticks = kSky.typeB.ticks.fallback;
-  p.map.type.hatch = settings::DefaultNumber(kSky.typeB.hatch);
-  p.mode = SkyAreaMode::Planned;
-  p.b = OutlineScale(1, settings::DefaultNumber(kSky.typeA.radius), settings::DefaultNumber(kSky.typeB.textSize));
-  p.matchPositions = true;
-  return p;
+  SkyPointInputs in;  // the settings' defaults: type B
+  in.mode = SkyAreaMode::Planned;
+  return FormSkyPoint(in, MakePoint(20000, 35000));
 }
 
 // The list of the six measuring points on the ground as 再計算 makes it: the larger map, type B.

@@ -13,8 +13,7 @@
 #include "cli/sky_list.h"
 #include "cli/study_options.h"
 #include "geometry/number_text.h"
-#include "geometry/units.h"
-#include "sky/sky_outline.h"
+#include "sky/sky_point_inputs.h"
 #include "sky/sky_recalc.h"
 
 namespace zole::cli {
@@ -111,23 +110,26 @@ Runner AddSkyCommand(CLI::App& app) {
     const settings::SkyMapSettings& keys = typ == 1 ? kSky.typeB : kSky.typeA;
     const double plane = o->study.plane ? *o->study.plane : SettingNumber(ini, kSky.planeHeight);
 
-    SkyPointParams p;
-    SkyMapParams& map = p.map;
-    map.elevation = SettingNumber(ini, kSky.planeHeight) * kMetre;
-    map.scale = o->scale ? *o->scale : SettingNumber(ini, kSky.scale);
-    map.north = setup.where.site.northDeg;
-    map.type.radius = typ == 1 ? radiusB : radiusA;
-    map.type.textSize = settings::Read(ini, keys.textSize);
-    map.type.ticks = settings::Read(ini, keys.ticks);
-    map.type.hatch = SettingNumber(ini, keys.hatch);
-    map.type.triangleTable = false;
-    map.type.positionTable = false;
-    if (!(map.scale > 0)) throw BadInput{"--scale must be above 0"};
-    if (!(map.type.radius > 0)) throw BadInput{std::string("the type ") + (typ == 1 ? "B" : "A") + " radius must be above 0"};
+    SkyPointInputs in;
+    in.type = typ;
+    in.planeMetres = plane;
+    in.scale = o->scale ? *o->scale : SettingNumber(ini, kSky.scale);
+    in.north = setup.where.site.northDeg;
+    in.map.radius = typ == 1 ? radiusB : radiusA;
+    in.map.textSize = settings::Read(ini, keys.textSize);
+    in.map.ticks = settings::Read(ini, keys.ticks);
+    in.map.hatch = SettingNumber(ini, keys.hatch);
+    in.map.triangleTable = false;
+    in.map.positionTable = false;
+    if (!(in.scale > 0)) throw BadInput{"--scale must be above 0"};
+    if (!(in.map.radius > 0)) throw BadInput{std::string("the type ") + (typ == 1 ? "B" : "A") + " radius must be above 0"};
     int modeIndex = settings::Read(ini, kSky.areaTarget);
     if (o->mode) modeIndex = *o->mode == "area" ? 0 : *o->mode == "planned" ? 1 : 2;
-    p.mode = static_cast<SkyAreaMode>(modeIndex);
-    p.b = OutlineScale(typ, radiusA, SettingNumber(ini, kSky.typeB.textSize));
+    in.mode = static_cast<SkyAreaMode>(modeIndex);
+    in.radiusA = radiusA;
+    in.textSizeB = SettingNumber(ini, kSky.typeB.textSize);
+    const SkyPointParams p = FormSkyPoint(in, TAcadPoint{});
+    const SkyMapParams& map = p.map;
     const double pitch = SettingNumber(ini, keys.batchPitch) * map.scale;
     if (!o->study.output.empty() && !(pitch > 0)) throw BadInput{"the batch X pitch must be above 0"};
 

@@ -17,9 +17,9 @@
 #include "cli/svg_picture.h"
 #include "dxf/reader.h"
 #include "geometry/number_text.h"
-#include "geometry/units.h"
 #include "sky/map_type_checks.h"
 #include "sky/sky_point.h"
+#include "sky/sky_point_inputs.h"
 #include "sky/sky_texts.h"
 
 namespace zole::cli {
@@ -124,33 +124,32 @@ Runner AddSkyMapCommand(CLI::App& app) {
     const settings::SkyMapSettings& keys = typeB ? kSky.typeB : kSky.typeA;
     const NamedPoint point = ParsePointOption(o->point);
 
-    SkyPointParams p;
-    SkyMapParams& map = p.map;
-    map.point = point.at;
-    const double planeMetres = o->study.plane ? *o->study.plane : SettingNumber(ini, kSky.planeHeight);
-    map.plane = planeMetres * kMetre;
-    map.elevation = SettingNumber(ini, kSky.planeHeight) * kMetre;
-    map.scale = o->scale ? *o->scale : SettingNumber(ini, kSky.scale);
-    map.north = setup.where.site.northDeg;
-    map.type.radius = o->radius ? *o->radius : SettingNumber(ini, keys.radius);
-    map.type.textSize = o->text ? *o->text : settings::Read(ini, keys.textSize);
-    map.type.ticks = o->ticks ? *o->ticks : settings::Read(ini, keys.ticks);
-    map.type.hatch = o->hatch ? *o->hatch : SettingNumber(ini, keys.hatch);
-    map.type.triangleTable = o->triangleTable.Or(settings::Read(ini, keys.areaTable));
-    map.type.positionTable = o->positionTable.Or(settings::Read(ini, keys.positionTable));
-    if (!(map.scale > 0)) throw BadInput{"--scale must be above 0"};
-    ThrowIfRefused(CheckSkyRadius(map.type.radius, map.scale), ValueSource(o->radius.has_value(), "--radius", keys.radius));
-    ThrowIfRefused(CheckSkyTextSize(map.type.textSize, map.scale),
+    SkyPointInputs in;
+    in.type = typeB ? 1 : 0;
+    in.planeMetres = o->study.plane ? *o->study.plane : SettingNumber(ini, kSky.planeHeight);
+    in.scale = o->scale ? *o->scale : SettingNumber(ini, kSky.scale);
+    in.north = setup.where.site.northDeg;
+    in.map.radius = o->radius ? *o->radius : SettingNumber(ini, keys.radius);
+    in.map.textSize = o->text ? *o->text : settings::Read(ini, keys.textSize);
+    in.map.ticks = o->ticks ? *o->ticks : settings::Read(ini, keys.ticks);
+    in.map.hatch = o->hatch ? *o->hatch : SettingNumber(ini, keys.hatch);
+    in.map.triangleTable = o->triangleTable.Or(settings::Read(ini, keys.areaTable));
+    in.map.positionTable = o->positionTable.Or(settings::Read(ini, keys.positionTable));
+    if (!(in.scale > 0)) throw BadInput{"--scale must be above 0"};
+    ThrowIfRefused(CheckSkyRadius(in.map.radius, in.scale), ValueSource(o->radius.has_value(), "--radius", keys.radius));
+    ThrowIfRefused(CheckSkyTextSize(in.map.textSize, in.scale),
                    ValueSource(o->text.has_value(), "--text", keys.textSize));
-    ThrowIfRefused(CheckSkyTicks(map.type.ticks), ValueSource(o->ticks.has_value(), "--ticks", keys.ticks));
-    ThrowIfRefused(CheckSkyHatch(map.type.hatch), ValueSource(o->hatch.has_value(), "--hatch", keys.hatch));
+    ThrowIfRefused(CheckSkyTicks(in.map.ticks), ValueSource(o->ticks.has_value(), "--ticks", keys.ticks));
+    ThrowIfRefused(CheckSkyHatch(in.map.hatch), ValueSource(o->hatch.has_value(), "--hatch", keys.hatch));
     static const char* const kModes[] = {"area", "planned", "conforming"};
     int modeIndex = settings::Read(ini, kSky.areaTarget);
     if (o->mode) modeIndex = *o->mode == "area" ? 0 : *o->mode == "planned" ? 1 : 2;
-    p.mode = static_cast<SkyAreaMode>(modeIndex);
+    in.mode = static_cast<SkyAreaMode>(modeIndex);
     const bool rotate = o->rotate.Or(settings::Read(ini, kSky.rotate));
-    p.b = OutlineScale(typeB ? 1 : 0, SettingNumber(ini, kSky.typeA.radius), SettingNumber(ini, kSky.typeB.textSize));
-    p.matchPositions = map.type.positionTable && p.mode != SkyAreaMode::Area;
+    in.radiusA = SettingNumber(ini, kSky.typeA.radius);
+    in.textSizeB = SettingNumber(ini, kSky.typeB.textSize);
+    SkyPointParams p = FormSkyPoint(in, point.at);
+    const SkyMapParams& map = p.map;
     std::string name = point.name.empty() ? std::string("1") : point.name;
 
     const BuildingFile site = LoadBuildings(o->study);
@@ -178,7 +177,7 @@ Runner AddSkyMapCommand(CLI::App& app) {
     }
 
     const LatitudeText lat = LatitudeOf(o->study.lat, ini);
-    const SkyTextParams text = SkyTextParamsOf(map, {lat.degrees, lat.minutes, lat.seconds, planeMetres, name});
+    const SkyTextParams text = SkyTextParamsOf(map, {lat.degrees, lat.minutes, lat.seconds, in.planeMetres, name});
 
     if (!o->study.output.empty() || !o->study.svg.empty()) {
       const ResultDrawing sheet = SkySheet(p, r, text, rotate, site.exportLines);
@@ -188,19 +187,19 @@ Runner AddSkyMapCommand(CLI::App& app) {
         files.Text(SkySheetPicture(sheet, "天空図 " + name,
                                    std::filesystem::path(o->study.buildings).filename().string() + ", type " +
                                        (typeB ? "B" : "A") + ", " + kModes[modeIndex] + ", measuring plane " +
-                                       FormatGeneral(planeMetres) + " m"),
+                                       FormatGeneral(in.planeMetres) + " m"),
                    o->study.svg);
       }
       files.WriteAll();
     }
     if (o->json) {
-      std::cout << Json({point.at, name}, planeMetres, kModes[modeIndex], r);
+      std::cout << Json({point.at, name}, in.planeMetres, kModes[modeIndex], r);
       return kExitOk;
     }
     const double sky = r.area ? r.area->skyFactor : r.triangles.skyFactor;
     std::cout << "sky map " << name << " at " << FormatGeneral(static_cast<double>(point.at.x)) << ","
               << FormatGeneral(static_cast<double>(point.at.y)) << ", type " << (typeB ? "B" : "A") << ", "
-              << kModes[modeIndex] << ", measuring plane " << FormatGeneral(planeMetres) << " m, "
+              << kModes[modeIndex] << ", measuring plane " << FormatGeneral(in.planeMetres) << " m, "
               << r.outline.regions.size() << " region(s)\n";
     if (r.area) {
       std::cout << "circle area " << FormatFixed(r.area->circleArea, 3) << " mm2, projected area "
