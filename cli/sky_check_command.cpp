@@ -37,6 +37,7 @@ constexpr double kFallbackTextHeight = 300;
 
 struct Options {
   SlantOptions slant;
+  std::optional<std::string> lat;
   std::vector<std::string> layers;
   double margin = 0;
   std::string csv;
@@ -51,7 +52,7 @@ struct MapSetup {
 
 // The map the figures are taken on, as the sky list takes it: the larger type at the drawing's
 // scale, from the settings.
-MapSetup ReadMap(const IniFile& ini, double northDeg) {
+MapSetup ReadMap(const IniFile& ini, double northDeg, const std::optional<std::string>& lat) {
   using settings::kSky;
   MapSetup m;
   const double radiusA = SettingNumber(ini, kSky.typeA.radius);
@@ -80,8 +81,8 @@ MapSetup ReadMap(const IniFile& ini, double northDeg) {
   ThrowIfRefused(CheckSkyHatch(map.type.hatch), ValueSource(false, "", keys.hatch));
   m.point.b = OutlineScale(typ, radiusA, SettingNumber(ini, kSky.typeB.textSize));
   m.rotate = settings::Read(ini, kSky.rotate);
-  const LatitudeText lat = LatitudeOf(std::nullopt, ini);
-  m.text = SkyTextParamsOf(map, {lat.degrees, lat.minutes, lat.seconds, 0, ""});
+  const LatitudeText latitude = LatitudeOf(lat, ini);
+  m.text = SkyTextParamsOf(map, {latitude.degrees, latitude.minutes, latitude.seconds, 0, ""});
   return m;
 }
 
@@ -230,6 +231,9 @@ Runner AddSkyCheckCommand(CLI::App& app) {
       ->description("Take the map (its type, scale and tables), the latitude, the layers, the text height and true "
                     "north from the window's settings file");
   sub->add_option("--layer", o->layers, "The layer of the planned building (repeatable)")->required();
+  sub->add_option("--lat", o->lat,
+                  "Latitude (緯度) as degrees[,minutes[,seconds]], as the sheets' result blocks give it [default: "
+                  "the settings']");
   sub->add_option("--margin", o->margin,
                   "Percentage points the planned sky factor must exceed the conforming one by at every point "
                   "(some authorities ask for one) [default: 0]")
@@ -248,7 +252,7 @@ Runner AddSkyCheckCommand(CLI::App& app) {
     ThrowIfRefused(CheckSkyMargin(o->margin), "--margin");
     CheckOutputs({o->slant.file, o->slant.rules, o->slant.settings}, {o->slant.output, o->slant.svg, o->csv});
     const SlantRun run = RunSlantStudy(o->slant);
-    const MapSetup m = ReadMap(run.settings, run.northDeg);
+    const MapSetup m = ReadMap(run.settings, run.northDeg, o->lat);
     CheckLayersGiven(run.drawing, o->layers, "--layer", o->slant.file);
     BuildingFile planned = BuildingsOf(run.drawing, o->layers);
     CheckBuildings(planned, o->slant.file + ": no planned building on the layers given");

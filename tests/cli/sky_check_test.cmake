@@ -124,10 +124,12 @@ run(1 ${CLI} sky-check ${rect} --layer PLAN_NARROW --margin ${above})
 expect_match("${out}" "\n  ${leastPoint}\t[^\n]*\tNG\n" "the closest point fails with a margin above its own")
 
 # The sample site: its three roads, the adjacent land and the north, every output.
-run(0 ${CLI} sky-check ${sample} -o ${WORK}/sample.dxf --svg ${WORK}/sample.svg --csv ${WORK}/sample.csv)
+run(0 ${CLI} sky-check ${sample} --lat 35,41 -o ${WORK}/sample.dxf --svg ${WORK}/sample.svg --csv ${WORK}/sample.csv)
 expect_match("${out}" "sample-site.dxf, 6 rules, [0-9]+ points" "the sample site's rules")
 expect_match("${out}" "\n道路 road 3 \\(edge \\(40000, 15000\\)\\): " "the east road")
-audit(${WORK}/sample.dxf "CIRCLE=[0-9]+ LINE=[0-9]+ POLYLINE=[0-9]+ TEXT=[0-9]+")
+run(0 /usr/bin/python3 ${SOURCE}/tests/dxf/audit_dxf.py ${WORK}/sample.dxf)
+expect_match("${out}" ": ok CIRCLE=[0-9]+ LINE=[0-9]+ POLYLINE=[0-9]+ TEXT=[0-9]+\n" "ezdxf on the sample's drawing")
+expect_match("${out}" "text 緯度 = 35%%d41'0\"\n" "the sheets give the latitude asked")
 render(${WORK}/sample.svg)
 labels_apart(${WORK}/sample.svg)
 
