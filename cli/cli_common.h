@@ -8,13 +8,13 @@ namespace zole::cli {
 
 // The exit codes, as --help and the README list them (kExitCodesText).
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // check: the buildings do not comply (不適合)
+inline constexpr int kExitFailure = 1;  // check, sky-check: the buildings do not comply (不適合)
 inline constexpr int kExitBadInput = 2;  // bad options, an unreadable input or an output that cannot be written
 inline constexpr int kExitWithFailures = 3;  // done and written, but some steps failed (counted on stderr)
 inline constexpr int kExitWriteFailure = 4;  // computed, but an output could not be written; none was
 // A stop (Ctrl+C, SIGTERM) exits with 128 + the signal: StoppedExitCode() in run_context.h.
 inline constexpr const char* kExitCodesText =
-    "Exit codes: 0 done; 1 check: the buildings do not comply (不適合); 2 bad input (options, an unreadable "
+    "Exit codes: 0 done; 1 check, sky-check: the buildings do not comply (不適合); 2 bad input (options, an unreadable "
     "drawing, an output that is no regular file or cannot be made), refused before anything is computed; 3 done "
     "and written, but some steps or points failed (said on stderr); 4 an output could not be written after the "
     "computation; 130 stopped with Ctrl+C, 143 with SIGTERM (nothing was written).";

@@ -23,5 +23,6 @@ Runner AddSkyCommand(CLI::App& app);
 Runner AddCheckCommand(CLI::App& app);
 Runner AddSkyPointsCommand(CLI::App& app);
 Runner AddConformingCommand(CLI::App& app);
+Runner AddSkyCheckCommand(CLI::App& app);
 
 }  // namespace zole::cli

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
       AddCheckCommand(app),
       AddSkyPointsCommand(app),
       AddConformingCommand(app),
+      AddSkyCheckCommand(app),
   };
   try {
     app.parse(argc, argv);

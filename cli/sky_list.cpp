@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "cli/json_text.h"
-#include "cli/sky_sheet.h"
+#include "sky/sky_sheet.h"
 #include "dxf/names.h"
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"

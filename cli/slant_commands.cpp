@@ -2,18 +2,16 @@
 // sky-factor relaxation (天空率), made from the site's outline and its rules file.
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 
 #include "cli/cli_common.h"
 #include "cli/commands.h"
-#include "cli/dxf_input.h"
 #include "cli/evaluation_pictures.h"
 #include "cli/json_text.h"
 #include "cli/outputs.h"
+#include "cli/slant_run.h"
 #include "cli/study_options.h"
 #include "cli/svg_picture.h"
 #include "dxf/segments.h"
@@ -30,80 +28,6 @@ namespace {
 
 constexpr int kPointSides = 16;  // a point's circle in the picture
 constexpr int kRuleColours[] = {1, 3, 5, 6, 30, 4};
-
-struct Options {
-  std::string file;
-  std::vector<std::string> siteLayers;
-  std::string rules;
-  std::optional<double> north;
-  std::string settings;
-  std::string output;
-  std::string svg;
-  bool json = false;
-};
-
-void AddSlantOptions(CLI::App& sub, Options& o) {
-  sub.add_option("SITE", o.file, "The drawing with the site boundary (DXF)")->required()->check(CLI::ExistingFile);
-  sub.add_option("--site-layer", o.siteLayers, "The layer of the site boundary (repeatable)")->required();
-  sub.add_option("--rules", o.rules,
-                 "The site's rules (JSON): the zone, and the road edges with their widths; see the README")
-      ->required()
-      ->check(CLI::ExistingFile);
-  sub.add_option("--north", o.north,
-                 "True north (真北) in degrees, counter-clockwise from +x [default: " +
-                     ShownDefault(settings::kSite.north) + " = up]")
-      ->check(FiniteNumber());
-  sub.add_option("--settings", o.settings, "Take the layers, the text height and true north from the window's settings file")
-      ->check(CLI::ExistingFile);
-}
-
-SiteRules ReadRules(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BadInput{path + ": the rules file cannot be read"};
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  ParsedRules parsed = ParseSiteRules(text);
-  if (parsed.outcome.refused()) throw BadInput{path + ": " + parsed.outcome.message};
-  return std::move(parsed.rules);
-}
-
-struct SlantRun {
-  DxfDrawing drawing;
-  SlantStudy study;
-  SlantLayers layers;
-  double northDeg = 90;
-  std::vector<std::string> exportLines;
-};
-
-SlantRun RunSlantStudy(const Options& o) {
-  SlantRun run;
-  const IniFile ini = o.settings.empty() ? IniFile{} : LoadSettings(o.settings);
-  run.layers.lines = settings::Read(ini, settings::kSlant.linesLayer);
-  run.layers.points = settings::Read(ini, settings::kSlant.pointsLayer);
-  run.layers.conformingPrefix = settings::Read(ini, settings::kSlant.conformingLayer);
-  run.layers.textHeight = settings::Read(ini, settings::kSite.textHeight);
-  run.northDeg = o.north ? *o.north : SettingNumber(ini, settings::kSite.north);
-  const SiteRules rules = ReadRules(o.rules);
-
-  run.drawing = ReadDxfInput(o.file).drawing;
-  ExpandBlockReferences(run.drawing);
-  CheckLayersGiven(run.drawing, o.siteLayers, "--site-layer", o.file);
-  const std::vector<TLineEnt> segments = SiteSegments(run.drawing, o.siteLayers);
-  if (segments.size() < 3) throw BadInput{o.file + ": fewer than three segments on the site layers"};
-  QuietRunContext ctx;
-  run.study = MakeSlantStudy({rules, run.northDeg}, segments, ctx);
-  if (run.study.outcome.refused()) throw BadInput{o.rules + ": " + run.study.outcome.message};
-  run.exportLines = ReadExportLines(o.file).value_or(std::vector<std::string>{});
-  return run;
-}
-
-std::string RuleName(const SlantRule& r) {
-  switch (r.kind) {
-    case SlantKind::Road: return "道路 road";
-    case SlantKind::Neighbour: return "隣地 neighbour";
-    case SlantKind::North: return "北側 north";
-  }
-  return "";
-}
 
 std::string Xy(const TAcadPoint& p) {
   return "(" + FormatGeneral(static_cast<double>(p.x)) + ", " + FormatGeneral(static_cast<double>(p.y)) + ")";
@@ -130,18 +54,13 @@ std::string PointsJson(const SlantStudy& s) {
   return out.str();
 }
 
-void PrintReadings(const SlantStudy& s) {
-  std::cout << "解釈 readings (where the law leaves the choice to the authority, the plain reading is taken):\n";
-  for (const std::string& r : s.readings) std::cout << "  - " << r << '\n';
-}
-
 std::string PointsText(const SlantRun& run) {
   const SlantStudy& s = run.study;
   std::ostringstream out;
   out << "天空率の測定点 sky-factor measuring points: site of " << s.site.sides.size() << " sides, true north "
       << FormatGeneral(run.northDeg) << "°, " << s.rules.size() << " rules\n";
   for (const SlantRule& r : s.rules) {
-    out << RuleName(r) << " " << r.number << " (edge " << Xy(r.edge) << "): " << r.points.size()
+    out << SlantRuleName(r) << " " << r.number << " (edge " << Xy(r.edge) << "): " << r.points.size()
         << " points at most " << FormatGeneral(r.spacing / kMetre) << " m apart on the line " << Xy(r.lineFrom)
         << " – " << Xy(r.lineTo) << ", height " << FormatGeneral(static_cast<double>(r.lineFrom.z) / kMetre)
         << " m; conforming building " << s.buildings[r.building].name << '\n';
@@ -191,7 +110,7 @@ Picture PointsPicture(const SlantRun& run, const std::string& source) {
 }  // namespace
 
 Runner AddSkyPointsCommand(CLI::App& app) {
-  auto o = std::make_shared<Options>();
+  auto o = std::make_shared<SlantOptions>();
   CLI::App* sub = app.add_subcommand(
       "sky-points",
       "Measuring points of the sky-factor relaxation (天空率の測定点): for every road, adjacent-land and north-facing "
@@ -225,7 +144,7 @@ Runner AddSkyPointsCommand(CLI::App& app) {
 }
 
 Runner AddConformingCommand(CLI::App& app) {
-  auto o = std::make_shared<Options>();
+  auto o = std::make_shared<SlantOptions>();
   CLI::App* sub = app.add_subcommand(
       "conforming",
       "Conforming buildings (適合建築物) of the sky-factor relaxation: each rule's building that just meets its "

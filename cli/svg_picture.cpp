@@ -281,7 +281,16 @@ std::string RenderSvg(const Picture& picture) {
     b.Add(1000, 1000);
   }
   const double spanX = std::max(b.xmax - b.xmin, 1.0), spanY = std::max(b.ymax - b.ymin, 1.0);
-  const double scale = (kWidthPx - 2 * kMarginPx) / spanX;
+  double scale = (kWidthPx - 2 * kMarginPx) / spanX;
+  // A result label runs right from its point: the drawing is made smaller until the labels of
+  // the points nearest the right edge end on the sheet. A label is never wider at a smaller
+  // scale, so its width at the first one is enough.
+  for (const Words& w : scene.words) {
+    if (!w.resultLabel || w.text.empty() || !(w.x > b.xmin)) continue;
+    const double size = std::max(w.height * scale * kCapToEm, kMinLabelPx);
+    const double room = kWidthPx - 2 * kMarginPx - TextAdvance(w.text, size, w.widthFactor, kSheetMetrics) - 2 * kHaloPx;
+    if (room > 0) scale = std::min(scale, room / (w.x - b.xmin));
+  }
   const double heightPx = spanY * scale + 2 * kMarginPx + kHeaderPx + kFooterPx;
   const auto X = [&](double x) { return kMarginPx + (x - b.xmin) * scale; };
   const auto Y = [&](double y) { return kMarginPx + kHeaderPx + (b.ymax - y) * scale; };
