@@ -1,4 +1,3 @@
-#include "geometry/units.h"
 #include "slant/sky_check_drawing.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include "geometry/number_text.h"
 #include "geometry/primitives.h"
+#include "geometry/units.h"
 #include "sky/sky_sheet.h"
 
 namespace zole {
