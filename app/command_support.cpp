@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "dxf/block_references.h"
+#include "dxf/segments.h"
 #include "geometry/number_text.h"
 #include "shadow/contours.h"
 #include "ui_form1.h"
@@ -38,7 +40,11 @@ std::vector<WindowMessage> PickMessages(const PickResult& pick) {
 }
 
 double NumberBoxes::operator()(const QLineEdit& box, std::string_view caption) {
-  const std::string text = box.text().toStdString();
+  return (*this)(box.text(), caption);
+}
+
+double NumberBoxes::operator()(const QString& typed, std::string_view caption) {
+  const std::string text = typed.toStdString();
   if (auto value = ParseNumber(text)) return *value;
   if (!bad_) bad_ = Bad{text, std::string(caption)};
   return 0;
@@ -46,6 +52,11 @@ double NumberBoxes::operator()(const QLineEdit& box, std::string_view caption) {
 
 QString NumberBoxes::message() const {
   return bad_ ? QString::fromStdString(bad_->caption + ": " + NotANumberMessage(bad_->text)) : QString();
+}
+
+std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
+  ExpandBlockReferences(exported.drawing);
+  return ConvertToLines(exported.drawing, kChordsPerTurn, false);
 }
 
 SiteParams ReadSite(NumberBoxes& read, const Ui::TForm1& ui) {

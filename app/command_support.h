@@ -74,6 +74,8 @@ class NumberBoxes {
  public:
   // The box's value; `caption` names the box in the message when it is not a number.
   double operator()(const QLineEdit& box, std::string_view caption);
+  // The same for a text that is not in a box of its own (a grid's cell).
+  double operator()(const QString& text, std::string_view caption);
   bool failed() const { return bad_.has_value(); }
   // "終了時刻: 'abc' is not a valid floating point value" for the first box that failed
   QString message() const;
@@ -85,6 +87,10 @@ class NumberBoxes {
   };
   std::optional<Bad> bad_;
 };
+
+// The segments of an exported selection as the site commands take them: block references
+// placed as the CAD shows them, curves cut into chords.
+std::vector<TLineEnt> SelectionSegments(SelectionExport& exported);
 
 // Latitude (Edit3, Edit5, Edit23) and true north (Edit12).
 SiteParams ReadSite(NumberBoxes& read, const Ui::TForm1& ui);

@@ -91,6 +91,20 @@ class TForm1 : public QWidget {
   // can be stopped shows its elapsed time on the status line.
   WindowRunContext RunContextFor(std::initializer_list<QWidget*> stopButtons);
   ElapsedDisplay ElapsedOnStatusLine();
+  // Minimizes the window while the user works in the CAD, and restores it on every way out;
+  // meanwhile the status line and the title say what the CAD waits for.
+  class AwayInCad {
+   public:
+    AwayInCad(TForm1& form, const QString& waitingFor);
+    ~AwayInCad();
+    AwayInCad(const AwayInCad&) = delete;
+    AwayInCad& operator=(const AwayInCad&) = delete;
+
+   private:
+    TForm1& form_;
+  };
+  // The settings file as read at start: the keys no control of the window holds.
+  const IniFile& settingsAsRead() const { return ini_; }
 
  signals:
   // The equal-time page was entered while its command can run: the expected mesh size
@@ -187,6 +201,9 @@ class TForm1 : public QWidget {
   void Button14Click();
   void Button18Click(const QObject* sender);
   void StringGrid1Click();
+  // The site's rules of the sky-factor relaxation, in a dialog over the window
+  // (site_rules_dialog.h), kept in the rules file beside the drawing.
+  void OpenSiteRules();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -250,18 +267,6 @@ class TForm1 : public QWidget {
   // The grid the popup menu works on: StringGrid2 on page 特定点, else StringGrid1.
   QTableWidget& PopupGrid();
 
-  // Minimizes the window while the user works in the CAD, and restores it on every way out;
-  // meanwhile the status line and the title say what the CAD waits for.
-  class AwayInCad {
-   public:
-    AwayInCad(TForm1& form, const QString& waitingFor);
-    ~AwayInCad();
-    AwayInCad(const AwayInCad&) = delete;
-    AwayInCad& operator=(const AwayInCad&) = delete;
-
-   private:
-    TForm1& form_;
-  };
   // Shows each text as a message, in order.
   void Say(const std::vector<std::string>& said);
 

@@ -9,7 +9,6 @@
 #include "app/string_grid.h"
 #include "dxf/reader.h"
 #include "dxf/segments.h"
-#include "dxf/block_references.h"
 #include "evaluation/boundary.h"
 #include "evaluation/point_list.h"
 #include "evaluation/specific_points.h"
@@ -83,13 +82,6 @@ class StopCaption {
  private:
   QPointer<QPushButton> button_;
 };
-
-// The segments of an exported selection, block references placed as the CAD shows them and
-// curves cut into chords.
-std::vector<TLineEnt> SelectionSegments(SelectionExport& exported) {
-  ExpandBlockReferences(exported.drawing);
-  return ConvertToLines(exported.drawing, kChordsPerTurn, false);
-}
 
 }  // namespace
 

@@ -1,18 +1,21 @@
 // Page 天空２: the measuring-point list in StringGrid1. Points come from successive picks
 // (Button12) or from marks (Button16); 再計算 (Button9) fills both triangle values of every row
 // without drawing; the selected row's map (Button13, Button14) and the maps of all rows side
-// by side (Button18, Button24) are drawn as the single-point maps of page 天空１ are.
+// by side (Button18, Button24) are drawn as the single-point maps of page 天空１ are. The
+// site's rules of the sky-factor relaxation open from here (SiteRulesButton).
 
 #include <QStringList>
 #include <QTableWidget>
 
 #include "app/form1.h"
 #include "app/point_grid.h"
+#include "app/site_rules_dialog.h"
 #include "app/string_grid.h"
 #include "dxf/reader.h"
 #include "evaluation/point_list.h"
 #include "geometry/number_text.h"
 #include "geometry/units.h"
+#include "host/drawing_place.h"
 #include "host/selection_export.h"
 #include "sky/sky_point.h"
 #include "sky/sky_recalc.h"
@@ -79,6 +82,23 @@ void TForm1::ConnectSkyList() {
   }
   // By mouse or by keys, as a grid's click does.
   connect(ui->StringGrid1, &QTableWidget::currentCellChanged, this, &TForm1::StringGrid1Click);
+  connect(ui->SiteRulesButton, &QPushButton::clicked, this, &TForm1::OpenSiteRules);
+}
+
+void TForm1::OpenSiteRules() {
+  const CommandTurn turn(commandRunning_);
+  if (!turn.granted()) return;
+  if (!ActivateHostOrSay()) return;
+  // The rules file goes beside the drawing, so the drawing must have a place.
+  const std::optional<std::filesystem::path> drawing = DrawingPath(link_);
+  if (!drawing && !link_.IsHostReady()) return ShowMessage(kNoCadMessage);
+  if (!drawing) {
+    return ShowMessage(QStringLiteral("図面の保存場所を AutoCAD / LT から読めませんでした．"
+                                      "図面を一度保存してからもう一度実行してください．"));
+  }
+  auto* dialog = new SiteRulesDialog(*this, RulesFileBeside(*drawing));
+  connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+  dialog->open();
 }
 
 void TForm1::Button9Click() {

@@ -33,6 +33,7 @@ std::string_view CommandName(std::string_view typed) {
 CadSession::CadSession(CadSessionOptions o)
     : variables(o.acadver), wording(o.language), options(std::move(o)) {
   prompt_ = std::string(wording.Idle());
+  variables.SetText("DWGNAME", options.drawingName);
 }
 
 CadSession::~CadSession() {

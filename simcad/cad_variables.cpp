@@ -44,6 +44,10 @@ CadVariables::CadVariables(std::string acadver) {
   dimScale.real = 1;
   variables_ = {
       TextVariable("ACADVER", std::move(acadver), true),
+      // Where the drawing is: its folder with the separator at the end ("" until it is opened
+      // from a file) and its file name.
+      TextVariable("DWGPREFIX", "", true),
+      TextVariable("DWGNAME", "", true),
       lastPoint,
       IntegerVariable("OSMODE", 4133, 0, 32767),
       TextVariable("CECOLOR", "BYLAYER"),

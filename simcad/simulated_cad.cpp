@@ -1,6 +1,7 @@
 #include "simcad/simulated_cad.h"
 
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "dxf/unicode.h"
@@ -149,6 +150,10 @@ DrawingLoad SimulatedCad::LoadDxf(const std::filesystem::path& file) {
   session_.undo = CadUndoLog{};
   session_.previousSelection.clear();
   session_.options.drawingName = PathToUtf8(file.filename());
+  session_.variables.SetText("DWGNAME", session_.options.drawingName);
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+  session_.variables.SetText("DWGPREFIX", ec ? std::string() : PathToUtf8(folder / ""));
   savedDrawing_ = DrawingText(session_.drawing);
   Refresh();
   return {true, {}};

@@ -113,7 +113,8 @@ class SimulatedCad : private WindowReceiver {
   void AdvanceTo(VirtualClock::Millis now);
   void Follow(VirtualClock& clock);
 
-  // The drawing.
+  // The drawing. A file loaded names the drawing: its folder and name are what DWGPREFIX and
+  // DWGNAME say, as for a drawing the CAD opened.
   DrawingLoad LoadDxf(const std::filesystem::path& file);
   // Writes the whole drawing as DXFOUT does (DXF 2000, code page 932).
   bool SaveDxf(const std::filesystem::path& file);

@@ -34,12 +34,14 @@ struct GivenSlant {
   Form form = Form::Absent;
   std::optional<double> first;   // road: slope; the others: rise_m
   std::optional<double> second;  // road: range_m; the others: slope
+  bool operator==(const GivenSlant&) const = default;
 };
 
 struct ZoneGiven {
   std::optional<UseZone> use;
   std::optional<double> farPercent;
   GivenSlant road, neighbour, north;
+  bool operator==(const ZoneGiven&) const = default;
 };
 
 enum class EdgeKind { Road, Neighbour };
@@ -51,12 +53,15 @@ struct EdgeEntry {
   double widthM = 0;          // roads: the road's width
   double setbackM = 0;        // roads: the building's setback from the road (後退距離)
   double centreHeightM = 0;   // roads: the height of the road's centre (路面の中心)
+  bool operator==(const EdgeEntry&) const = default;
 };
 
 struct SiteRules {
   ZoneGiven zone;
   double groundM = 0;  // the site's ground level (地盤面)
   std::vector<EdgeEntry> edges;
+  // Exactly equal: what ParseSiteRules reads back from SiteRulesJson.
+  bool operator==(const SiteRules&) const = default;
 };
 
 struct ParsedRules {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/radio_group.h"
+#include "app/site_rules_dialog.h"
 #include "app/string_grid.h"
 #include "app_test_support.h"
 #include "simcad/cad_dxf_io.h"
@@ -136,7 +137,9 @@ bool Grew(Site& s, std::size_t before, const std::vector<std::string>& layers) {
 // what is typed into the CAD as commands.
 const std::vector<std::string> kJikoku{"ZOLE_JIKOKU"}, kTouji{"ZOLE_TOUJI"}, kRatioTable{"ZOLE_TENKU", "0"},
     kNini{"ZOLE_NINI"}, kLayer0{"0"}, kBoundary{"ZOLE_KYOUKAI"}, kWall{"ZOLE_HEKIMEN", "ZOLE_HWAKU", "ZOLE_HTOJI"},
-    kSky{"ZOLE_TENKU", "ZOLE_TMEMORI", "ZOLE_THATCH", "ZOLE_TSANSYA", "ZOLE_TTATEITI"};
+    kSky{"ZOLE_TENKU", "ZOLE_TMEMORI", "ZOLE_THATCH", "ZOLE_TSANSYA", "ZOLE_TTATEITI"},
+    kSlantPoints{"ZOLE_KIJUNSEN", "ZOLE_SOKUTEN"},
+    kConforming{"ZOLE_TEKIGO_DOURO1", "ZOLE_TEKIGO_RINCHI", "ZOLE_TEKIGO_KITA"};
 
 auto Inserted(const std::vector<std::string>& layers) {
   return [layers](Site& s, std::size_t before) { return Grew(s, before, layers); };
@@ -144,6 +147,17 @@ auto Inserted(const std::vector<std::string>& layers) {
 std::vector<UserAction> None(const SiteEntities&) { return {}; }
 UserAction PickAt(double x, double y) { return UserAction::Pick({x, y, 0}); }
 bool GridFilled(const QTableWidget& grid) { return RowCount(grid) > 1 && !Cell(grid, 1, 1).isEmpty(); }
+// The site's rules dialog over the window, with a rules file naming the south side a road.
+void OpenRulesDialog(Site& s) {
+  const auto file = s.dir.path() / "site.rules.json";
+  WriteFile(file, R"({"zone": {"use": "第一種中高層住居専用地域", "far_percent": 200},
+                      "edges": [{"at": [10000, -5000], "kind": "road", "width_m": 6}]})");
+  (new SiteRulesDialog(*s.w.form, file))->show();
+}
+SiteRulesDialog& RulesDialog(Site& s) { return *s.w.form->findChild<SiteRulesDialog*>(); }
+std::vector<UserAction> SiteSelected(const SiteEntities& s) {
+  return {UserAction::Select(s.On("SITE")), UserAction::Enter()};
+}
 void ListOneSkyRow(Site& s) {
   QTableWidget& grid = *s.ui.StringGrid1;
   SetRowCount(grid, 3);
@@ -235,6 +249,17 @@ const std::vector<Command>& Commands() {
        [](Site& s) { s.w.form->Button14Click(); }, kSky, Inserted(kSky)},
       {"SkyBatch_Button24", ListOneSkyRow, [](const SiteEntities&) { return std::vector{PickAt(100000, 0)}; },
        [](Site& s) { s.w.form->Button18Click(s.ui.Button24); }, kSky, Inserted(kSky)},
+      {"SiteRules_Open", {}, None, [](Site& s) { s.w.form->OpenSiteRules(); }, {},
+       [](Site& s, std::size_t) { return s.w.form->findChild<SiteRulesDialog*>() != nullptr; }},
+      {"SiteRules_SelectSite", OpenRulesDialog, SiteSelected, [](Site& s) { RulesDialog(s).SelectSite(); }, {},
+       [](Site& s, std::size_t) { return RulesDialog(s).siteSides() == 4; }},
+      {"SiteRules_PickRoad", OpenRulesDialog, [](const SiteEntities&) { return std::vector{PickAt(25000, -5000)}; },
+       [](Site& s) { RulesDialog(s).PickRoadEdge(); }, {},
+       [](Site& s, std::size_t) { return RulesDialog(s).controls().edgeTable->rowCount() == 2; }},
+      {"SiteRules_InsertPoints", OpenRulesDialog, SiteSelected,
+       [](Site& s) { RulesDialog(s).InsertMeasuringPoints(); }, kSlantPoints, Inserted(kSlantPoints)},
+      {"SiteRules_InsertBuildings", OpenRulesDialog, SiteSelected,
+       [](Site& s) { RulesDialog(s).InsertConformingBuildings(); }, kConforming, Inserted(kConforming)},
   };
   return commands;
 }
