@@ -87,7 +87,6 @@ MapSetup ReadMap(const IniFile& ini, double northDeg, const std::optional<std::s
 }
 
 std::string Number(const std::optional<double>& v) { return v ? FormatGeneral(*v) : std::string("null"); }
-std::string Signed(double v) { return (v > 0 ? "+" : "") + FormatFixed(v, kSkyFigureDecimals); }
 std::string Verdict(bool passes) { return passes ? "complies" : "fails"; }
 std::string VerdictText(bool passes) { return passes ? "適合 complies" : "不適合 fails"; }
 
@@ -165,7 +164,7 @@ std::string Text(const SlantStudy& s, const SkyCheck& c) {
     if (rc.closest) {
       const PointCheck& p = rc.points[*rc.closest];
       out << ", 近接点 closest " << p.name << ": 計画 planned " << FigureText(p.planned.rounded) << ", 適合 conforming "
-          << FigureText(p.conforming.rounded) << ", 差 margin " << Signed(*p.margin);
+          << FigureText(p.conforming.rounded) << ", 差 margin " << MarginText(p.margin);
     }
     out << '\n';
     out << "  測定点 point\tX\tY\tZ\t計画 planned (exact)\t適合 conforming (exact)\t差 margin\t判定\n";
@@ -174,7 +173,7 @@ std::string Text(const SlantStudy& s, const SkyCheck& c) {
           << FormatFixed(static_cast<double>(p.at.y), 1) << '\t' << FormatFixed(static_cast<double>(p.at.z), 1)
           << '\t' << FigureText(p.planned.rounded) << ' ' << Exact(p.planned.exact) << '\t'
           << FigureText(p.conforming.rounded) << ' ' << Exact(p.conforming.exact) << '\t'
-          << (p.margin ? Signed(*p.margin) : std::string("—")) << '\t' << (p.passes ? "OK" : "NG") << Reason(p)
+          << MarginText(p.margin) << '\t' << (p.passes ? "OK" : "NG") << Reason(p)
           << '\n';
     }
   }
@@ -207,7 +206,7 @@ Picture CheckPicture(const SlantRun& run, const DxfDrawing& shown, const SkyChec
       picture.outlines.push_back({circle, true, colour, false});
       const std::string text = rc.closest == k ? "近接点 " + p.name + " " + FigureText(p.planned.rounded) + " / " +
                                                      FigureText(p.conforming.rounded)
-                                               : p.name + " " + (p.margin ? Signed(*p.margin) : std::string("—"));
+                                               : p.name + " " + MarginText(p.margin);
       picture.labels.push_back({text, MakePoint(p.at.x + height / 2, p.at.y + height / 2), height, colour, p.at});
     }
   }

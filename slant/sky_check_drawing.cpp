@@ -108,6 +108,11 @@ std::string FigureText(const std::optional<double>& figure) {
   return figure ? FormatFixed(*figure, kSkyFigureDecimals) : std::string("—");
 }
 
+std::string MarginText(const std::optional<double>& margin) {
+  if (!margin) return "—";
+  return (*margin > 0 ? "+" : "") + FormatFixed(*margin, kSkyFigureDecimals);
+}
+
 SkyCheckSheets SkyCheckDrawing(const SlantStudy& study, const SkyCheck& check, std::span<const TLineEnt> planned,
                                const SkyCheckDrawingParams& params, const std::vector<std::string>& exportLines,
                                RunContext& ctx) {

@@ -40,6 +40,8 @@ int MarginColour(const PointCheck& point, double marginAsked);
 
 // "85.123" (three decimals), or "—" for a missing figure.
 std::string FigureText(const std::optional<double>& figure);
+// "+1.250", "-0.125", "0.000" (three decimals, signed), or "—" for a missing margin.
+std::string MarginText(const std::optional<double>& margin);
 
 struct SkyCheckDrawingParams {
   SkyPointParams sheet;  // the map (scale, type, north, layers) and b; mode and point set per sheet
