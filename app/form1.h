@@ -105,6 +105,9 @@ class TForm1 : public QWidget {
   };
   // The settings file as read at start: the keys no control of the window holds.
   const IniFile& settingsAsRead() const { return ini_; }
+  // The map the list's figures are measured on (page 天空２, 再計算): the larger type at the
+  // drawing's scale, with its boxes on page 天空１.
+  SkyPointParams ReadListMapParams(NumberBoxes& read);
 
  signals:
   // The equal-time page was entered while its command can run: the expected mesh size

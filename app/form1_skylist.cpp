@@ -101,6 +101,13 @@ void TForm1::OpenSiteRules() {
   dialog->open();
 }
 
+SkyPointParams TForm1::ReadListMapParams(NumberBoxes& read) {
+  // A radius that is no number is named by ReadSkyPointParams; the choice only needs to be made.
+  const double radiusA = ParseNumber(ui->Edit15->text().toStdString()).value_or(0);
+  const double radiusB = ParseNumber(ui->Edit21->text().toStdString()).value_or(0);
+  return ReadSkyPointParams(ListSkyMapType(radiusA, radiusB), read);
+}
+
 void TForm1::Button9Click() {
   const CommandTurn turn(commandRunning_);
   if (!turn.granted()) return;

@@ -29,6 +29,8 @@
 #include "host/insertion.h"
 #include "host/selection_export.h"
 #include "settings/study_settings.h"
+#include "sky/sky_texts.h"
+#include "slant/sky_check_drawing.h"
 #include "slant/slant_drawing.h"
 #include "slant/zone_table.h"
 #include "study/params.h"
@@ -44,6 +46,8 @@ constexpr int kStudyLines = 5;
 
 // The table's columns.
 enum Column { kKind, kX, kY, kWidth, kSetback, kCentre, kColumns };
+// The check's columns.
+enum CheckColumn { kCheckRule, kCheckPoint, kCheckPlanned, kCheckConforming, kCheckMargin, kCheckPasses, kCheckColumns };
 
 const QString kTitle = QStringLiteral("天空率の規則");
 const QString kSelectingSite = QStringLiteral("CAD で敷地の線分を選択（Enter：確定）");
@@ -55,6 +59,7 @@ const QString kNeighbour = QStringLiteral("隣地");
 // sets it (the box must be filled), or the zone has no such rule.
 const QString kGivenByAuthority = QStringLiteral("要指定");
 const QString kNotApplied = QStringLiteral("なし");
+const QString kNoBuildingData = QStringLiteral("建物データがありません．");
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -162,6 +167,42 @@ QString StudyText(const SlantStudy& s) {
   text += "解釈（特定行政庁の判断に委ねられる点は素直な読み方による）：\n";
   for (const std::string& reading : s.readings) text += "・" + reading + "\n";
   return Q(text);
+}
+
+QString RuleName(const SlantRule& r) { return Q(KindName(r.kind) + " " + std::to_string(r.number)); }
+
+// The verdict with the point that decides it: the closest point (近接点) of least margin over
+// every rule, the one failing by the most when the plan fails.
+QString VerdictText(const SlantStudy& s, const SkyCheck& c) {
+  int points = 0, failing = 0;
+  const RuleCheck* worst = nullptr;
+  for (const RuleCheck& rc : c.rules) {
+    for (const PointCheck& p : rc.points) {
+      ++points;
+      failing += p.passes ? 0 : 1;
+    }
+    if (rc.closest && (!worst || *rc.points[*rc.closest].margin < *worst->points[*worst->closest].margin)) worst = &rc;
+  }
+  const QString asked = Q(FormatFixed(c.margin, kSkyFigureDecimals));
+  QString text = QStringLiteral("天空率による判定：");
+  if (c.complies()) {
+    text += QStringLiteral("適合\n全 %1 測定点で計画建築物の天空率が適合建築物の天空率以上です（求める余裕 %2）．")
+                .arg(points)
+                .arg(asked);
+  } else {
+    text += QStringLiteral("不適合\n%1 測定点のうち %2 点が不適合です（求める余裕 %3）．")
+                .arg(points)
+                .arg(failing)
+                .arg(asked);
+  }
+  if (worst) {
+    const PointCheck& p = worst->points[*worst->closest];
+    text += QStringLiteral("\n%1 %2 の近接点 %3：計画 %4 / 適合 %5，差 %6")
+                .arg(RuleName(s.rules[worst->rule]), worst->passes() ? QStringLiteral("適合") : QStringLiteral("不適合"),
+                     Q(p.name), Q(FigureText(p.planned.rounded)), Q(FigureText(p.conforming.rounded)),
+                     Q(MarginText(p.margin)));
+  }
+  return text;
 }
 
 }  // namespace
@@ -292,6 +333,35 @@ SiteRulesDialog::SiteRulesDialog(TForm1& form, std::filesystem::path rulesFile)
   actions->addStretch(1);
   actions->addWidget(c_.closeButton);
   layout->addLayout(actions);
+  auto* check = new QGroupBox(QStringLiteral("天空率による判定（取得した建物を計画建築物として）"), this);
+  auto* checkLayout = new QVBoxLayout(check);
+  auto* checkActions = new QHBoxLayout;
+  c_.skyMarginBox = NumberBox(check, QStringLiteral("SkyMarginBox"));
+  c_.skyMarginBox->setText(QStringLiteral("0"));
+  c_.skyMarginBox->setToolTip(QStringLiteral("計画建築物の天空率が適合建築物の天空率を上回るべき値（%）"));
+  c_.skyCheckButton = Button(check, QStringLiteral("SkyCheckButton"), QStringLiteral("天空率で判定"),
+                             QStringLiteral("規則を保存し，各測定点で計画建築物と適合建築物の天空率を比べる"));
+  c_.insertSkyCheckButton =
+      Button(check, QStringLiteral("InsertSkyCheckButton"), QStringLiteral("判定図を作図"),
+             QStringLiteral("判定し，測定点の数値と各規則の近接点の天空図・求積表・建物位置確認表を CAD に挿入"));
+  checkActions->addWidget(new QLabel(QStringLiteral("余裕 %"), check));
+  checkActions->addWidget(c_.skyMarginBox);
+  checkActions->addWidget(c_.skyCheckButton);
+  checkActions->addWidget(c_.insertSkyCheckButton);
+  checkActions->addStretch(1);
+  checkLayout->addLayout(checkActions);
+  c_.skyCheckTable = new QTableWidget(0, kCheckColumns, check);
+  c_.skyCheckTable->setObjectName(QStringLiteral("SkyCheckTable"));
+  c_.skyCheckTable->setHorizontalHeaderLabels({QStringLiteral("規則"), QStringLiteral("測定点"), QStringLiteral("計画"),
+                                               QStringLiteral("適合"), QStringLiteral("差"), QStringLiteral("判定")});
+  c_.skyCheckTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  c_.skyCheckTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  c_.skyCheckTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  c_.skyCheckTable->setMinimumHeight(c_.skyCheckTable->horizontalHeader()->sizeHint().height() +
+                                     kTableRows * c_.skyCheckTable->verticalHeader()->defaultSectionSize());
+  checkLayout->addWidget(c_.skyCheckTable);
+  layout->addWidget(check);
+
   c_.studyView = new QPlainTextEdit(this);
   c_.studyView->setObjectName(QStringLiteral("StudyView"));
   c_.studyView->setReadOnly(true);
@@ -305,6 +375,8 @@ SiteRulesDialog::SiteRulesDialog(TForm1& form, std::filesystem::path rulesFile)
   connect(c_.insertPointsButton, &QPushButton::clicked, this, &SiteRulesDialog::InsertMeasuringPoints);
   connect(c_.insertBuildingsButton, &QPushButton::clicked, this, &SiteRulesDialog::InsertConformingBuildings);
   connect(c_.closeButton, &QPushButton::clicked, this, &SiteRulesDialog::reject);
+  connect(c_.skyCheckButton, &QPushButton::clicked, this, &SiteRulesDialog::JudgeBySkyFactor);
+  connect(c_.insertSkyCheckButton, &QPushButton::clicked, this, &SiteRulesDialog::InsertSkyCheckDrawing);
   connect(c_.zoneBox, &QComboBox::currentIndexChanged, this, &SiteRulesDialog::ShowZoneNumbers);
   connect(c_.farBox, &QLineEdit::textChanged, this, &SiteRulesDialog::ShowZoneNumbers);
 
@@ -501,7 +573,8 @@ void SiteRulesDialog::SelectSite() {
   if (!turn.granted()) return;
   if (!form_.ActivateHostOrSay()) return;
   const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
-                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton});
+                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
+                                c_.insertSkyCheckButton});
   SelectSiteInCad();
 }
 
@@ -510,7 +583,8 @@ void SiteRulesDialog::PickRoadEdge() {
   if (!turn.granted()) return;
   if (!form_.ActivateHostOrSay()) return;
   const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
-                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton});
+                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
+                                c_.insertSkyCheckButton});
   PickResult pick;
   {
     AwayWithDialog away(*this, form_, kPickingRoad);
@@ -539,6 +613,26 @@ void SiteRulesDialog::SaveRules() {
   if (WriteRules(*rules)) c_.studyView->appendPlainText(QStringLiteral("保存しました：") + Q(PathToUtf8(rulesFile_)));
 }
 
+std::optional<SlantLayers> SiteRulesDialog::ReadLayers() {
+  const IniFile& ini = form_.settingsAsRead();
+  SlantLayers layers;
+  layers.lines = settings::Read(ini, settings::kSlant.linesLayer);
+  layers.points = settings::Read(ini, settings::kSlant.pointsLayer);
+  layers.conformingPrefix = settings::Read(ini, settings::kSlant.conformingLayer);
+  layers.textHeight = TypedNumber(form_.controls().Edit38->text().toStdString());
+  for (const std::string& layer : {layers.lines, layers.points, layers.conformingPrefix}) {
+    if (const Outcome o = CheckLayerName(layer); o.refused()) {
+      Say(Q(o.message));
+      return std::nullopt;
+    }
+  }
+  if (const Outcome o = CheckTextHeight(layers.textHeight); o.refused()) {
+    Say(Q(o.message));
+    return std::nullopt;
+  }
+  return layers;
+}
+
 void SiteRulesDialog::InsertMeasuringPoints() { InsertDrawing(Drawing::MeasuringPoints); }
 
 void SiteRulesDialog::InsertConformingBuildings() { InsertDrawing(Drawing::ConformingBuildings); }
@@ -548,19 +642,13 @@ void SiteRulesDialog::InsertDrawing(Drawing which) {
   if (!turn.granted()) return;
   const std::optional<SiteRules> rules = ReadRules();
   if (!rules) return;
-  const IniFile& ini = form_.settingsAsRead();
-  SlantLayers layers;
-  layers.lines = settings::Read(ini, settings::kSlant.linesLayer);
-  layers.points = settings::Read(ini, settings::kSlant.pointsLayer);
-  layers.conformingPrefix = settings::Read(ini, settings::kSlant.conformingLayer);
-  layers.textHeight = TypedNumber(form_.controls().Edit38->text().toStdString());
-  for (const std::string& layer : {layers.lines, layers.points, layers.conformingPrefix}) {
-    if (const Outcome o = CheckLayerName(layer); o.refused()) return Say(Q(o.message));
-  }
-  if (const Outcome o = CheckTextHeight(layers.textHeight); o.refused()) return Say(Q(o.message));
+  const std::optional<SlantLayers> read = ReadLayers();
+  if (!read) return;
+  const SlantLayers& layers = *read;
   if (!form_.ActivateHostOrSay()) return;
   const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
-                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton});
+                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
+                                c_.insertSkyCheckButton});
   if (site_.empty() && !SelectSiteInCad()) return;
   const std::optional<SlantStudy> study = MakeStudy(*rules);
   if (!study || !WriteRules(*rules)) return;
@@ -571,6 +659,82 @@ void SiteRulesDialog::InsertDrawing(Drawing which) {
     form_.InsertDrawingExploded(ConformingDrawing(*study, layers.conformingPrefix, form_.exportLines()), "-inSERT",
                                 AtOrigin());
   }
+}
+
+void SiteRulesDialog::JudgeBySkyFactor() { CheckBySkyFactor(SkyCheckOutput::Verdict); }
+
+void SiteRulesDialog::InsertSkyCheckDrawing() { CheckBySkyFactor(SkyCheckOutput::Drawing); }
+
+void SiteRulesDialog::CheckBySkyFactor(SkyCheckOutput output) {
+  const CommandTurn turn(busy_);
+  if (!turn.granted()) return;
+  const std::optional<SiteRules> rules = ReadRules();
+  if (!rules) return;
+  // The planned building is what the window has acquired, as its other sky commands take it.
+  if (form_.workspace().AryBuild.empty()) return Say(kNoBuildingData);
+  NumberBoxes read;
+  const double margin = read(*c_.skyMarginBox, "余裕");
+  const SkyPointParams sheet = form_.ReadListMapParams(read);
+  if (read.failed()) return Say(read.message());
+  if (const Outcome o = CheckSkyMargin(margin); o.refused()) return Say(Q(o.message));
+  const std::optional<SlantLayers> layers = ReadLayers();
+  if (!layers) return;
+  if (!form_.ActivateHostOrSay()) return;
+  const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
+                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
+                                c_.insertSkyCheckButton});
+  if (site_.empty() && !SelectSiteInCad()) return;
+  const std::optional<SlantStudy> study = MakeStudy(*rules);
+  if (!study || !WriteRules(*rules)) return;
+  // A copy: the acquisition may be replaced while the CAD is waited on.
+  const std::vector<TLineEnt> planned = form_.workspace().AryBuild;
+  SkyCheck check;
+  {
+    WindowRunContext ctx = form_.RunContextFor({});
+    check = CheckSkyFactors(*study, planned, {sheet.map, margin}, ctx);
+  }
+  if (check.outcome.stopped()) return;
+  if (check.outcome.refused()) return Say(Q(check.outcome.message));
+  ShowSkyCheck(*study, check);
+  if (output == SkyCheckOutput::Verdict) return Say(VerdictText(*study, check));
+  const Ui::TForm1& ui = form_.controls();
+  const SkyCheckDrawingParams params{
+      sheet,
+      SkyTextParamsOf(sheet.map, {ui.Edit3->text().toStdString(), ui.Edit5->text().toStdString(),
+                                  ui.Edit23->text().toStdString(), 0, ""}),
+      ui.CheckBox10->isChecked(), *layers};
+  SkyCheckSheets sheets;
+  {
+    WindowRunContext ctx = form_.RunContextFor({});
+    sheets = SkyCheckDrawing(*study, check, planned, params, form_.exportLines(), ctx);
+  }
+  if (sheets.stopped) return;
+  // In drawing coordinates, as the measuring points: exploded at the origin.
+  form_.InsertDrawingExploded(sheets.drawing, "-iNSErt", AtOrigin());
+}
+
+void SiteRulesDialog::ShowSkyCheck(const SlantStudy& study, const SkyCheck& check) {
+  QTableWidget& table = *c_.skyCheckTable;
+  table.setRowCount(0);
+  for (const RuleCheck& rc : check.rules) {
+    const QString rule = RuleName(study.rules[rc.rule]);
+    for (const PointCheck& p : rc.points) {
+      const int row = table.rowCount();
+      table.insertRow(row);
+      const QString cells[kCheckColumns] = {rule,
+                                            Q(p.name),
+                                            Q(FigureText(p.planned.rounded)),
+                                            Q(FigureText(p.conforming.rounded)),
+                                            Q(MarginText(p.margin)),
+                                            p.passes ? QStringLiteral("可") : QStringLiteral("否")};
+      for (int column = 0; column < kCheckColumns; ++column) {
+        auto* item = new QTableWidgetItem(cells[column]);
+        if (column >= kCheckPlanned) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table.setItem(row, column, item);
+      }
+    }
+  }
+  c_.studyView->appendPlainText(VerdictText(study, check));
 }
 
 }  // namespace zole

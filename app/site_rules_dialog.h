@@ -17,6 +17,8 @@
 
 #include "geometry/records.h"
 #include "slant/site_rules.h"
+#include "slant/sky_check.h"
+#include "slant/slant_drawing.h"
 #include "slant/slant_study.h"
 
 class QCheckBox;
@@ -64,6 +66,13 @@ class SiteRulesDialog : public QDialog {
     QPushButton* insertBuildingsButton = nullptr;
     QPushButton* closeButton = nullptr;
     QPlainTextEdit* studyView = nullptr;  // the rules last made, and the readings taken
+    // The check of the planned building (the buildings the window has acquired) by the sky
+    // factor: the margin asked (percentage points), and one row a point: 規則, 測定点, 計画,
+    // 適合, 差, 判定.
+    QLineEdit* skyMarginBox = nullptr;
+    QPushButton* skyCheckButton = nullptr;
+    QPushButton* insertSkyCheckButton = nullptr;
+    QTableWidget* skyCheckTable = nullptr;
   };
 
   // Over `form` (window-modal), with the rules of `rulesFile` when it exists; a file that
@@ -90,6 +99,10 @@ class SiteRulesDialog : public QDialog {
   void InsertConformingBuildings();
   // The zone's numbers shown in the empty boxes, as the table gives them.
   void ShowZoneNumbers();
+  // Both check the acquired buildings at every measuring point and list the points; the first
+  // says the verdict, the second inserts the check's drawing (the closest points' sheets).
+  void JudgeBySkyFactor();
+  void InsertSkyCheckDrawing();
 
  protected:
   // Not while a command of the dialog waits on the CAD.
@@ -108,6 +121,11 @@ class SiteRulesDialog : public QDialog {
   std::optional<SlantStudy> MakeStudy(const SiteRules& rules);
   bool WriteRules(const SiteRules& rules);
   void InsertDrawing(Drawing which);
+  enum class SkyCheckOutput { Verdict, Drawing };
+  void CheckBySkyFactor(SkyCheckOutput output);
+  // The layers and text height of the slant drawings, from the settings and page 天空１.
+  std::optional<SlantLayers> ReadLayers();
+  void ShowSkyCheck(const SlantStudy& study, const SkyCheck& check);
   void Say(const QString& text);
 
   TForm1& form_;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <variant>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,13 +19,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_support.h"
 #include "app/site_rules_dialog.h"
 #include "app_test_support.h"
 #include "dxf/reader.h"
 #include "dxf_samples.h"
 #include "geometry/run_context.h"
+#include "geometry/number_text.h"
+#include "slant/sky_check.h"
+#include "slant/sky_check_drawing.h"
 #include "slant/slant_drawing.h"
 #include "tests/test_paths.h"
+#include "ui_form1.h"
 
 namespace zole {
 namespace {
@@ -71,23 +77,32 @@ struct RulesSite {
   std::filesystem::path rulesFile = dir.path() / "敷地.rules.json";
   SiteRulesDialog* dialog = nullptr;
 
-  explicit RulesSite(const std::optional<std::string>& rules = std::nullopt, bool open = true) {
-    WriteFile(drawing, SiteDxf());
+  // `planLayer`, when given, is acquired as the buildings before the dialog opens.
+  explicit RulesSite(const std::optional<std::string>& rules = std::nullopt, bool open = true,
+                     const std::string& dxf = SiteDxf(), const char* planLayer = nullptr) {
+    WriteFile(drawing, dxf);
     if (rules) WriteFile(rulesFile, *rules);
     if (open) {
       EXPECT_TRUE(w.cad->LoadDxf(drawing).ok);
+    }
+    if (planLayer) {
+      w.cad->Script(UserAction::Select(On(planLayer)));
+      w.cad->Script(UserAction::Enter());
+      w.form->Button2Click();
+      EXPECT_FALSE(w.form->workspace().AryBuild.empty()) << planLayer;
     }
     w.form->OpenSiteRules();
     dialog = w.form->findChild<SiteRulesDialog*>();
   }
   SiteRulesDialog::Controls& c() { return dialog->controls(); }
-  std::vector<EntityHandle> SiteLines() const {
+  std::vector<EntityHandle> On(const std::string& layer) const {
     std::vector<EntityHandle> h;
     for (const CadEntity& e : w.cad->Drawing().Entities()) {
-      if (e.layer == "SITE") h.push_back(e.handle);
+      if (e.layer == layer) h.push_back(e.handle);
     }
     return h;
   }
+  std::vector<EntityHandle> SiteLines() const { return On("SITE"); }
   void PickRoad(const Road& r) {
     c().roadWidthBox->setText(QString::fromUtf8(r.width));
     c().roadSetbackBox->setText(QString::fromUtf8(r.setback));
@@ -334,6 +349,128 @@ TEST(SiteRulesDialog, TheInsertButtonsDrawWhatTheLibraryMakes) {
   for (const char* layer : {"ZOLE_TEKIGO_DOURO1", "ZOLE_TEKIGO_RINCHI", "ZOLE_TEKIGO_KITA"}) {
     EXPECT_GT(faces.count({layer, "3DFACE"}), 0u) << layer;
   }
+}
+
+// The sample site on one road, the window having acquired one of its plans.
+struct CheckedSite {
+  RulesSite s;
+  SlantStudy study;
+  SkyCheck check;  // the library's own, on the same buildings, map and margin
+
+  CheckedSite(const char* planLayer, double margin)
+      : s(test::ReadFile(test::SourceDir() / "examples" / "rectangular-site.rules.json"), true,
+          test::ReadFile(test::SourceDir() / "examples" / "rectangular-site.dxf"), planLayer) {
+    EXPECT_NE(s.dialog, nullptr);
+    const ParsedRules rules = ReadRulesFile(s.rulesFile);
+    EXPECT_TRUE(rules.outcome.done()) << rules.outcome.message;
+    NumberBoxes read;
+    const double north = read(*s.w.form->controls().Edit12, "north");
+    const SkyMapParams map = s.w.form->ReadListMapParams(read).map;
+    EXPECT_FALSE(read.failed()) << read.message().toStdString();
+    QuietRunContext ctx;
+    study = MakeSlantStudy({rules.rules, north}, SiteSegments(), ctx);
+    EXPECT_TRUE(study.outcome.done()) << study.outcome.message;
+    check = CheckSkyFactors(study, s.w.form->workspace().AryBuild, {map, margin}, ctx);
+    EXPECT_TRUE(check.outcome.done()) << check.outcome.message;
+    s.c().skyMarginBox->setText(QString::fromStdString(FormatGeneral(margin)));
+    s.ScriptSiteSelection();
+  }
+  std::vector<QPushButton*> Buttons() {
+    auto& c = s.c();
+    return {c.selectSiteButton, c.pickRoadButton, c.saveButton, c.insertPointsButton, c.insertBuildingsButton,
+            c.closeButton, c.skyCheckButton, c.insertSkyCheckButton};
+  }
+};
+
+std::string Fixed(double v) { return FormatFixed(v, kSkyFigureDecimals); }
+
+// The grid holds the library's figures for every point, and the message the plan's verdict:
+// a plan that passes, one that fails, and one that passes by less than the margin asked.
+TEST(SiteRulesDialog, TheSkyCheckListsEveryPointAndSaysTheVerdict) {
+  struct Case {
+    const char* plan;
+    double margin;
+    bool complies;
+  };
+  const Case cases[] = {{"PLAN_PASS", 0, true}, {"PLAN_FAIL", 0, false}, {"PLAN_NARROW", 1, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.plan);
+    CheckedSite site(k.plan, k.margin);
+    ASSERT_NE(site.s.dialog, nullptr);
+    ASSERT_EQ(site.check.complies(), k.complies) << "the sample's plan is not what the case says";
+    site.s.dialog->JudgeBySkyFactor();
+
+    const std::vector<QString> said = site.s.Said();
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(said);
+    EXPECT_TRUE(said[0].startsWith(k.complies ? QStringLiteral("天空率による判定：適合")
+                                              : QStringLiteral("天空率による判定：不適合")))
+        << said[0].toStdString();
+    const QTableWidget& grid = *site.s.c().skyCheckTable;
+    int row = 0;
+    for (const RuleCheck& rc : site.check.rules) {
+      for (const PointCheck& p : rc.points) {
+        ASSERT_LT(row, grid.rowCount());
+        const auto cell = [&](int column) { return grid.item(row, column)->text().toStdString(); };
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.planned.rounded && p.conforming.rounded && p.margin);
+        EXPECT_EQ(cell(1), p.name);
+        EXPECT_EQ(cell(2), Fixed(*p.planned.rounded));
+        EXPECT_EQ(cell(3), Fixed(*p.conforming.rounded));
+        std::string margin = cell(4);
+        if (*p.margin > 0) {
+          ASSERT_EQ(margin.front(), '+');
+          margin.erase(0, 1);
+        }
+        EXPECT_EQ(margin, Fixed(*p.margin));
+        EXPECT_EQ(cell(5), p.passes ? "可" : "否");
+        // The closest point of a rule that fails is named in the message.
+        if (!rc.passes() && rc.closest == static_cast<std::size_t>(&p - rc.points.data())) {
+          EXPECT_TRUE(said[0].contains(QString::fromStdString(p.name)));
+        }
+        ++row;
+      }
+    }
+    EXPECT_GT(row, 0);
+    EXPECT_EQ(row, grid.rowCount());
+    for (QPushButton* b : site.Buttons()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    if (!k.complies && k.margin == 0) {
+      const QString picture = test::ScreenshotDir() + QStringLiteral("/site-rules-sky-check.png");
+      EXPECT_TRUE(site.s.dialog->grab().save(picture)) << picture.toStdString();
+    }
+  }
+}
+
+// The drawing arrives: every point's label with both figures, the closest points' sky maps;
+// without acquired buildings the window's own words refuse it.
+TEST(SiteRulesDialog, TheCheckDrawingIsInsertedAndNeedsBuildings) {
+  CheckedSite site("PLAN_FAIL", 0);
+  ASSERT_NE(site.s.dialog, nullptr);
+  const std::size_t before = site.s.w.cad->Drawing().Entities().size();
+  site.s.dialog->InsertSkyCheckDrawing();
+  EXPECT_TRUE(site.s.Said().empty()) << testing::PrintToString(site.s.Said());
+  std::vector<std::string> texts;
+  std::map<std::string, int> layers;
+  const auto& all = site.s.w.cad->Drawing().Entities();
+  for (std::size_t i = before; i < all.size(); ++i) {
+    ++layers[all[i].layer];
+    if (const auto* t = std::get_if<CadText>(&all[i].geometry)) texts.push_back(t->text);
+  }
+  for (const RuleCheck& rc : site.check.rules) {
+    for (const PointCheck& p : rc.points) {
+      const std::string label = p.name + " " + FigureText(p.planned.rounded) + " / " + FigureText(p.conforming.rounded);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+    }
+  }
+  for (const char* layer : {"ZOLE_SOKUTEN", "ZOLE_TENKU"}) EXPECT_GT(layers[layer], 0) << layer;
+  EXPECT_GT(site.s.c().skyCheckTable->rowCount(), 0);
+  for (QPushButton* b : site.Buttons()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+  site.s.w.form->workspace().AryBuild.clear();
+  site.s.w.messages->clear();
+  const std::size_t drawn = site.s.w.cad->Drawing().Entities().size();
+  site.s.dialog->JudgeBySkyFactor();
+  EXPECT_EQ(site.s.Said(), std::vector<QString>{QStringLiteral("建物データがありません．")});
+  EXPECT_EQ(site.s.w.cad->Drawing().Entities().size(), drawn);
 }
 
 }  // namespace
