@@ -139,7 +139,9 @@ const std::vector<std::string> kJikoku{"ZOLE_JIKOKU"}, kTouji{"ZOLE_TOUJI"}, kRa
     kNini{"ZOLE_NINI"}, kLayer0{"0"}, kBoundary{"ZOLE_KYOUKAI"}, kWall{"ZOLE_HEKIMEN", "ZOLE_HWAKU", "ZOLE_HTOJI"},
     kSky{"ZOLE_TENKU", "ZOLE_TMEMORI", "ZOLE_THATCH", "ZOLE_TSANSYA", "ZOLE_TTATEITI"},
     kSlantPoints{"ZOLE_KIJUNSEN", "ZOLE_SOKUTEN"},
-    kConforming{"ZOLE_TEKIGO_DOURO1", "ZOLE_TEKIGO_RINCHI", "ZOLE_TEKIGO_KITA"};
+    kConforming{"ZOLE_TEKIGO_DOURO1", "ZOLE_TEKIGO_RINCHI", "ZOLE_TEKIGO_KITA"},
+    kSkyCheck{"ZOLE_KIJUNSEN", "ZOLE_SOKUTEN", "ZOLE_TENKU", "ZOLE_TMEMORI", "ZOLE_THATCH", "ZOLE_TSANSYA",
+              "ZOLE_TTATEITI"};
 
 auto Inserted(const std::vector<std::string>& layers) {
   return [layers](Site& s, std::size_t before) { return Grew(s, before, layers); };
@@ -260,6 +262,10 @@ const std::vector<Command>& Commands() {
        [](Site& s) { RulesDialog(s).InsertMeasuringPoints(); }, kSlantPoints, Inserted(kSlantPoints)},
       {"SiteRules_InsertBuildings", OpenRulesDialog, SiteSelected,
        [](Site& s) { RulesDialog(s).InsertConformingBuildings(); }, kConforming, Inserted(kConforming)},
+      {"SiteRules_SkyCheck", OpenRulesDialog, SiteSelected, [](Site& s) { RulesDialog(s).JudgeBySkyFactor(); }, {},
+       [](Site& s, std::size_t) { return RulesDialog(s).controls().skyCheckTable->rowCount() > 0; }},
+      {"SiteRules_InsertSkyCheck", OpenRulesDialog, SiteSelected,
+       [](Site& s) { RulesDialog(s).InsertSkyCheckDrawing(); }, kSkyCheck, Inserted(kSkyCheck)},
   };
   return commands;
 }
