@@ -186,7 +186,7 @@ QString VerdictText(const SlantStudy& s, const SkyCheck& c) {
   const QString asked = Q(FormatFixed(c.margin, kSkyFigureDecimals));
   QString text = QStringLiteral("天空率による判定：");
   if (c.complies()) {
-    text += QStringLiteral("適合\n全 %1 測定点で計画建築物の天空率が適合建築物の天空率以上です（求める余裕 %2）．")
+    text += QStringLiteral("適合\n全 %1 測定点で計画建築物の天空率が適合建築物の天空率に余裕 %2 を加えた値以上です．")
                 .arg(points)
                 .arg(asked);
   } else {
