@@ -568,13 +568,17 @@ bool SiteRulesDialog::WriteRules(const SiteRules& rules) {
   return true;
 }
 
+ScopedDisable SiteRulesDialog::DisableCommands() {
+  return ScopedDisable({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
+                        c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
+                        c_.insertSkyCheckButton});
+}
+
 void SiteRulesDialog::SelectSite() {
   const CommandTurn turn(busy_);
   if (!turn.granted()) return;
   if (!form_.ActivateHostOrSay()) return;
-  const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
-                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
-                                c_.insertSkyCheckButton});
+  const ScopedDisable disabled = DisableCommands();
   SelectSiteInCad();
 }
 
@@ -582,9 +586,7 @@ void SiteRulesDialog::PickRoadEdge() {
   const CommandTurn turn(busy_);
   if (!turn.granted()) return;
   if (!form_.ActivateHostOrSay()) return;
-  const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
-                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
-                                c_.insertSkyCheckButton});
+  const ScopedDisable disabled = DisableCommands();
   PickResult pick;
   {
     AwayWithDialog away(*this, form_, kPickingRoad);
@@ -646,9 +648,7 @@ void SiteRulesDialog::InsertDrawing(Drawing which) {
   if (!read) return;
   const SlantLayers& layers = *read;
   if (!form_.ActivateHostOrSay()) return;
-  const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
-                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
-                                c_.insertSkyCheckButton});
+  const ScopedDisable disabled = DisableCommands();
   if (site_.empty() && !SelectSiteInCad()) return;
   const std::optional<SlantStudy> study = MakeStudy(*rules);
   if (!study || !WriteRules(*rules)) return;
@@ -680,9 +680,7 @@ void SiteRulesDialog::CheckBySkyFactor(SkyCheckOutput output) {
   const std::optional<SlantLayers> layers = ReadLayers();
   if (!layers) return;
   if (!form_.ActivateHostOrSay()) return;
-  const ScopedDisable disabled({c_.selectSiteButton, c_.pickRoadButton, c_.removeEdgeButton, c_.saveButton,
-                                c_.insertPointsButton, c_.insertBuildingsButton, c_.closeButton, c_.skyCheckButton,
-                                c_.insertSkyCheckButton});
+  const ScopedDisable disabled = DisableCommands();
   if (site_.empty() && !SelectSiteInCad()) return;
   const std::optional<SlantStudy> study = MakeStudy(*rules);
   if (!study || !WriteRules(*rules)) return;

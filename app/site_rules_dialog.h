@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/command_support.h"
 #include "geometry/records.h"
 #include "slant/site_rules.h"
 #include "slant/sky_check.h"
@@ -117,6 +118,9 @@ class SiteRulesDialog : public QDialog {
   void AddEdgeRow(EdgeKind kind, const std::vector<QString>& cells);
   // The rules as the file will hold them; what is wrong is said and gives nothing.
   std::optional<SiteRules> ReadRules();
+  // Every button of the dialog, off while a command talks to the CAD (the close button too: the
+  // dialog must not go while the CAD is waited on); on again on every way out.
+  ScopedDisable DisableCommands();
   bool SelectSiteInCad();
   std::optional<SlantStudy> MakeStudy(const SiteRules& rules);
   bool WriteRules(const SiteRules& rules);
